@@ -1,0 +1,5 @@
+#include "AppServices.h"
+
+namespace Platform {
+AppServices::AppServices(Engine& engine) : engine_(engine) {}
+}  // namespace Platform

@@ -1,0 +1,35 @@
+#include "Event.h"
+
+#include "Engine.h"
+#include "TypeRegistry.h"
+
+namespace Platform {
+
+void EventBase::InvokePersistent(const Value& eventValue) const {
+    if (calls.empty()) return;
+    Engine* engine = Engine::CurrentOrNull();
+    for (const PersistentCall& call : calls) {
+        Object* target = call.target.Get();
+        if (!target || !call.operation || !call.targetType) {
+            if (engine && !call.target.IsUnset())
+                engine->LogError("MissingReferenceException: the target of an event call to '" +
+                                 (call.operation ? call.operation->name : std::string("?")) +
+                                 "' has been destroyed");
+            continue;
+        }
+        const Value& arg = call.passEventValue ? eventValue : call.argument;
+        if (engine)
+            engine->Guard(target, [&] { call.targetType->Call(*target, *call.operation, arg); });
+        else
+            call.targetType->Call(*target, *call.operation, arg);
+    }
+}
+
+void InvokeGuardedListener(const std::function<void()>& f) {
+    if (Engine* engine = Engine::CurrentOrNull())
+        engine->Guard(nullptr, f);
+    else
+        f();
+}
+
+}  // namespace Platform

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Platform {
+
+class Engine;
+
+// The 2D physics world behind bodies and colliders.
+class Physics2DWorld {
+public:
+    explicit Physics2DWorld(Engine& engine);
+    ~Physics2DWorld();
+    // After the fixed-step hooks: colliders follow their objects, then the world steps.
+    void Step(float dt);
+
+private:
+    Engine& engine_;
+};
+
+}  // namespace Platform
