@@ -4,6 +4,16 @@
 
 namespace Platform {
 
-void RegisterPlatformTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterUITypes(TypeRegistry& registry);
+void RegisterPhysicsTypes(TypeRegistry& registry);
+void RegisterAnimationTypes(TypeRegistry& registry);
+void RegisterMediaTypes(TypeRegistry& registry);
+
+void RegisterPlatformTypes(TypeRegistry& registry) {
+    RegisterUITypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterAnimationTypes(registry);
+    RegisterMediaTypes(registry);
+}
 
 }  // namespace Platform
