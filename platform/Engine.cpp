@@ -760,6 +760,7 @@ void Engine::Frame(float dt) {
     for (int steps = 0; fixedTime_ <= time_ + kTimeEpsilon && steps < kMaxFixedStepsPerFrame;
          ++steps) {
         inFixedStep_ = true;
+        physics_->SyncTransforms();
         Tick(TickList::FixedUpdate);
         physics_->Step(fixedDeltaTime_);
         inFixedStep_ = false;

@@ -5,24 +5,25 @@
 
 namespace Platform {
 
-void EventBase::InvokePersistent(const Value& eventValue) const {
-    if (calls.empty()) return;
+void InvokePersistentCall(const PersistentCall& call, const Value& eventValue) {
     Engine* engine = Engine::CurrentOrNull();
-    for (const PersistentCall& call : calls) {
-        Object* target = call.target.Get();
-        if (!target || !call.operation || !call.targetType) {
-            if (engine && !call.target.IsUnset())
-                engine->LogError("MissingReferenceException: the target of an event call to '" +
-                                 (call.operation ? call.operation->name : std::string("?")) +
-                                 "' has been destroyed");
-            continue;
-        }
-        const Value& arg = call.passEventValue ? eventValue : call.argument;
-        if (engine)
-            engine->Guard(target, [&] { call.targetType->Call(*target, *call.operation, arg); });
-        else
-            call.targetType->Call(*target, *call.operation, arg);
+    Object* target = call.target.Get();
+    if (!target || !call.operation || !call.targetType) {
+        if (engine && !call.target.IsUnset())
+            engine->LogError("MissingReferenceException: the target of an event call to '" +
+                             (call.operation ? call.operation->name : std::string("?")) +
+                             "' has been destroyed");
+        return;
     }
+    const Value& arg = call.passEventValue ? eventValue : call.argument;
+    if (engine)
+        engine->Guard(target, [&] { call.targetType->Call(*target, *call.operation, arg); });
+    else
+        call.targetType->Call(*target, *call.operation, arg);
+}
+
+void EventBase::InvokePersistent(const Value& eventValue) const {
+    for (const PersistentCall& call : calls) InvokePersistentCall(call, eventValue);
 }
 
 void InvokeGuardedListener(const std::function<void()>& f) {

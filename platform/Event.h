@@ -63,6 +63,10 @@ private:
 
 void InvokeGuardedListener(const std::function<void()>& f);
 
+// Runs one scene-data call (guarded); eventValue is passed when the call takes the event's
+// own value. Used by events, timeline signals and anything else that holds calls.
+void InvokePersistentCall(const PersistentCall& call, const Value& eventValue = Value{});
+
 template <class... Args>
 void Event<Args...>::InvokeListener(const std::function<void()>& f) {
     InvokeGuardedListener(f);

@@ -51,6 +51,12 @@ struct Rect {
     }
 };
 
+// Padding inside a layout group: story files give it as [left, right, top, bottom].
+struct RectOffset {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    constexpr bool operator==(const RectOffset&) const = default;
+};
+
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 inline Vec2 Rotate(Vec2 v, float degrees) {

@@ -37,6 +37,8 @@ TypeDesc MakeDesc() {
         d.kind = ValueKind::Color;
     } else if constexpr (std::is_same_v<T, LayerMask>) {
         d.kind = ValueKind::LayerMask;
+    } else if constexpr (std::is_same_v<T, RectOffset>) {
+        d.kind = ValueKind::RectOffset;
     } else if constexpr (std::is_enum_v<T>) {
         d.kind = ValueKind::Enum;
         d.target = typeid(T);

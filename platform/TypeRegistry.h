@@ -47,6 +47,7 @@ enum class ValueKind {
     TimelineAsset,
     Event,
     LayerMask,
+    RectOffset,
 };
 
 // Describes a C++ value type: its kind and, where needed, the functions that read and
