@@ -744,14 +744,14 @@ void Engine::ReportError(Object* target, std::string_view what) {
 
 // ---------------------------------------------------------------- the frame
 
-void Engine::Frame(float dt) {
+void Engine::Frame(double dt) {
     MakeCurrent();
     if (frameStarted_) {
         ++frame_;
         time_ = fixedFrameClock_ ? static_cast<double>(frame_) * dt : time_ + dt;
     }
     frameStarted_ = true;
-    deltaTime_ = dt;
+    deltaTime_ = static_cast<float>(dt);
 
     input_.BeginFrame();
     eventSystem_->Process();

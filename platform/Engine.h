@@ -73,7 +73,7 @@ public:
     // Runs one frame of `deltaTime` seconds: input, event system, fixed steps, per-frame
     // hooks, due routines and delayed calls, animators, timelines, layout, end-of-frame
     // routines, deferred destroys, scene activation. The first frame has time 0.
-    void Frame(float deltaTime);
+    void Frame(double deltaTime);
     // Headless runs: frame k has time k * deltaTime exactly.
     void SetFixedFrameClock(bool on) { fixedFrameClock_ = on; }
 
