@@ -14,7 +14,6 @@
 namespace Platform {
 
 namespace {
-Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // waits end a microsecond early, against rounding
 constexpr int kMaxFixedStepsPerFrame = 16;
 
@@ -42,8 +41,8 @@ Engine::Engine(const TypeRegistry& registry) : registry_(&registry) {
 }
 
 Engine::~Engine() {
-    Engine* previous = g_current;
-    g_current = this;
+    Engine* previous = detail::currentEngine;
+    detail::currentEngine = this;
     // Tear down without callbacks: objects first (their colliders leave the physics world),
     // then the routines' frames.
     for (auto& s : scenes_) s->roots.clear();
@@ -53,12 +52,9 @@ Engine::~Engine() {
     routines_.clear();
     assets_.clear();
     physics_.reset();
-    g_current = previous == this ? nullptr : previous;
+    detail::currentEngine = previous == this ? nullptr : previous;
 }
 
-Engine& Engine::Current() { return *g_current; }
-Engine* Engine::CurrentOrNull() { return g_current; }
-void Engine::MakeCurrent() { g_current = this; }
 
 void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
 
@@ -304,24 +300,32 @@ void Engine::CompactTickList(TickListData& l) {
     l.holes = 0;
 }
 
-void Engine::Tick(TickList list) {
-    auto& l = tickLists_[static_cast<int>(list)];
-    ++tickDepth_;
+template <TickList L>
+void Engine::TickEach(TickListData& l) {
     const size_t n = l.items.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = l.items[i];
         if (!c || !c->started_) continue;
-        switch (list) {
-            case TickList::Update:
-                Guard(c, [c] { c->Update(); });
-                break;
-            case TickList::FixedUpdate:
-                Guard(c, [c] { c->FixedUpdate(); });
-                break;
-            default:
-                Guard(c, [c, list] { c->OnEngineTick(list); });
-                break;
-        }
+        if constexpr (L == TickList::Update)
+            Guard(c, [c] { c->Update(); });
+        else if constexpr (L == TickList::FixedUpdate)
+            Guard(c, [c] { c->FixedUpdate(); });
+        else
+            Guard(c, [c] { c->OnEngineTick(L); });
+    }
+}
+
+void Engine::Tick(TickList list) {
+    auto& l = tickLists_[static_cast<int>(list)];
+    if (l.items.empty()) return;
+    ++tickDepth_;
+    switch (list) {
+        case TickList::Update: TickEach<TickList::Update>(l); break;
+        case TickList::FixedUpdate: TickEach<TickList::FixedUpdate>(l); break;
+        case TickList::Animator: TickEach<TickList::Animator>(l); break;
+        case TickList::Timeline: TickEach<TickList::Timeline>(l); break;
+        case TickList::Layout: TickEach<TickList::Layout>(l); break;
+        case TickList::Count: break;
     }
     --tickDepth_;
     if (tickDepth_ == 0)

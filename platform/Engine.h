@@ -31,6 +31,10 @@ class DataAsset;
 // services (input, event system, physics, audio, analytics, app services, trace).
 // There is one current engine per thread of control; components reach it through
 // Engine::Current() or their engine().
+namespace detail {
+inline Engine* currentEngine = nullptr;
+}
+
 class Engine {
 public:
     // Uses the registry of the engine's own component types.
@@ -40,9 +44,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static Engine* CurrentOrNull();
-    void MakeCurrent();
+    static Engine& Current() { return *detail::currentEngine; }
+    static Engine* CurrentOrNull() { return detail::currentEngine; }
+    void MakeCurrent() { detail::currentEngine = this; }
 
     const TypeRegistry& registry() const { return *registry_; }
 
@@ -204,6 +208,8 @@ private:
     void DestroyNow(Component& c);
     void DestroyScene(Scene& s);
     void Tick(TickList list);
+    template <TickList L>
+    void TickEach(TickListData& l);
     void CompactTickList(TickListData& l);
     void AddToScene(GameObject* o, Scene* s);
     void ShowScene(const std::string& name);

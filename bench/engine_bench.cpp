@@ -1,0 +1,85 @@
+// Frame cost of the engine core: ticking components against a hand-written loop over the
+// same work, and routines waiting on time against none.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/TypeRegistry.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+// The work of one ticking component: a little arithmetic on its own state.
+struct Spinner {
+    float angle = 0, speed = 90;
+    void Step(float dt) {
+        angle += speed * dt;
+        if (angle > 360) angle -= 360;
+    }
+};
+
+struct SpinnerComponent : Component {
+    Spinner s;
+    void Update() override { s.Step(Time::deltaTime()); }
+};
+
+struct Sleeper : Component {
+    Routine Sleep() {
+        for (;;) co_await Seconds(1e6);
+    }
+};
+
+void BM_FrameTicking(benchmark::State& state) {
+    Engine e;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) e.CreateObject("S")->AddComponent<SpinnerComponent>();
+    for (int i = 0; i < 10; ++i) e.Frame(kDt);
+    for (auto _ : state) e.Frame(kDt);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameTicking)->Arg(200)->Arg(2000)->Arg(20000);
+
+// The same work as a plain loop over heap-allocated objects (as components are), through a
+// virtual call, with no engine around it.
+void BM_HandWrittenLoop(benchmark::State& state) {
+    struct Base {
+        virtual ~Base() = default;
+        virtual void Tick(float dt) = 0;
+    };
+    struct Impl : Base {
+        Spinner s;
+        void Tick(float dt) override { s.Step(dt); }
+    };
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<Base>> items;
+    for (int i = 0; i < n; ++i) items.push_back(std::make_unique<Impl>());
+    const float dt = static_cast<float>(kDt);
+    for (auto _ : state) {
+        for (auto& it : items) it->Tick(dt);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HandWrittenLoop)->Arg(200)->Arg(2000)->Arg(20000);
+
+// A frame of 1,000 ticking components, with state.range(0) routines waiting on time.
+void BM_FrameWithWaitingRoutines(benchmark::State& state) {
+    Engine e;
+    for (int i = 0; i < 1000; ++i) e.CreateObject("S")->AddComponent<SpinnerComponent>();
+    auto* sleeper = e.CreateObject("Sleeper")->AddComponent<Sleeper>();
+    for (int i = 0; i < state.range(0); ++i) sleeper->StartRoutine("sleep", sleeper->Sleep());
+    for (int i = 0; i < 10; ++i) e.Frame(kDt);
+    for (auto _ : state) e.Frame(kDt);
+}
+BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(0)->Arg(10000);
+
+}  // namespace
