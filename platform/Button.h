@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Component.h"
+#include "Event.h"
+#include "PointerEvents.h"
+
+namespace Platform {
+
+// Runs onClick when clicked, unless it or a canvas group above it is not interactable.
+// Scene data may give its calls an int argument; code adds listeners (lambdas that capture
+// what they need, e.g. a chapter number).
+class Button : public Component, public IPointerClickHandler {
+  public:
+    bool interactable = true;
+    Event<> onClick;
+
+    // interactable, and no canvas group on the object or above it says otherwise.
+    bool IsInteractable() const;
+    void OnPointerClick(const PointerEventData& eventData) override;
+};
+
+}  // namespace Platform
