@@ -61,7 +61,7 @@ std::string FormatNumber(double value) {
     return General(buf, static_cast<size_t>(r.ptr - buf));
 }
 
-static void AppendJsonString(std::string& out, std::string_view s) {
+void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
     for (char c : s) {
         switch (c) {

@@ -57,5 +57,8 @@ std::string FormatNumber(float value);
 std::string FormatNumber(double value);
 // Fixed three decimals, as the trace prints times and inspected numbers.
 std::string Format3(double value);
+// Appends s as a JSON string literal: quoted, with quotes, backslashes and control
+// characters escaped.
+void AppendJsonString(std::string& out, std::string_view s);
 
 }  // namespace Platform
