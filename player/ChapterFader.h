@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Analytics.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Value.h"
+
+namespace Platform {
+class CanvasGroup;
+class CheckContext;
+class Text;
+}  // namespace Platform
+
+namespace VEL::Utility {
+
+// The end of a chapter: stops the timeline, takes the controls away and asks the chapter's
+// questions one after another, each answer a button. After the last answer it gives the
+// controls back, moves on (next chapter, menu, title or end scene) and sends the answers as
+// one analytics event named after the chapter. Runs once per chapter scene.
+class ChapterFader : public Platform::Component {
+  public:
+    struct Question {
+        std::string question;              // the text shown; also the analytics key
+        std::vector<std::string> answers;  // in button order; "<br>" shows as a line break
+    };
+
+    enum class TransitionType { Next_Chapter = 0, Menu = 1, Title = 2, End = 3 };
+
+    std::string currentChapterNumber;
+    std::vector<Question> questions;
+    std::string questionString;              // editor field only
+    std::vector<std::string> answerStrings;  // editor field only
+    Platform::Ref<Platform::CanvasGroup> questionFader;
+    Platform::Ref<Platform::Text> questionText;
+    Platform::Ref<Platform::GameObject> answersHolder;
+    Platform::TemplatePtr answerPrefab;
+    bool openChapterDiscrete = true;
+
+    void Awake() override;
+
+    void OpenNextChapter();
+    void GoToMenu();
+    void GoToTitle();
+    void GoToEnd();
+    void AnswerSelected(int ansIndex);
+
+    TransitionType Transition() const { return tranType; }
+    int CurrentQuestionIndex() const { return currentQuestionIndex; }
+    const Platform::AnalyticsData& ChapterData() const { return chapterData; }
+
+    void CheckScene(Platform::CheckContext& context) const;
+
+  private:
+    void ShowQuestions();
+    Platform::Routine QuestionDisplay();
+    void Finish();
+    void ChangeScene();
+    void SetFader(bool shown);
+
+    TransitionType tranType = TransitionType::Next_Chapter;
+    int currentQuestionIndex = 0;
+    Platform::AnalyticsData chapterData;
+};
+
+}  // namespace VEL::Utility

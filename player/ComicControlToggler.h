@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace VEL::UI {
+
+// Lets timeline signals take the reader's controls away and give them back.
+class ComicControlToggler : public Platform::Component {
+  public:
+    void EnableComicControl();
+    void DisableComicControl();
+};
+
+}  // namespace VEL::UI

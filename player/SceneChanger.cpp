@@ -1,0 +1,98 @@
+#include "player/SceneChanger.h"
+
+#include <algorithm>
+
+#include "platform/Animator.h"
+#include "platform/CheckContext.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+
+namespace VEL::Utility {
+
+void SceneChanger::Awake() {
+    if (!reference) {
+        reference = this;
+        engine().KeepAlive(&gameObject());
+        Setup();
+    }
+    if (reference != this) Platform::Destroy(&gameObject());
+}
+
+void SceneChanger::Setup() {
+    animController = GetComponent<Platform::Animator>();
+    for (auto& bar : progressBars)
+        if (bar) bar->SetFillAmount(0);
+}
+
+void SceneChanger::SetTrigger(const std::string& trigger) {
+    // Without an animator there is no loading screen to show; the load still runs.
+    if (!animController) return;
+    animController->ResetTrigger(showParam);
+    animController->ResetTrigger(closeParam);
+    animController->SetTrigger(trigger);
+}
+
+void SceneChanger::ShowLoadingScreen() {
+    SetTrigger(showParam);
+}
+
+void SceneChanger::HideLoadingScreen() {
+    SetTrigger(closeParam);
+}
+
+void SceneChanger::ChangeScene(const std::string& sceneName, bool loadDiscretely) {
+    if (isLoadingInProgress) return;
+    Platform::Engine& e = engine();
+    if (!e.catalogue().Builder(sceneName)) {
+        // The engine writes the error line naming the scene; nothing else changes.
+        e.LoadSceneAsync(sceneName);
+        return;
+    }
+    isDiscrete = loadDiscretely;
+    if (!isDiscrete) ShowLoadingScreen();
+    sceneToLoadName = sceneName;
+    StartRoutine("LoadScene", LoadScene());
+}
+
+void SceneChanger::ChangeScene(int index, bool loadDiscretely) {
+    // Copied: the name lives in the scene list that the load replaces.
+    const std::string name = engine().LoadedSceneName(index);
+    ChangeScene(name, loadDiscretely);
+}
+
+Platform::Routine SceneChanger::LoadScene() {
+    isLoadingInProgress = true;
+    asyncOp = engine().LoadSceneAsync(sceneToLoadName);
+    if (!asyncOp) {
+        isLoadingInProgress = false;
+        co_return;
+    }
+    asyncOp->allowSceneActivation = false;
+    normalizedProgress = asyncOp->progress();
+    while (normalizedProgress != 1.0f) {
+        if (normalizedProgress < 0.8f)
+            normalizedProgress = asyncOp->progress();
+        else
+            normalizedProgress =
+                std::min(1.0f, normalizedProgress + Platform::Time::deltaTime() * 0.5f);
+        if (progressBars.empty()) co_await Platform::NextFrame();
+        for (size_t i = 0; i < progressBars.size(); ++i) {
+            if (progressBars[i]) progressBars[i]->SetFillAmount(normalizedProgress);
+            co_await Platform::NextFrame();
+        }
+    }
+    asyncOp->allowSceneActivation = true;
+    if (!isDiscrete) HideLoadingScreen();
+    isLoadingInProgress = false;
+}
+
+void SceneChanger::CheckScene(Platform::CheckContext& context) const {
+    for (size_t i = 0; i < progressBars.size(); ++i)
+        if (!progressBars[i])
+            context.Warning("progressBars/" + std::to_string(i), "is empty; it is skipped");
+    const Platform::GameObject* object = gameObjectRef().Get();
+    if (object && !object->GetComponent<Platform::Animator>())
+        context.Warning("", "has no Animator on its object, so the loading screen never shows");
+}
+
+}  // namespace VEL::Utility

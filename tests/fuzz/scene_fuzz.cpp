@@ -1,0 +1,37 @@
+// libFuzzer entry: arbitrary bytes are checked as the scene file of a one-scene story, the
+// way `comicstage check` reads a scene. Nothing may crash, leak, hang or exhaust memory.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#ifdef COMICSTAGE_FUZZ_JSON_ONLY
+#include "platform/StoryJson.h"
+#else
+#include "app/AllTypes.h"
+#include "platform/StoryLoader.h"
+#include "platform/TypeRegistry.h"
+
+namespace {
+
+// Every type a story can name, registered once for the whole run.
+const Platform::TypeRegistry& Registry() {
+    static Platform::TypeRegistry registry;
+    static const bool filled = (App::RegisterAllTypes(registry), true);
+    (void)filled;
+    return registry;
+}
+
+}  // namespace
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+#ifdef COMICSTAGE_FUZZ_JSON_ONLY
+    (void)Platform::ParseStoryJson(bytes, "scene.json");
+#else
+    for (const Platform::Problem& problem : Platform::CheckSceneBytes(bytes, Registry())) {
+        (void)problem.Format();
+    }
+#endif
+    return 0;
+}
