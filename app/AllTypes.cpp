@@ -1,14 +1,16 @@
 #include "app/AllTypes.h"
 
 #include "platform/PlatformTypes.h"
-#include "player/PlayerTypes.h"
 #include "platform/TypeRegistry.h"
+#include "frontend/FrontendTypes.h"
+#include "player/PlayerTypes.h"
 
 namespace App {
 
 void RegisterAllTypes(Platform::TypeRegistry& registry) {
     Platform::RegisterPlatformTypes(registry);
     RegisterPlayerTypes(registry);
+    RegisterFrontendTypes(registry);
 }
 
 }  // namespace App

@@ -1,0 +1,122 @@
+#include "frontend/MenuScreenManager.h"
+
+#include "platform/Animator.h"
+#include "platform/AppServices.h"
+#include "platform/CheckContext.h"
+#include "platform/Engine.h"
+#include "player/ComicManager.h"
+#include "player/SceneChecks.h"
+
+namespace VEL::UI {
+
+void MenuScreenManager::Start() {
+    quennetSocialPanel->SetActive(false);
+    teskSocialPanel->SetActive(false);
+}
+
+// Every address goes through the platform's opener, which traces it and opens only http,
+// https and mailto addresses.
+void MenuScreenManager::OpenQuennetSocialFacebook() {
+    OpenURL(quennetFacebookURL);
+}
+void MenuScreenManager::OpenQuennetSocialTwitter() {
+    OpenURL(quennetTwitterURL);
+}
+void MenuScreenManager::OpenQuennetSocialInstagram() {
+    OpenURL(quennetInstagramURL);
+}
+void MenuScreenManager::OpenQuennetSocialLinkedin() {
+    OpenURL(quennetLinkedinURL);
+}
+void MenuScreenManager::OpenQuennetSocial() {
+    OpenURL(quennetURL);
+}
+void MenuScreenManager::ToggleQuennetSocialPanel() {
+    TogglePanel(quennetSocialPanel);
+}
+
+void MenuScreenManager::OpenTeskSocialFacebook() {
+    OpenURL(teskFacebookURL);
+}
+void MenuScreenManager::OpenTeskSocialTwitter() {
+    OpenURL(teskTwitterURL);
+}
+void MenuScreenManager::OpenTeskSocialInstagram() {
+    OpenURL(teskInstagramURL);
+}
+void MenuScreenManager::OpenTeskSocialYoutube() {
+    OpenURL(teskYoutubeURL);
+}
+void MenuScreenManager::OpenTeskSocial() {
+    OpenURL(teskURL);
+}
+void MenuScreenManager::ToggleTeskSocialPanel() {
+    TogglePanel(teskSocialPanel);
+}
+
+void MenuScreenManager::OpenURL(const std::string& URL) {
+    Platform::Application::OpenURL(URL);
+}
+void MenuScreenManager::OpenPrivacyPolicy() {
+    OpenURL(privaypolicyURL);
+}
+
+void MenuScreenManager::TogglePanel(const Platform::Ref<Platform::GameObject>& panel) {
+    panel->SetActive(!panel->ActiveInHierarchy());
+}
+
+void MenuScreenManager::SetTrigger(Platform::Animator& animator, const std::string& showParam,
+                                   const std::string& closeParam, bool doShow) {
+    animator.ResetTrigger(showParam);
+    animator.ResetTrigger(closeParam);
+    animator.SetTrigger(doShow ? showParam : closeParam);
+}
+
+void MenuScreenManager::ChapterSelectorToggle(bool doShow) {
+    if (!chapterSelectorAnimator) {
+        Platform::Debug::LogError(
+            "MenuScreenManager -> Chapter Selector Animator not assigned ! Please check.");
+        return;
+    }
+    SetTrigger(*chapterSelectorAnimator, chapterSelectorShowParam, chapterSelectorCloseParam,
+               doShow);
+}
+
+void MenuScreenManager::CreditsPanelToggle(bool doShow) {
+    if (!creditsPanelAnimator) {
+        Platform::Debug::LogError(
+            "MenuScreenManager -> Credits Panel Animator not assigned ! Please check.");
+        return;
+    }
+    SetTrigger(*creditsPanelAnimator, creditsPanelShowParam, creditsPanelCloseParam, doShow);
+    // The panel always opens on its first page; closing leaves the pages as they are.
+    if (doShow) ShowCreditsPage(true);
+}
+
+void MenuScreenManager::OpenCreditsPage1() {
+    ShowCreditsPage(true);
+}
+void MenuScreenManager::OpenCreditsPage2() {
+    ShowCreditsPage(false);
+}
+
+void MenuScreenManager::ShowCreditsPage(bool first) {
+    creditsPage1->SetActive(first);
+    creditsPage2->SetActive(!first);
+}
+
+void MenuScreenManager::OpenChapter(int chapterNum) {
+    Managers::ComicManager::reference->OpenChapter(chapterNum, false);
+}
+
+void MenuScreenManager::CheckScene(Platform::CheckContext& context) const {
+    Checks::Required(context, "quennetSocialPanel", quennetSocialPanel);
+    Checks::Required(context, "teskSocialPanel", teskSocialPanel);
+    // A credits panel shows its pages: with its animator set, both pages are needed.
+    if (!creditsPanelAnimator.IsUnset()) {
+        Checks::Required(context, "creditsPage1", creditsPage1);
+        Checks::Required(context, "creditsPage2", creditsPage2);
+    }
+}
+
+}  // namespace VEL::UI
