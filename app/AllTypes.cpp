@@ -1,8 +1,8 @@
 #include "app/AllTypes.h"
 
+#include "frontend/FrontendTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/TypeRegistry.h"
-#include "frontend/FrontendTypes.h"
 #include "player/PlayerTypes.h"
 
 namespace App {

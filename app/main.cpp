@@ -1,11 +1,8 @@
 #include <iostream>
 
-#include "platform/Engine.h"
+#include "app/Cli.h"
 
-int main() {
-    Platform::Engine engine;
-    engine.trace().SetStream(&std::cout);
-    engine.Log("hello");
-    for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60);
-    return 0;
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    return App::Main(argc, argv, std::cout, std::cerr);
 }

@@ -56,6 +56,12 @@ void TypeInfo::Call(Object& object, const OperationInfo& op, const Value& arg) c
     op.invoke(self_, arg);
 }
 
+TypeRegistry::TypeRegistry() {
+    TypeInfo& info = Add("GameObject", TypeCategory::Object, typeid(GameObject));
+    info.self = [](Object* o) -> void* { return static_cast<void*>(dynamic_cast<GameObject*>(o)); };
+    TypeBuilder<GameObject>(*this, info).Op<bool>("SetActive", &GameObject::SetActive);
+}
+
 TypeInfo& TypeRegistry::Add(std::string name, TypeCategory category, std::type_index cpp) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);

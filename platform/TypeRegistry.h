@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "CheckContext.h"
 #include "Component.h"
 #include "GameObject.h"
 #include "Math.h"
@@ -92,7 +93,9 @@ struct OperationInfo {
     std::function<void(void*, const Value&)> invoke;  // object (as registered type), arg
 };
 
-enum class TypeCategory { Component, Asset, Record, Enum };
+// Object: the scene object itself, as the target of event calls without a component
+// (registered by every registry as "GameObject", with SetActive(bool)).
+enum class TypeCategory { Component, Asset, Record, Enum, Object };
 
 struct EnumMember {
     std::string name;
@@ -112,6 +115,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Object>()> create;  // components and assets
     std::function<void*(Object*)> self;  // Object -> pointer to the registered type
     std::function<void(void*)> validate;  // editor-time rule, run at load
+    std::function<void(const void*, CheckContext&)> check;  // load-time check of a built instance
     ComponentTraits traits;
 
     const FieldInfo* FindField(std::string_view n) const;
@@ -133,6 +137,9 @@ class TypeBuilder;
 // types, fields and operations up here.
 class TypeRegistry {
 public:
+    // Every registry knows the scene object itself ("GameObject", operation SetActive(bool)).
+    TypeRegistry();
+
     template <class T>
     TypeBuilder<T> Component(std::string qualifiedName);
     template <class T>
@@ -302,6 +309,17 @@ public:
         info_.validate = [fn](void* object) { (static_cast<T*>(object)->*fn)(); };
         return *this;
     }
+    // Load-time check run by the story loader on instances built for checking, after their
+    // fields are set and the editor-time rule has run: .Check(&ComicManager::CheckScene) with
+    // `void CheckScene(CheckContext&) const`.
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Check(void (C::*fn)(CheckContext&) const) {
+        info_.check = [fn](const void* object, CheckContext& context) {
+            (static_cast<const T*>(object)->*fn)(context);
+        };
+        return *this;
+    }
     // Take over the fields and operations already registered for a base class.
     template <class B>
         requires std::is_base_of_v<B, T>
@@ -328,6 +346,12 @@ public:
             auto baseValidate = base->validate;
             info_.validate = [baseValidate](void* object) {
                 baseValidate(static_cast<B*>(static_cast<T*>(object)));
+            };
+        }
+        if (!info_.check && base->check) {
+            auto baseCheck = base->check;
+            info_.check = [baseCheck](const void* object, CheckContext& context) {
+                baseCheck(static_cast<const B*>(static_cast<const T*>(object)), context);
             };
         }
         return *this;

@@ -1,0 +1,129 @@
+#include "app/Cli.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <ostream>
+
+#include "app/Runner.h"
+#include "platform/StoryLoader.h"
+
+namespace App {
+
+namespace {
+
+void Report(std::ostream& err, std::string location, std::string message) {
+    Platform::Problem p;
+    p.file = "comicstage";
+    p.location = std::move(location);
+    p.message = std::move(message);
+    err << p.Format() << '\n';
+}
+
+int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"comicstage: plays interactive comic stories, headless or in a window"};
+    app.name("comicstage");
+    app.require_subcommand(1);
+
+    RunOptions run;
+    std::string untilText, seedText, clockText, format = "text";
+    CLI::App* runCmd = app.add_subcommand("run", "Play a story headless and print its trace");
+    runCmd->add_option("STORY", run.story, "The story folder")->required();
+    runCmd->add_option("--input", run.input, "Input script: commands at simulated times");
+    CLI::Option* untilOpt =
+        runCmd->add_option("--until", untilText, "Stop after this many seconds of simulated time");
+    runCmd->add_option("--fps", run.fps, "Frames per simulated second (default 60)")
+        ->check(CLI::Range(1, 10000));
+    CLI::Option* seedOpt =
+        runCmd->add_option("--seed", seedText, "Seed of the random generator (default 0)");
+    CLI::Option* clockOpt = runCmd->add_option(
+        "--clock", clockText, "Local date and time at time 0, YYYY-MM-DDTHH:MM:SS");
+    runCmd->add_option("--trace", run.trace, "Write the trace to this file");
+    runCmd->add_option("--format", format, "Trace format: text or jsonl")
+        ->check(CLI::IsMember({"text", "jsonl"}));
+    runCmd->add_option("--scene", run.scene, "Start from this scene");
+    runCmd->add_flag("--trace-animator", run.traceAnimator, "Trace every animator trigger set");
+
+    std::filesystem::path checkStory;
+    CLI::App* checkCmd = app.add_subcommand("check", "Load a whole story and report its problems");
+    checkCmd->add_option("STORY", checkStory, "The story folder")->required();
+
+    std::filesystem::path playStory;
+    CLI::App* playCmd = app.add_subcommand("play", "Play a story in a window");
+    playCmd->add_option("STORY", playStory, "The story folder (default: the bundled demo)");
+
+    std::filesystem::path shotStory, shotInput, shotOutput;
+    std::string shotScene;
+    double shotAt = 0;
+    CLI::App* shotCmd = app.add_subcommand("shot", "Render one frame of a story to a PNG file");
+    shotCmd->add_option("STORY", shotStory, "The story folder")->required();
+    shotCmd->add_option("--scene", shotScene, "The scene to start from")->required();
+    shotCmd->add_option("--input", shotInput, "Input script");
+    shotCmd->add_option("--at", shotAt, "Simulated time of the frame")
+        ->required()
+        ->check(CLI::NonNegativeNumber);
+    shotCmd->add_option("-o", shotOutput, "The PNG file to write")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::ParseError& e) {
+        Report(err, "command line", e.what());
+        return kExitBadInput;
+    }
+
+    if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
+    if (playCmd->parsed() || shotCmd->parsed()) {
+        Report(err, playCmd->parsed() ? "play" : "shot", "not available in this build");
+        return kExitInternal;
+    }
+
+    if (seedOpt->count() > 0) {
+        const char* end = seedText.data() + seedText.size();
+        auto [ptr, ec] = std::from_chars(seedText.data(), end, run.seed);
+        if (ec != std::errc() || ptr != end || seedText.empty()) {
+            Report(err, "--seed", "expected a whole number, 0 or more, found '" + seedText + "'");
+            return kExitBadInput;
+        }
+    }
+    if (untilOpt->count() > 0) {
+        double seconds = -1;
+        const char* end = untilText.data() + untilText.size();
+        auto [ptr, ec] = std::from_chars(untilText.data(), end, seconds);
+        if (ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds < 0) {
+            Report(err, "--until",
+                   "expected seconds (a number, 0 or more), found '" + untilText + "'");
+            return kExitBadInput;
+        }
+        run.until = seconds;
+    }
+    if (clockOpt->count() > 0) {
+        run.clock = Platform::ParseDateTime(clockText);
+        if (!run.clock) {
+            Report(err, "--clock",
+                   "expected a local date and time YYYY-MM-DDTHH:MM:SS, found '" + clockText + "'");
+            return kExitBadInput;
+        }
+    }
+    run.format = format == "jsonl" ? Platform::TraceFormat::Jsonl : Platform::TraceFormat::Text;
+    return RunStory(run, out, err);
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    try {
+        return Dispatch(argc, argv, out, err);
+    } catch (const std::exception& e) {
+        Report(err, "internal error", e.what());
+    } catch (...) {
+        Report(err, "internal error", "unknown failure");
+    }
+    return kExitInternal;
+}
+
+}  // namespace App

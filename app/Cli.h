@@ -1,0 +1,12 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace App {
+
+// The `comicstage` program: parses the command line (run, check, play, shot) and runs the
+// command. Returns the exit code: 0 done; 2 a bad story, input script or command line (each
+// problem on `err` as FILE: LOCATION: MESSAGE); 1 an internal failure.
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace App

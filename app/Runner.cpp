@@ -1,0 +1,369 @@
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+
+#include "app/AllTypes.h"
+#include "app/Inspect.h"
+#include "platform/AppServices.h"
+#include "platform/Dropdown.h"
+#include "platform/Engine.h"
+#include "platform/InputField.h"
+#include "platform/StoryLoader.h"
+#include "platform/TypeRegistry.h"
+
+namespace App {
+
+using namespace Platform;
+
+namespace {
+
+constexpr double kTimeTolerance = 1e-6;
+constexpr double kDefaultRunSeconds = 600;
+
+void Print(std::ostream& err, const std::vector<Problem>& problems) {
+    for (const Problem& p : problems) err << p.Format() << '\n';
+}
+
+Problem CommandLineProblem(std::string option, std::string message) {
+    Problem p;
+    p.file = "comicstage";
+    p.location = std::move(option);
+    p.message = std::move(message);
+    return p;
+}
+
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+// Loads and checks the story, printing every problem; a path that is no folder at all is
+// said so, rather than as a missing story.json.
+StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
+               std::ostream& err) {
+    const std::filesystem::path folder = StoryFolder(story);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        StoryLoad load;
+        Problem p;
+        p.file = story.string();
+        p.message = "no story here: expected a folder holding story.json";
+        load.problems.push_back(std::move(p));
+        Print(err, load.problems);
+        return load;
+    }
+    StoryLoad load = LoadStory(folder, registry);
+    Print(err, load.problems);
+    return load;
+}
+
+}  // namespace
+
+std::filesystem::path StoryFolder(const std::filesystem::path& story) {
+    std::error_code ec;
+    if (story.filename() == "story.json" && std::filesystem::is_regular_file(story, ec))
+        return story.parent_path().empty() ? std::filesystem::path(".") : story.parent_path();
+    return story;
+}
+
+int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
+    TypeRegistry registry;
+    RegisterAllTypes(registry);
+    const StoryLoad load = Load(story, registry, err);
+    if (load.HasErrors() || !load.story) return kExitBadInput;
+    size_t warnings = 0;
+    for (const Problem& p : load.problems) warnings += p.warning ? 1 : 0;
+    out << "ok: " << load.story->name << ' ' << load.story->version << ", "
+        << load.story->sceneNames.size()
+        << (load.story->sceneNames.size() == 1 ? " scene" : " scenes") << ", " << warnings
+        << (warnings == 1 ? " warning" : " warnings") << '\n';
+    return kExitOk;
+}
+
+int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    TypeRegistry registry;
+    RegisterAllTypes(registry);
+
+    // Everything outside is checked before the first frame; every problem is reported.
+    const StoryLoad load = Load(options.story, registry, err);
+    bool bad = load.HasErrors() || !load.story;
+
+    ScriptParse script;
+    if (!options.input.empty()) {
+        script = ReadInputScript(options.input, &registry);
+        Print(err, script.problems);
+        bad = bad || script.HasErrors();
+    }
+
+    std::string scene = options.scene;
+    if (load.story && !scene.empty() &&
+        load.story->sceneNames.end() ==
+            std::find(load.story->sceneNames.begin(), load.story->sceneNames.end(), scene)) {
+        std::string message = "the story has no scene " + Quote(scene);
+        const std::string near = NearestName(scene, load.story->sceneNames);
+        if (!near.empty()) message += " (did you mean " + Quote(near) + "?)";
+        err << CommandLineProblem("--scene", message).Format() << '\n';
+        bad = true;
+    }
+    if (bad) return kExitBadInput;
+    if (scene.empty()) scene = load.story->firstScene;
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = &out;
+    if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            err << CommandLineProblem(
+                       "--trace", "cannot write the trace file " + Quote(options.trace.string()))
+                       .Format()
+                << '\n';
+            return kExitBadInput;
+        }
+        traceOut = &traceFile;
+    }
+
+    Engine engine(registry);
+    engine.trace().SetStream(traceOut, options.format);
+    engine.trace().SetAnimatorTracing(options.traceAnimator);
+    engine.SetFixedFrameClock(true);
+    engine.random().Seed(options.seed);
+    if (options.clock) engine.app().SetClockStart(*options.clock);
+    load.story->Install(engine);
+
+    const double dt = 1.0 / options.fps;
+    ScriptPlayer player(engine, script.script, options.fps);
+    player.Attach();
+
+    double until = kDefaultRunSeconds;
+    if (options.until)
+        until = *options.until;
+    else if (!options.input.empty())
+        until = script.script.EndTime() + 1;
+
+    engine.LoadSceneNow(scene);
+    for (int64_t frame = 0;; ++frame) {
+        if (static_cast<double>(frame) * dt > until + kTimeTolerance) break;
+        engine.Frame(dt);
+        if (player.QuitRequested()) break;
+    }
+    engine.SetFrameStartHook(nullptr);
+    traceOut->flush();
+    if (!*traceOut) {
+        err << CommandLineProblem(options.trace.empty() ? "stdout" : "--trace",
+                                  "writing the trace failed")
+                   .Format()
+            << '\n';
+        return kExitInternal;
+    }
+    return kExitOk;
+}
+
+// ---------------------------------------------------------------- ScriptPlayer
+
+ScriptPlayer::ScriptPlayer(Engine& engine, const InputScript& script, double fps)
+    : engine_(engine), script_(script), fps_(fps) {
+    // Room for every touch the script can have going at once, so frames never allocate.
+    releases_.reserve(script.commands.size());
+    drags_.reserve(script.commands.size());
+}
+
+void ScriptPlayer::Attach() {
+    engine_.SetFrameStartHook([this] { BeginFrame(); });
+}
+
+bool ScriptPlayer::Finished() const {
+    return next_ >= script_.commands.size() && releases_.empty() && drags_.empty();
+}
+
+void ScriptPlayer::BeginFrame() {
+    const int64_t frame = engine_.frameCount();
+    Input& input = engine_.input();
+    for (size_t i = 0; i < releases_.size();) {
+        if (releases_[i].frame > frame) {
+            ++i;
+            continue;
+        }
+        input.Release(releases_[i].finger);
+        releases_[i] = releases_.back();
+        releases_.pop_back();
+    }
+    for (size_t i = 0; i < drags_.size();) {
+        const ActiveDrag& d = drags_[i];
+        const int64_t step = frame - d.pressFrame;
+        if (step >= 1 && step <= d.steps) {
+            const float t = static_cast<float>(step) / static_cast<float>(d.steps);
+            input.Move(0, d.from + (d.to - d.from) * t);
+        } else if (step > d.steps) {
+            input.Release(0);
+            drags_[i] = drags_.back();
+            drags_.pop_back();
+            continue;
+        }
+        ++i;
+    }
+    while (next_ < script_.commands.size() &&
+           script_.commands[next_].time <= engine_.time() + kTimeTolerance)
+        Run(script_.commands[next_++]);
+}
+
+void ScriptPlayer::Tap(Vec2 position) {
+    engine_.input().Press(0, position);
+    releases_.push_back({engine_.frameCount() + 1, 0});
+}
+
+void ScriptPlayer::Run(const ScriptCommand& c) {
+    Input& input = engine_.input();
+    switch (c.kind) {
+        case CommandKind::Tap:
+            Tap(c.from);
+            break;
+        case CommandKind::Press:
+            input.Press(c.finger, c.from);
+            break;
+        case CommandKind::Move:
+            input.Move(c.finger, c.from);
+            break;
+        case CommandKind::Release:
+            input.Release(c.finger);
+            break;
+        case CommandKind::Drag: {
+            // One move a frame; a drag longer than any run is cut at a billion frames.
+            const double frames = std::min(std::round(c.seconds * fps_), 1e9);
+            const int steps = std::max(1, static_cast<int>(frames));
+            input.Press(0, c.from);
+            drags_.push_back({engine_.frameCount(), steps, c.from, c.to});
+            break;
+        }
+        case CommandKind::Click: {
+            GameObject* o = engine_.FindByPath(c.path);
+            if (!o) {
+                engine_.LogError("click: no object at " + Quote(c.path));
+                break;
+            }
+            Tap(o->WorldRect().center);
+            break;
+        }
+        case CommandKind::Type: {
+            GameObject* o = engine_.FindByPath(c.path);
+            InputField* field = o ? o->GetComponent<InputField>() : nullptr;
+            if (!field) {
+                engine_.LogError(o ? "type: no InputField on " + Quote(c.path)
+                                   : "type: no object at " + Quote(c.path));
+                break;
+            }
+            engine_.Guard(field, [&] { field->SetText(c.text); });
+            break;
+        }
+        case CommandKind::Select: {
+            GameObject* o = engine_.FindByPath(c.path);
+            Dropdown* dropdown = o ? o->GetComponent<Dropdown>() : nullptr;
+            if (!dropdown) {
+                engine_.LogError(o ? "select: no Dropdown on " + Quote(c.path)
+                                   : "select: no object at " + Quote(c.path));
+                break;
+            }
+            engine_.Guard(dropdown, [&] { dropdown->SetValue(c.index); });
+            break;
+        }
+        case CommandKind::Key:
+            input.PressBack();
+            break;
+        case CommandKind::Tilt:
+            input.SetAcceleration({c.from.x, c.from.y, 0});
+            break;
+        case CommandKind::Call:
+            Call(c);
+            break;
+        case CommandKind::Inspect:
+            engine_.Emit("inspect", InspectText(c.path, engine_.FindByPath(c.path)));
+            break;
+        case CommandKind::Screenshot:
+            engine_.LogError("screenshot is not available in this build");
+            break;
+        case CommandKind::Quit:
+            quit_ = true;
+            break;
+    }
+}
+
+void ScriptPlayer::Call(const ScriptCommand& c) {
+    const TypeRegistry& registry = engine_.registry();
+    GameObject* o = engine_.FindByPath(c.path);
+    if (!o) {
+        engine_.LogError("call: no object at " + Quote(c.path));
+        return;
+    }
+    const TypeInfo* type = registry.Find(c.typeName);
+    const OperationInfo* op = type ? ChooseOverload(*type, c.operation, c.argument) : nullptr;
+    if (!type || !op || !type->self) {
+        engine_.LogError("call: " + c.typeName + " has no operation " + Quote(c.operation) +
+                         " taking that argument");
+        return;
+    }
+    // The object itself (an object type such as GameObject), else its first component of
+    // that type.
+    Object* target = type->self(o) ? static_cast<Object*>(o) : nullptr;
+    for (size_t i = 0; !target && i < o->ComponentCount(); ++i) {
+        Component* comp = o->ComponentAt(i);
+        if (!comp->IsPendingDestroy() && type->self(comp)) target = comp;
+    }
+    if (!target) {
+        engine_.LogError("call: no " + c.typeName + " on " + Quote(c.path));
+        return;
+    }
+
+    using Form = CallArgument::Form;
+    const CallArgument& a = c.argument;
+    Value value;
+    switch (op->arg) {
+        case ArgKind::None:
+            break;
+        case ArgKind::Bool:
+            value = a.boolValue;
+            break;
+        case ArgKind::Int:
+            value = a.intValue;
+            break;
+        case ArgKind::Float:
+            value = a.floatValue;
+            break;
+        case ArgKind::String:
+            value = a.text;
+            break;
+        case ArgKind::Object:
+        case ArgKind::Component: {
+            GameObject* argObject = a.form == Form::Word ? engine_.FindByPath(a.text) : nullptr;
+            if (!argObject) {
+                engine_.LogError("call: no object at " + Quote(a.text) + " for the argument of " +
+                                 c.typeName + "." + c.operation);
+                return;
+            }
+            if (op->arg == ArgKind::Object) {
+                value = Ref<GameObject>(argObject);
+                break;
+            }
+            Component* match = nullptr;
+            for (size_t i = 0; !match && i < argObject->ComponentCount(); ++i) {
+                Component* comp = argObject->ComponentAt(i);
+                if (!comp->IsPendingDestroy() && (!op->argAccepts || op->argAccepts(comp)))
+                    match = comp;
+            }
+            if (!match) {
+                engine_.LogError("call: no component on " + Quote(a.text) +
+                                 " fits the argument of " + c.typeName + "." + c.operation);
+                return;
+            }
+            value = Ref<Object>(match);
+            break;
+        }
+        case ArgKind::Asset:
+            engine_.LogError("call: " + c.typeName + "." + c.operation +
+                             " takes a data asset, which a script cannot name");
+            return;
+    }
+    engine_.Guard(target, [&] { type->Call(*target, *op, value); });
+}
+
+}  // namespace App

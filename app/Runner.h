@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "platform/LocalDateTime.h"
+#include "platform/Math.h"
+#include "platform/Trace.h"
+
+namespace Platform {
+class Engine;
+}
+
+namespace App {
+
+// The program's exit codes.
+enum ExitCode { kExitOk = 0, kExitInternal = 1, kExitBadInput = 2 };
+
+struct RunOptions {
+    std::filesystem::path story;  // the story folder (or its story.json)
+    std::filesystem::path input;  // the input script; empty: none
+    std::optional<double> until;  // none: a second after the script's end, or 600 s
+    int fps = 60;
+    uint64_t seed = 0;
+    std::optional<Platform::LocalDateTime> clock;  // none: the real local time
+    std::filesystem::path trace;                   // empty: standard output
+    Platform::TraceFormat format = Platform::TraceFormat::Text;
+    std::string scene;  // empty: the story's first scene
+    bool traceAnimator = false;
+};
+
+// `comicstage check`: loads the whole story and prints every problem on `err`.
+int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
+// `comicstage run`: checks the story and the input script, then plays the story headless,
+// the trace going to `out` (or the --trace file).
+int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// Acts out an input script on an engine: at the start of each frame (Engine's frame-start
+// hook) it continues the touches begun earlier (the lift of a tap, the moves of a drag) and
+// then runs the commands that have fallen due, before the frame reads its input.
+class ScriptPlayer {
+  public:
+    ScriptPlayer(Platform::Engine& engine, const InputScript& script, double fps);
+    // Installs BeginFrame as the engine's frame-start hook.
+    void Attach();
+    void BeginFrame();
+    bool QuitRequested() const { return quit_; }
+    // True once every command has run and every touch it began has ended.
+    bool Finished() const;
+
+  private:
+    struct PendingRelease {
+        int64_t frame;
+        int finger;
+    };
+    struct ActiveDrag {
+        int64_t pressFrame;
+        int steps;
+        Platform::Vec2 from, to;
+    };
+
+    void Run(const ScriptCommand& command);
+    void Tap(Platform::Vec2 position);
+    void Call(const ScriptCommand& command);
+
+    Platform::Engine& engine_;
+    const InputScript& script_;
+    double fps_;
+    size_t next_ = 0;
+    std::vector<PendingRelease> releases_;
+    std::vector<ActiveDrag> drags_;
+    bool quit_ = false;
+};
+
+// Where a story path points: a folder, or the folder of a story.json given directly.
+std::filesystem::path StoryFolder(const std::filesystem::path& story);
+
+}  // namespace App

@@ -1,0 +1,92 @@
+#include "app/render/OffscreenRenderer.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace App {
+
+namespace {
+// Canvases are phone screens; anything beyond this is refused rather than allocated.
+constexpr int kMaxCanvasSide = 8192;
+
+int Side(float v) {
+    if (!(v >= 1)) return 0;
+    return v > kMaxCanvasSide ? 0 : static_cast<int>(std::lround(v));
+}
+}  // namespace
+
+OffscreenRenderer::OffscreenRenderer(Platform::Vec2 canvas)
+    : width_(Side(canvas.x)), height_(Side(canvas.y)) {
+    if (width_ == 0 || height_ == 0) {
+        error_ = "the canvas must be 1 to 8192 pixels on each side";
+        return;
+    }
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        error_ = std::string("cannot make the frame: ") + SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error_ = std::string("cannot make the software renderer: ") + SDL_GetError();
+        return;
+    }
+    painter_ = std::make_unique<SdlPainter>(
+        renderer_, Platform::Vec2{static_cast<float>(width_), static_cast<float>(height_)});
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenRenderer::Render(Platform::Engine& engine) {
+    Platform::BuildDrawList(engine, list_);
+    Paint(list_);
+}
+
+void OffscreenRenderer::Paint(const Platform::DrawList& list) {
+    if (!painter_) return;
+    painter_->Paint(list, background);
+    SDL_RenderPresent(renderer_);
+}
+
+bool OffscreenRenderer::SavePng(const std::string& path, std::string* error) const {
+    if (!surface_) {
+        if (error) *error = error_;
+        return false;
+    }
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        if (error) *error = "cannot write '" + path + "': " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+OffscreenRenderer::Pixel OffscreenRenderer::PixelAt(int x, int y) const {
+    Pixel p;
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return p;
+    const int row = height_ - 1 - y;
+    const auto* bytes = static_cast<const uint8_t*>(surface_->pixels);
+    Uint32 value;
+    SDL_memcpy(&value, bytes + row * surface_->pitch + x * 4, sizeof value);
+    SDL_GetRGBA(value, surface_->format, &p.r, &p.g, &p.b, &p.a);
+    return p;
+}
+
+bool RenderFrameToPng(Platform::Engine& engine, Platform::Vec2 canvas, const std::string& path,
+                      std::string* error) {
+    OffscreenRenderer renderer(canvas);
+    if (!renderer.ok()) {
+        if (error) *error = renderer.error();
+        return false;
+    }
+    renderer.Render(engine);
+    return renderer.SavePng(path, error);
+}
+
+}  // namespace App

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/render/SdlPainter.h"
+#include "platform/DrawList.h"
+#include "platform/Math.h"
+
+namespace Platform {
+class Engine;
+}
+
+namespace App {
+
+// Draws frames into memory with SDL's software renderer on a surface of the canvas size:
+// no display, window or video driver is needed. For `shot`, the `screenshot` command and
+// tests.
+class OffscreenRenderer {
+public:
+    struct Pixel {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+
+    explicit OffscreenRenderer(Platform::Vec2 canvas);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // False when the surface or renderer could not be made (error() says why).
+    bool ok() const { return painter_ != nullptr; }
+    const std::string& error() const { return error_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Draws what the engine's loaded scenes show now.
+    void Render(Platform::Engine& engine);
+    void Paint(const Platform::DrawList& list);
+    // Writes the last frame as a PNG file.
+    bool SavePng(const std::string& path, std::string* error) const;
+    // The colour at a canvas pixel (origin bottom-left, y up); transparent black outside.
+    Pixel PixelAt(int x, int y) const;
+
+    // What the frame is cleared to before drawing.
+    Platform::Color background = Platform::Color::Black();
+
+    const Platform::DrawList& drawList() const { return list_; }
+    SdlPainter& painter() { return *painter_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Surface* surface() const { return surface_; }
+    uint64_t TextRasterizations() const { return painter_ ? painter_->TextRasterizations() : 0; }
+
+private:
+    int width_ = 0, height_ = 0;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlPainter> painter_;
+    Platform::DrawList list_;
+    std::string error_;
+};
+
+// Renders the engine's current frame for a canvas of this size and writes it as a PNG file
+// (the path as given: relative to the current directory). False with *error set when the
+// frame could not be drawn or written.
+bool RenderFrameToPng(Platform::Engine& engine, Platform::Vec2 canvas, const std::string& path,
+                      std::string* error);
+
+}  // namespace App

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "app/render/SdlPainter.h"
+#include "platform/DrawList.h"
+#include "platform/Math.h"
+
+namespace Platform {
+class Input;
+}
+
+namespace App {
+
+// A window showing a portrait canvas scaled to fit (letterboxed), and the reader's input:
+// the left mouse button is finger 0, Escape the back key, the arrow keys tilt the
+// accelerometer while held.
+class Window {
+public:
+    // How far a held arrow key tilts the accelerometer, in g.
+    static constexpr float kTilt = 0.5f;
+
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window, sized to fit the screen, for a canvas of this size. False with
+    // *error set when there is no display or no renderer.
+    bool Open(const std::string& title, Platform::Vec2 canvas, std::string* error);
+    bool IsOpen() const { return renderer_ != nullptr; }
+
+    // Feeds the events since the last call into input. False once the reader has closed
+    // the window.
+    bool PumpEvents(Platform::Input& input);
+    // Draws the list and shows it.
+    void Show(const Platform::DrawList& list);
+    // Whether frames wait for the display's refresh (else the caller paces them).
+    bool VSync() const { return vsync_; }
+
+    // The canvas point under a point of the renderer's logical (canvas-sized, y-down) space.
+    Platform::Vec2 CanvasPoint(float x, float y) const { return {x, canvas_.y - y}; }
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SdlPainter* painter() const { return painter_.get(); }
+    Platform::Color background = Platform::Color::Black();
+
+private:
+    void UpdateTilt(Platform::Input& input);
+
+    bool video_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlPainter> painter_;
+    Platform::Vec2 canvas_;
+    bool vsync_ = false;
+    bool mouseDown_ = false;
+    bool left_ = false, right_ = false, up_ = false, down_ = false;
+};
+
+}  // namespace App

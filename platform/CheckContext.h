@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+// What a component's load-time check (registered with `.Check(&T::CheckScene)`) can see and
+// say: the story's scene names, and problems located by a field path relative to the
+// component ("jumpTimes/1"; "" for the component itself). The loader prefixes the component's
+// place in its file.
+class CheckContext {
+  public:
+    struct Entry {
+        std::string fieldPath;
+        std::string message;
+        bool warning = false;
+    };
+
+    explicit CheckContext(const std::vector<std::string>& sceneNames) : sceneNames_(sceneNames) {}
+
+    bool HasScene(std::string_view name) const;
+    const std::vector<std::string>& SceneNames() const { return sceneNames_; }
+    // The closest scene name, for "did you mean" hints; empty when none is close.
+    std::string NearestScene(std::string_view name) const;
+
+    void Error(std::string_view fieldPath, std::string_view message);
+    void Warning(std::string_view fieldPath, std::string_view message);
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+  private:
+    const std::vector<std::string>& sceneNames_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace Platform
