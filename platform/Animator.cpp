@@ -269,6 +269,8 @@ bool Animator::Advance(float delta, uint32_t epoch) {
         if (hops >= kMaxHops) return true;
         remaining = std::max(0.0f, to - length);
         if (sd.next >= 0) {
+            // The finished state's end pose stays where the next state has no curve of its own.
+            if (!st.curves.empty()) ApplyCurves(gameObject(), st.curves, length);
             if (!Enter(sd.next, epoch)) return false;
         } else {
             time_ = 0;

@@ -305,3 +305,16 @@ TEST_F(AnimatorTest, RegisteredForStoryEvents) {
     Frames(1);
     EXPECT_TRUE(animator->IsInState("A"));
 }
+
+TEST_F(AnimatorTest, AStateThatMovesOnLeavesItsEndPose) {
+    // A fade that ends inside a frame and moves to a state without curves ends fully shown.
+    AnimatorController c;
+    AnimatorState show = State("Show", 0.3f, "Shown");
+    show.curves = {Curve{CurveProperty::Alpha, {{0, 0}, {0.3f, 1}}}};
+    c.states = {show, State("Shown", 1, "", true)};
+    Make(c);
+    auto* group = object->AddComponent<CanvasGroup>();
+    Frames(30);
+    EXPECT_TRUE(animator->IsInState("Shown"));
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+}
