@@ -1,0 +1,62 @@
+#include "page_player/BranchActionUITap.h"
+
+#include "page_player/ComicPanelBranch.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+
+namespace Veltrane {
+
+void BranchActionUITap::Awake() {
+    InitialSetup();
+}
+
+void BranchActionUITap::InitialSetup() {
+    uiButton = GetComponent<Platform::Button>();
+    SetInteractable(false);
+}
+
+void BranchActionUITap::SetInteractable(bool interactable) {
+    isInteractable = interactable;
+    // The panel may reach the action before its own set-up ran.
+    if (!uiButton) uiButton = GetComponent<Platform::Button>();
+    if (Platform::Button* button = uiButton.Get()) button->interactable = isInteractable;
+}
+
+void BranchActionUITap::SetComicPanel(Platform::Ref<ComicPanelBranch> p) {
+    panel = p;
+}
+void BranchActionUITap::SetBranchIndex(int index) {
+    branchActionIndex = index;
+}
+
+void BranchActionUITap::WaitAction() {
+    SetInteractable(false);
+}
+void BranchActionUITap::StartAction() {
+    SetInteractable(true);
+}
+void BranchActionUITap::PauseAction() {
+    SetInteractable(false);
+}
+void BranchActionUITap::ResumeAction() {
+    SetInteractable(true);
+}
+void BranchActionUITap::ResetAction() {
+    SetInteractable(false);
+}
+
+void BranchActionUITap::EndAction() {
+    SetInteractable(false);
+    OnEnd();
+}
+
+void BranchActionUITap::OnEnd() {
+    // An action never given a panel reports nothing.
+    if (ComicPanelBranch* p = panel.Get()) p->OnBranchActionEnd(branchActionIndex);
+}
+
+void BranchActionUITap::OnStart() {
+    if (ComicPanelBranch* p = panel.Get()) p->OnBranchActionStart(branchActionIndex);
+}
+
+}  // namespace Veltrane

@@ -1,0 +1,104 @@
+#include "page_player/ComicPanelBranch.h"
+
+#include <string>
+
+#include "page_player/ComicPageManager.h"
+#include "platform/CheckContext.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace Veltrane {
+
+namespace {
+
+// The branch action of a module's object, or nullptr.
+IBranchAction* FindAction(const BranchModule& module) {
+    const Platform::GameObject* object = module.branchActionGO.Get();
+    return object ? object->GetComponent<IBranchAction>() : nullptr;
+}
+
+}  // namespace
+
+void ComicPanelBranch::InitialSetup() {
+    ComicPanelBase::InitialSetup();
+    for (size_t i = 0; i < branches.size(); ++i) {
+        BranchModule& module = branches[i];
+        module.controller = FindAction(module);
+        if (IBranchAction* action = module.controller.Get()) {
+            action->SetComicPanel(this);
+            action->SetBranchIndex(static_cast<int>(i));
+            action->WaitAction();
+        }
+    }
+}
+
+void ComicPanelBranch::GoToWait() {
+    ComicPanelBase::GoToWait();
+    for (BranchModule& module : branches) {
+        if (!module.controller) module.controller = FindAction(module);
+        if (IBranchAction* action = module.controller.Get()) {
+            action->ResetAction();
+            action->WaitAction();
+        }
+    }
+}
+
+void ComicPanelBranch::PausePanel() {
+    ComicPanelBase::PausePanel();
+    for (BranchModule& module : branches)
+        if (IBranchAction* action = module.controller.Get()) action->PauseAction();
+}
+
+void ComicPanelBranch::ResumePanel() {
+    ComicPanelBase::ResumePanel();
+    for (BranchModule& module : branches)
+        if (IBranchAction* action = module.controller.Get()) action->ResumeAction();
+}
+
+void ComicPanelBranch::OnPreEnd() {
+    ComicPanelBase::OnPreEnd();
+    // Every choice becomes choosable at once.
+    for (BranchModule& module : branches)
+        if (IBranchAction* action = module.controller.Get()) action->StartAction();
+}
+
+void ComicPanelBranch::OnBranchActionStart(int actionIndex) {
+    (void)actionIndex;
+}
+
+void ComicPanelBranch::OnBranchActionEnd(int actionIndex) {
+    // A choice this panel does not offer is ignored.
+    if (actionIndex < 0 || actionIndex >= static_cast<int>(branches.size())) return;
+    // In order: the last jump decides the current panel.
+    for (const BranchEffect& effect : branches[static_cast<size_t>(actionIndex)].branchEffects)
+        if (ComicPageManager* page = ComicPageManager::reference.Get())
+            page->JumpToPanel(effect.effectPanelIndex, effect.effectPanelCall);
+    // Resets every trigger first: ended even when a jump just sent this panel to waiting.
+    GoToEnd();
+}
+
+void ComicPanelBranch::CheckScene(Platform::CheckContext& context) const {
+    // Jumps are checked against the page sequencer of this panel's scene.
+    const Platform::GameObject* self = gameObjectRef().Get();
+    const Platform::Scene* scene = self ? self->OwnerScene() : nullptr;
+    if (!scene) return;
+    const ComicPageManager* page = nullptr;
+    for (const auto& root : scene->roots)
+        if ((page = root->GetComponentInChildren<ComicPageManager>(true))) break;
+    if (!page) return;
+    const int count = page->PanelCount();
+    for (size_t b = 0; b < branches.size(); ++b) {
+        const auto& effects = branches[b].branchEffects;
+        for (size_t k = 0; k < effects.size(); ++k) {
+            const int target = effects[k].effectPanelIndex;
+            if (target >= 0 && target < count) continue;
+            context.Error("branches/" + std::to_string(b) + "/branchEffects/" + std::to_string(k) +
+                              "/effectPanelIndex",
+                          "jumps to panel " + std::to_string(target) + ", outside the page of " +
+                              std::to_string(count) + " panels (0 to " + std::to_string(count - 1) +
+                              ")");
+        }
+    }
+}
+
+}  // namespace Veltrane

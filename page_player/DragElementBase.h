@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/PointerEvents.h"
+
+namespace Veltrane {
+
+// What the drag elements of the drag and reveal interactions share: an element on the overlay
+// canvas (pointer pixels are world positions) that follows the finger while its interaction
+// is active, keeping the point where the finger took it under the finger, and that can be put
+// back where it stood at creation.
+class DragElementBase : public Platform::Component, public Platform::IDragHandler {
+  public:
+    void Awake() override;
+
+    // Remembers the creation layout (run from the creation callback).
+    virtual void SetOrigin();
+    void ResetPosition();
+    void SetInteractibility(bool _isInteractable);
+    void ResetElement();
+
+    void OnBeginDrag(const Platform::PointerEventData& eventData) override;
+    void OnDrag(const Platform::PointerEventData& eventData) override;
+    void OnEndDrag(const Platform::PointerEventData& eventData) override;
+
+    bool Interactable() const { return IsInteractable; }
+
+  protected:
+    // Where the element goes when the finger would put it at `target`.
+    virtual Platform::Vec3 Follow(Platform::Vec3 target) const;
+
+    bool IsInteractable = false;
+    Platform::Vec3 originPosition;
+    Platform::Vec3 startPosition;
+    Platform::Vec3 positionDelta;
+};
+
+}  // namespace Veltrane

@@ -1,0 +1,59 @@
+#include "page_player/GoalElementBase.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/CheckContext.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+
+namespace Veltrane {
+
+void GoalElementBase::Awake() {
+    InitialSetup();
+}
+
+void GoalElementBase::FixedUpdate() {
+    if (IsInteractable) CheckOverlap();
+}
+
+void GoalElementBase::InitialSetup() {
+    goalCollider = GetComponent<Platform::Collider2D>();
+    overlappingCol2Ds.assign(
+        static_cast<size_t>(std::clamp(maxExpectedColliders, 0, kMaxExpectedColliders)), nullptr);
+}
+
+void GoalElementBase::CheckOverlap() {
+    // Without its area the goal cannot check: it stops until it is activated again, so the
+    // missing collider is reported once and not at every fixed step.
+    if (!goalCollider) IsInteractable = false;
+    overlappingCols = goalCollider->OverlapCollider(contactFilter, overlappingCol2Ds);
+    HandleOverlap();
+}
+
+void GoalElementBase::HandleOverlap() {
+    if (!IsSatisfied()) return;
+    if (endParticleEffect) {
+        endParticleEffect->SetTime(0);
+        endParticleEffect->Play();
+    }
+    // Off before the request, so that a goal whose interaction is gone stops at once.
+    IsInteractable = false;
+    RequestEndInteraction();
+}
+
+void GoalElementBase::SetInteractibility(bool _isInteractable) {
+    IsInteractable = _isInteractable;
+}
+
+void GoalElementBase::CheckScene(Platform::CheckContext& context) const {
+    if (!GetComponent<Platform::Collider2D>())
+        context.Error("", "a goal needs a 2D collider on its object (its goal area); found none");
+    if (maxExpectedColliders < 0 || maxExpectedColliders > kMaxExpectedColliders)
+        context.Error("maxExpectedColliders",
+                      "expected 0 to " + std::to_string(kMaxExpectedColliders) + ", found " +
+                          std::to_string(maxExpectedColliders));
+}
+
+}  // namespace Veltrane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ContactFilter2D.h"
+#include "platform/Ref.h"
+
+namespace Platform {
+class CheckContext;
+class Collider2D;
+class ParticleSystem;
+}  // namespace Platform
+
+namespace Veltrane {
+
+// What the goal elements of the drag and reveal interactions share: a goal area (the 2D
+// collider of its object) that, while active, runs an overlap query in every fixed step.
+// When the query's result satisfies the goal, it plays its particle effect, stops checking
+// and, one second later, counts one reached goal on its interaction.
+class GoalElementBase : public Platform::Component {
+  public:
+    // Largest result buffer a goal may ask for.
+    static constexpr int kMaxExpectedColliders = 1024;
+
+    Platform::ContactFilter2D contactFilter;
+    // Capacity of the overlap query's result buffer.
+    int maxExpectedColliders;
+    Platform::Ref<Platform::ParticleSystem> endParticleEffect;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+    void InitialSetup();
+    void CheckOverlap();
+    void HandleOverlap();
+    void SetInteractibility(bool _isInteractable);
+
+    bool Interactable() const { return IsInteractable; }
+    int OverlappingCols() const { return overlappingCols; }
+
+    void CheckScene(Platform::CheckContext& context) const;
+
+  protected:
+    explicit GoalElementBase(int expectedColliders) : maxExpectedColliders(expectedColliders) {}
+    // Whether the last query's result satisfies the goal.
+    virtual bool IsSatisfied() const = 0;
+    // The delayed call of EndInteraction on the goal's interaction.
+    virtual void RequestEndInteraction() = 0;
+
+    bool IsInteractable = false;
+    Platform::Ref<Platform::Collider2D> goalCollider;
+    std::vector<Platform::Ref<Platform::Collider2D>> overlappingCol2Ds;
+    int overlappingCols = -1;
+};
+
+}  // namespace Veltrane

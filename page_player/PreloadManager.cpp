@@ -1,0 +1,101 @@
+#include "page_player/PreloadManager.h"
+
+#include <algorithm>
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+
+namespace Veltrane {
+
+void PreloadManager::Awake() {
+    if (!reference) {
+        reference = this;
+        engine().KeepAlive(&gameObject());
+        InitialSetup();
+    }
+    if (reference != this) Platform::Destroy(&gameObject());
+}
+
+void PreloadManager::InitialSetup() {
+    animController = GetComponent<Platform::Animator>();
+    for (auto& fill : progressBarFills)
+        if (fill) fill->SetFillAmount(0);
+}
+
+void PreloadManager::ResetAnimTriggers() {
+    if (!animController) return;
+    animController->ResetTrigger(showParam);
+    animController->ResetTrigger(closeParam);
+}
+
+void PreloadManager::SetLoadingScreenTrigger(const std::string& trigger) {
+    // Without an animator there is no loading screen to show; the load still runs.
+    if (!animController) return;
+    ResetAnimTriggers();
+    animController->SetTrigger(trigger);
+}
+
+bool PreloadManager::CanLoad(const std::string& sceneName) {
+    Platform::Engine& e = engine();
+    if (e.catalogue().Builder(sceneName)) return true;
+    // The engine writes the error line naming the scene; nothing else changes.
+    e.LoadSceneAsync(sceneName);
+    return false;
+}
+
+void PreloadManager::ChangeScene(const std::string& sceneName) {
+    if (isLoadingInProgress) return;
+    if (!CanLoad(sceneName)) return;
+    isDiscrete = false;
+    SetLoadingScreenTrigger(showParam);
+    sceneToLoadName = sceneName;
+    StartRoutine("LoadAsync", LoadAsync());
+}
+
+void PreloadManager::ChangeScene(int index) {
+    // Copied: the name lives in the scene list that the load replaces.
+    const std::string name = engine().LoadedSceneName(index);
+    ChangeScene(name);
+}
+
+void PreloadManager::ChangeSceneDiscrete(const std::string& sceneName) {
+    if (isLoadingInProgress) return;
+    if (!CanLoad(sceneName)) return;
+    sceneToLoadName = sceneName;
+    isDiscrete = true;
+    StartRoutine("LoadAsync", LoadAsync());
+}
+
+void PreloadManager::ChangeSceneDiscrete(int index) {
+    const std::string name = engine().LoadedSceneName(index);
+    ChangeSceneDiscrete(name);
+}
+
+Platform::Routine PreloadManager::LoadAsync() {
+    isLoadingInProgress = true;
+    asyncOp = engine().LoadSceneAsync(sceneToLoadName);
+    if (!asyncOp) {
+        isLoadingInProgress = false;
+        co_return;
+    }
+    asyncOp->allowSceneActivation = false;
+    normalizedProgress = asyncOp->progress();
+    while (normalizedProgress != 1.0f) {
+        if (normalizedProgress < 0.8f)
+            normalizedProgress = asyncOp->progress();
+        else
+            normalizedProgress =
+                std::min(1.0f, normalizedProgress + Platform::Time::deltaTime() * 0.5f);
+        if (progressBarFills.empty()) co_await Platform::NextFrame();
+        for (size_t i = 0; i < progressBarFills.size(); ++i) {
+            if (progressBarFills[i]) progressBarFills[i]->SetFillAmount(normalizedProgress);
+            co_await Platform::NextFrame();
+        }
+    }
+    asyncOp->allowSceneActivation = true;
+    if (!isDiscrete) SetLoadingScreenTrigger(closeParam);
+    isLoadingInProgress = false;
+}
+
+}  // namespace Veltrane

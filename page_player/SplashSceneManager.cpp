@@ -1,0 +1,28 @@
+#include "page_player/SplashSceneManager.h"
+
+#include "page_player/PageChecks.h"
+#include "page_player/PreloadManager.h"
+#include "platform/AppServices.h"
+#include "platform/CheckContext.h"
+#include "platform/Text.h"
+
+namespace Veltrane {
+
+void SplashSceneManager::Start() {
+    InitialSetup();
+}
+
+void SplashSceneManager::InitialSetup() {
+    versionText->text = "Version " + Platform::Application::version();
+    Invoke("StartComics", waitTime);
+}
+
+void SplashSceneManager::StartComics() {
+    PreloadManager::reference->ChangeScene(sceneToLoad);
+}
+
+void SplashSceneManager::CheckScene(Platform::CheckContext& context) const {
+    Checks::SceneName(context, "sceneToLoad", sceneToLoad, "the splash");
+}
+
+}  // namespace Veltrane

@@ -1,0 +1,50 @@
+#include "page_player/UITapElement.h"
+
+#include "page_player/UITapInteraction.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+
+namespace Veltrane {
+
+void UITapElement::Awake() {
+    InitialSetup();
+}
+
+void UITapElement::InitialSetup() {
+    controlButton = GetComponent<Platform::Button>();
+    IsInteractable = false;
+    controlButton->interactable = false;
+}
+
+void UITapElement::SetInteractionObject(Platform::Ref<UITapInteraction> _interaction) {
+    interaction = _interaction;
+}
+
+void UITapElement::SetInteractibility(bool _isInteractable) {
+    IsInteractable = _isInteractable;
+    SetButtonInteractable(_isInteractable);
+}
+
+void UITapElement::ResetElement() {
+    IsInteractable = false;
+    SetButtonInteractable(false);
+}
+
+void UITapElement::TapAction() {
+    // The effect is optional; the element turns off and counts either way.
+    if (endParticleEffect) {
+        endParticleEffect->SetTime(0);
+        endParticleEffect->Play();
+    }
+    IsInteractable = false;
+    SetButtonInteractable(false);  // each element counts once
+    interaction->Invoke("EndInteraction", 1);
+}
+
+void UITapElement::SetButtonInteractable(bool interactable) {
+    if (!controlButton) controlButton = GetComponent<Platform::Button>();
+    controlButton->interactable = interactable;
+}
+
+}  // namespace Veltrane
