@@ -236,7 +236,7 @@ template <class Map>
 void ReportCachedFailure(Session& s, const Map& fileErrors, const std::string& path,
                          const std::string& file, const Where& at) {
     auto it = fileErrors.find(path);
-    if (it != fileErrors.end()) s.Error(file, at, it->second);
+    if (it != fileErrors.end() && !it->second.empty()) s.Error(file, at, it->second);
 }
 }  // namespace
 
@@ -306,7 +306,7 @@ AssetFile* Session::LoadAsset(const std::string& path, const std::string& file, 
     if (it != data.assetFiles.end()) return it->second.get();
     auto failed = data.fileErrors.find(path);
     if (failed != data.fileErrors.end() || !Loading()) {
-        if (failed != data.fileErrors.end()) Error(file, at, failed->second);
+        ReportCachedFailure(*this, data.fileErrors, path, file, at);
         return nullptr;
     }
     auto doc = ReadJson(path, file, at);

@@ -126,6 +126,9 @@ class Linker : public Component {
     }
 };
 
+// Brings a Receiver along when added.
+class Needy : public Component {};
+
 inline void RegisterStoryTestTypes(TypeRegistry& reg) {
     reg.Enum<Mood>("Test.Mood", {{"Calm", 0}, {"Happy", 1}, {"Angry", 5}});
     reg.Record<Point>("Test.Point").Field(&Point::x, "x").Field(&Point::y, "y");
@@ -181,6 +184,7 @@ inline void RegisterStoryTestTypes(TypeRegistry& reg) {
         .Field(&Widget::onClick, "onClick")
         .Field(&Widget::onCount, "onCount")
         .Field(&Widget::onText, "onText");
+    reg.Component<Needy>("Test.Needy").Requires<Receiver>();
     reg.Component<Linker>("Test.Linker")
         .Field(&Linker::value, "value")
         .Field(&Linker::sceneName, "sceneName")

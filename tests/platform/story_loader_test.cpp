@@ -348,6 +348,23 @@ TEST(StoryLoader, CreationCallbacksRunOnceEveryFieldIsSetAndNeverWhileChecking) 
     EXPECT_EQ(Find<story_test::Linker>(e, "A")->value, 10);  // the editor-time rule
 }
 
+TEST(StoryLoader, ARequiredComponentIsTheOneTheFileListsNext) {
+    TempStory t;
+    t.WriteAll({
+        {"story.json", kStory},
+        {"scenes/main.json", R"({ "objects": [
+            { "name": "A", "components": [{ "type": "Test.Needy" }, { "type": "Test.Receiver", "enabled": false }] },
+            { "name": "B", "components": [{ "type": "Test.Needy" }] }
+        ] })"},
+    });
+    Engine e(Registry());
+    ASSERT_TRUE(Show(t, e));
+    GameObject* a = e.FindByPath("A");
+    ASSERT_EQ(a->ComponentCount(), 2u);
+    EXPECT_FALSE(a->GetComponent<Receiver>()->enabled());
+    EXPECT_EQ(e.FindByPath("B")->ComponentCount(), 2u);
+}
+
 TEST(StoryLoader, StorySettingsReachTheEngine) {
     TempStory t;
     t.WriteAll({
