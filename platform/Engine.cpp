@@ -756,6 +756,7 @@ void Engine::Frame(double dt) {
     }
     frameStarted_ = true;
     deltaTime_ = static_cast<float>(dt);
+    if (frameStartHook_) frameStartHook_();
 
     input_.BeginFrame();
     eventSystem_->Process();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,9 @@ public:
     void Frame(double deltaTime);
     // Headless runs: frame k has time k * deltaTime exactly.
     void SetFixedFrameClock(bool on) { fixedFrameClock_ = on; }
+    // Called at the start of every frame, once its time is set and before input is read:
+    // where a headless driver feeds the frame's input (an input script's commands).
+    void SetFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
 
     // ---- services ----
     Trace& trace() { return trace_; }
@@ -107,6 +111,9 @@ public:
     // The loaded scenes (not counting the keep-alive objects' scene) by index.
     int LoadedSceneCount() const;
     const std::string& LoadedSceneName(int index) const;
+    Scene* LoadedScene(int index) const {
+        return index >= 0 && index < LoadedSceneCount() ? scenes_[index].get() : nullptr;
+    }
     Scene* ActiveScene() const { return active_; }
     Scene& KeepAliveScene() { return keepAlive_; }
     // An empty scene to build in code (tests): becomes the active scene.
@@ -223,6 +230,7 @@ private:
     double fixedTime_ = 0;
     bool inFixedStep_ = false;
     bool fixedFrameClock_ = true;
+    std::function<void()> frameStartHook_;
     bool frameStarted_ = false;
     int64_t frame_ = 0;
     RandomGenerator random_;
