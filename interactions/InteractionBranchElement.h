@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace Platform {
+class Button;
+}
+
+namespace VEL::Interactables {
+
+class InteractionBranch;
+
+// One tappable choice of a branch point, on an object with a button. The button's click
+// event (scene data) calls TapAction with the choice's branch number.
+class InteractionBranchElement : public Platform::Component {
+  public:
+    void Awake() override;
+
+    void SetInteractionObject(Platform::Ref<InteractionBranch> controller);
+    void SetInteractibility(bool isInteractable);
+    void TapAction(int branchNum);
+
+    bool IsInteractable() const { return isInteractable; }
+
+  private:
+    bool isInteractable = false;
+    Platform::Ref<InteractionBranch> interactionController;
+    Platform::Ref<Platform::Button> buttonControl;
+};
+
+}  // namespace VEL::Interactables

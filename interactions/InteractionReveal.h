@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "interactions/IInteractableShot.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace VEL::Interactables {
+
+class InteractionRevealElementDrag;
+class InteractionRevealElementGoal;
+
+// A drag-to-reveal shot: the reader drags covering pictures away from hidden spots (goals).
+// Starting it takes the reader's controls away, makes every element interactable and, when
+// configured, pauses the timeline; each goal reports once nothing covers it, and the last one
+// gives the controls back and has the director resume the timeline after a short delay.
+class InteractionReveal : public Platform::Component, public IInteractableShot {
+  public:
+    std::vector<Platform::Ref<InteractionRevealElementGoal>> goalElements;
+    std::vector<Platform::Ref<InteractionRevealElementDrag>> dragElements;
+    bool pauseTimelineOnInteraction = true;
+    float timelineResumeDelay = 0.5f;
+
+    void Start() override;
+
+    void StartInteraction() override;
+    // Called by each goal once it is revealed; ends the interaction at the last one.
+    void EndInteraction() override;
+    void OnStart() override;
+    void OnEnd() override;
+
+    bool Interactable() const { return IsInteractable; }
+    int MaxGoals() const { return maxGoals; }
+    int GoalsReached() const { return goalsReached; }
+
+  private:
+    void SetElementsInteractable(bool value);
+
+    bool IsInteractable = false;
+    int maxGoals = -1;
+    int goalsReached = -1;
+};
+
+}  // namespace VEL::Interactables

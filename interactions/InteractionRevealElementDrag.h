@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/PointerEvents.h"
+#include "platform/Ref.h"
+#include "platform/Value.h"
+
+namespace Platform {
+class AudioSource;
+}
+
+namespace VEL::Interactables {
+
+// A covering picture of a drag-to-reveal shot, on an object with a 2D collider and a 2D
+// body. While interactable it follows the finger in world space, keeping its offset from the
+// finger; a fast drag step can start a scraping sound.
+class InteractionRevealElementDrag : public Platform::Component, public Platform::IDragHandler {
+  public:
+    bool autoSetupRigidbody = true;
+    bool enableDragAudio = false;
+    Platform::AudioClipPtr dragSFX;
+    // Threshold for the squared distance moved in one drag step.
+    float dragMagnitudeToCheck = 25;
+
+    void Awake() override;
+
+    void SetInteractibility(bool isInteractable);
+    // Inert again, back at the anchored position it had at set-up.
+    void ResetElement();
+
+    void OnBeginDrag(const Platform::PointerEventData& eventData) override;
+    void OnDrag(const Platform::PointerEventData& eventData) override;
+    void OnEndDrag(const Platform::PointerEventData& eventData) override;
+
+    bool Interactable() const { return IsInteractable; }
+    float DragDelta() const { return dragDelta; }
+
+  private:
+    bool IsInteractable = false;
+    Platform::Vec3 originPosition;
+    Platform::Vec3 startPosition;
+    Platform::Vec3 positionDelta;
+    Platform::Vec3 dragStartPos;
+    Platform::Vec3 lastDragPos;
+    float dragDelta = 0;
+    Platform::Ref<Platform::AudioSource> sfxPlayer;
+};
+
+}  // namespace VEL::Interactables

@@ -1,0 +1,42 @@
+#include "interactions/InteractionRevealElementGoal.h"
+
+#include <algorithm>
+
+#include "interactions/InteractionReveal.h"
+#include "interactions/InteractionSupport.h"
+#include "platform/Collider2D.h"
+#include "platform/ParticleSystem.h"
+
+namespace VEL::Interactables {
+
+void InteractionRevealElementGoal::Awake() {
+    if (autoSetupRigidbody) Support::SetupKinematicBody(*this);
+    goalCollider = GetComponent<Platform::Collider2D>();
+    // A negative capacity from scene data gives an empty list: nothing is ever counted.
+    overlappingCol2Ds.assign(static_cast<size_t>(std::max(maxExpectedColliders, 0)), nullptr);
+}
+
+void InteractionRevealElementGoal::FixedUpdate() {
+    if (!IsInteractable) return;
+    overlappingCols = goalCollider->OverlapCollider(contactFilter, overlappingCol2Ds);
+    if (overlappingCols != 0) return;
+    if (endParticleEffect) {
+        endParticleEffect->SetTime(0);
+        endParticleEffect->Play();
+    }
+    // Polled no more; cleared before the report so that a goal without an interaction
+    // writes its error once rather than at every step.
+    IsInteractable = false;
+    interactionController->EndInteraction();
+}
+
+void InteractionRevealElementGoal::SetInteractionObject(
+    Platform::Ref<InteractionReveal> controller) {
+    interactionController = controller;
+}
+
+void InteractionRevealElementGoal::SetInteractibility(bool value) {
+    IsInteractable = value;
+}
+
+}  // namespace VEL::Interactables

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/PointerEvents.h"
+
+namespace VEL::Interactables {
+
+// The element of a slide shot, on an object with a 2D collider and a 2D body. While
+// interactable it follows the finger in its parent's space, on the axes it may move along;
+// a locked axis keeps the coordinate it had at set-up.
+class InteractionSlideElementDrag : public Platform::Component, public Platform::IDragHandler {
+  public:
+    bool slideVertical = true;
+    bool slideHorizontal = true;
+    bool autoSetupRigidbody = true;
+
+    void Awake() override;
+
+    void SetInteractibility(bool isInteractable);
+    // Inert again, back at the anchored position it had at set-up.
+    void ResetElement();
+
+    void OnBeginDrag(const Platform::PointerEventData& eventData) override;
+    void OnDrag(const Platform::PointerEventData& eventData) override;
+    void OnEndDrag(const Platform::PointerEventData& eventData) override;
+
+    bool Interactable() const { return IsInteractable; }
+
+  private:
+    bool IsInteractable = false;
+    Platform::Vec3 originPosition;
+    Platform::Vec3 originTransformPosition;
+    Platform::Vec3 startPosition;
+    Platform::Vec3 positionDelta;
+    Platform::Vec3 dragPosition;
+};
+
+}  // namespace VEL::Interactables

@@ -1,0 +1,140 @@
+#include "interactions/InteractionsTypes.h"
+
+#include "interactions/InteractionBranch.h"
+#include "interactions/InteractionBranchElement.h"
+#include "interactions/InteractionReveal.h"
+#include "interactions/InteractionRevealElementDrag.h"
+#include "interactions/InteractionRevealElementGoal.h"
+#include "interactions/InteractionSlide.h"
+#include "interactions/InteractionSlideElementDrag.h"
+#include "interactions/InteractionSlideElementGoal.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Collider2D.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/TypeRegistry.h"
+
+using namespace VEL::Interactables;
+
+namespace {
+
+// The operations of IInteractableShot, the same on every interaction.
+template <class T>
+void ShotOperations(Platform::TypeBuilder<T>& type) {
+    type.Op("StartInteraction", &T::StartInteraction)
+        .Op("EndInteraction", &T::EndInteraction)
+        .Op("OnStart", &T::OnStart)
+        .Op("OnEnd", &T::OnEnd);
+}
+
+void RegisterBranch(Platform::TypeRegistry& registry) {
+    auto branch = registry.Component<InteractionBranch>("VEL.Interactables.InteractionBranch");
+    branch.Menu("VEL/Interactions/Branch/Interaction")
+        .Group("Interaction Elements")
+        .Field(&InteractionBranch::branchOneElement, "branchOneElement")
+        .Field(&InteractionBranch::branchTwoElement, "branchTwoElement")
+        .Group("Timeline Settings")
+        .Field(&InteractionBranch::pauseTimeline, "pauseTimeline")
+        .Field(&InteractionBranch::branchOneJumpTime, "branchOneJumpTime")
+        .Field(&InteractionBranch::branchTwoJumpTime, "branchTwoJumpTime")
+        .Field(&InteractionBranch::branchOneForcedJump, "branchOneForcedJump")
+        .Field(&InteractionBranch::branchTwoForcedJump, "branchTwoForcedJump");
+    ShotOperations(branch);
+    branch.Op("SelectBranch", &InteractionBranch::SelectBranch);
+
+    registry.Component<InteractionBranchElement>("VEL.Interactables.InteractionBranchElement")
+        .Menu("VEL/Interactions/Branch/UI Tap Element")
+        .Requires<Platform::Button>()
+        .Op("SetInteractionObject", &InteractionBranchElement::SetInteractionObject)
+        .Op("SetInteractibility", &InteractionBranchElement::SetInteractibility)
+        .Op("TapAction", &InteractionBranchElement::TapAction);
+}
+
+void RegisterReveal(Platform::TypeRegistry& registry) {
+    auto reveal = registry.Component<InteractionReveal>("VEL.Interactables.InteractionReveal");
+    reveal.Menu("VEL/Interactions/Reveal/Interaction")
+        .Group("Interaction Elements")
+        .Field(&InteractionReveal::goalElements, "goalElements")
+        .Field(&InteractionReveal::dragElements, "dragElements")
+        .Group("Timeline Settings")
+        .Field(&InteractionReveal::pauseTimelineOnInteraction, "pauseTimelineOnInteraction")
+        .Field(&InteractionReveal::timelineResumeDelay, "timelineResumeDelay")
+        .Range(0, 10);
+    ShotOperations(reveal);
+
+    using Drag = InteractionRevealElementDrag;
+    registry.Component<Drag>("VEL.Interactables.InteractionRevealElementDrag")
+        .Menu("VEL/Interactions/Reveal/Drag Element")
+        .Requires<Platform::Rigidbody2D>()
+        .Group("Rigidbody Settings")
+        .Field(&Drag::autoSetupRigidbody, "autoSetupRigidbody")
+        .Group("Audio Settings")
+        .Field(&Drag::enableDragAudio, "enableDragAudio")
+        .Field(&Drag::dragSFX, "dragSFX")
+        .Field(&Drag::dragMagnitudeToCheck, "dragMagnitudeToCheck")
+        .Op("SetInteractibility", &Drag::SetInteractibility)
+        .Op("ResetElement", &Drag::ResetElement);
+
+    using Goal = InteractionRevealElementGoal;
+    registry.Component<Goal>("VEL.Interactables.InteractionRevealElementGoal")
+        .Menu("VEL/Interactions/Reveal/Goal Element")
+        .Requires<Platform::Rigidbody2D>()
+        .Group("Collision Settings")
+        .Field(&Goal::contactFilter, "contactFilter")
+        .Field(&Goal::maxExpectedColliders, "maxExpectedColliders")
+        .Group("Rigidbody Settings")
+        .Field(&Goal::autoSetupRigidbody, "autoSetupRigidbody")
+        .Group("Effect Settings")
+        .Field(&Goal::endParticleEffect, "endParticleEffect")
+        .Op("SetInteractionObject", &Goal::SetInteractionObject)
+        .Op("SetInteractibility", &Goal::SetInteractibility);
+}
+
+void RegisterSlide(Platform::TypeRegistry& registry) {
+    auto slide = registry.Component<InteractionSlide>("VEL.Interactables.InteractionSlide");
+    slide.Menu("VEL/Interactions/Slide/Interaction")
+        .Group("Interaction Elements")
+        .Field(&InteractionSlide::goalElement, "goalElement")
+        .Field(&InteractionSlide::dragElement, "dragElement")
+        .Group("Timeline Settings")
+        .Field(&InteractionSlide::pauseTimelineOnInteraction, "pauseTimelineOnInteraction")
+        .Field(&InteractionSlide::timelineResumeDelay, "timelineResumeDelay")
+        .Range(0, 10)
+        .Check(&InteractionSlide::CheckScene);
+    ShotOperations(slide);
+
+    using Drag = InteractionSlideElementDrag;
+    registry.Component<Drag>("VEL.Interactables.InteractionSlideElementDrag")
+        .Menu("VEL/Interactions/Slide/Drag Element")
+        .Requires<Platform::Rigidbody2D>()
+        .Group("Slide Settings")
+        .Field(&Drag::slideVertical, "slideVertical")
+        .Field(&Drag::slideHorizontal, "slideHorizontal")
+        .Group("Rigidbody Settings")
+        .Field(&Drag::autoSetupRigidbody, "autoSetupRigidbody")
+        .Op("SetInteractibility", &Drag::SetInteractibility)
+        .Op("ResetElement", &Drag::ResetElement);
+
+    using Goal = InteractionSlideElementGoal;
+    registry.Component<Goal>("VEL.Interactables.InteractionSlideElementGoal")
+        .Menu("VEL/Interactions/Slide/Goal Element")
+        .Requires<Platform::Rigidbody2D>()
+        .Group("Collision Settings")
+        .Field(&Goal::contactFilter, "contactFilter")
+        .Field(&Goal::maxExpectedColliders, "maxExpectedColliders")
+        .Group("Rigidbody Settings")
+        .Field(&Goal::autoSetupRigidbody, "autoSetupRigidbody")
+        .Group("Effect Settings")
+        .Field(&Goal::endParticleEffect, "endParticleEffect")
+        .Op("SetInteractionObject", &Goal::SetInteractionObject)
+        .Op("SetInteractibility", &Goal::SetInteractibility);
+}
+
+}  // namespace
+
+void RegisterInteractionsTypes(Platform::TypeRegistry& registry) {
+    RegisterBranch(registry);
+    RegisterReveal(registry);
+    RegisterSlide(registry);
+}

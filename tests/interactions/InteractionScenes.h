@@ -1,0 +1,101 @@
+// Chapter scenes with timeline interactions built in code, shared by the interaction tests.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "interactions/InteractionsTypes.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Rigidbody2D.h"
+#include "player/PlayerScenes.h"
+
+namespace InteractionTest {
+
+using namespace Platform;
+using PlayerTest::BuildChapter;
+using VEL::Managers::ChapterDirector;
+using VEL::UI::ComicControlPanel;
+
+inline const TypeRegistry& Registry() {
+    static const TypeRegistry registry = [] {
+        TypeRegistry r;
+        RegisterPlatformTypes(r);
+        RegisterPlayerTypes(r);
+        RegisterInteractionsTypes(r);
+        return r;
+    }();
+    return registry;
+}
+
+// A root object of `size` centred at the canvas point `at`.
+inline GameObject* Place(Engine& e, const std::string& name, Vec2 at, Vec2 size,
+                         GameObject* parent = nullptr) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->localPosition = {at.x, at.y, 0};
+    o->size = size;
+    return o;
+}
+
+// A drag or goal element: a box collider of the object's size on a 2D body, with an image
+// (a raycast target) when the reader drags it, and the element component T.
+template <class T>
+T* Element(Engine& e, const std::string& name, Vec2 at, Vec2 size, bool draggable) {
+    GameObject* o = Place(e, name, at, size);
+    if (draggable) o->AddComponent<Image>();
+    o->AddComponent<Rigidbody2D>();
+    o->AddComponent<BoxCollider2D>();
+    return o->AddComponent<T>();
+}
+
+// A particle effect on a child of `owner`.
+inline ParticleSystem* Effect(Engine& e, GameObject& owner) {
+    return e.CreateObject("Effect", &owner)->AddComponent<ParticleSystem>();
+}
+
+// A chapter scene "Chapter-1": the director with a 100 s timeline, the control panel when
+// `withPanel`, then whatever `build` adds on top. Loaded and run for one frame.
+struct Rig {
+    Engine e{Registry()};
+    HeadlessDriver driver{e};
+
+    explicit Rig(std::function<void(Engine&)> build, bool withPanel = true) {
+        e.trace().SetKeepLines(true);
+        e.catalogue().Add("Chapter-1", [build, withPanel](Engine& en) {
+            BuildChapter(en, 100, withPanel);
+            build(en);
+        });
+        e.MakeCurrent();
+        e.LoadSceneNow("Chapter-1");
+        driver.Step();
+        e.trace().ClearLines();
+    }
+    GameObject& Find(const std::string& path) {
+        GameObject* o = e.FindByPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    template <class T>
+    T& Get(const std::string& path) {
+        T* c = Find(path).GetComponent<T>();
+        if (!c) throw std::runtime_error("no component on " + path);
+        return *c;
+    }
+    Timeline& ChapterTimeline() { return *ChapterDirector::reference->chapterDirector; }
+    double Now() { return ChapterTimeline().time(); }
+    bool Playing() { return ChapterTimeline().IsPlaying(); }
+    // The reader's controls: the tap area is shown exactly while they are enabled.
+    bool ControlsEnabled() {
+        const bool enabled = ComicControlPanel::reference->IsControlEnabled();
+        EXPECT_EQ(Find("Overlay/TapArea").ActiveInHierarchy(), enabled);
+        return enabled;
+    }
+    Vec2 At(const std::string& path) { return Find(path).WorldPosition().xy(); }
+    std::vector<std::string> Lines(const char* kind) { return e.trace().Texts(kind); }
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace InteractionTest
