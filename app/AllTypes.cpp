@@ -1,12 +1,14 @@
 #include "app/AllTypes.h"
 
 #include "cinematic/CinematicTypes.h"
+#include "effects/EffectsTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "interactions/InteractionsTypes.h"
 #include "page_player/PagePlayerTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/TypeRegistry.h"
 #include "player/PlayerTypes.h"
+#include "zell/ZellTypes.h"
 
 namespace App {
 
@@ -17,6 +19,8 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
     RegisterFrontendTypes(registry);
     RegisterPagePlayerTypes(registry);
     RegisterCinematicTypes(registry);
+    RegisterEffectsTypes(registry);
+    RegisterZellTypes(registry);
 }
 
 }  // namespace App

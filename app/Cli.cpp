@@ -77,9 +77,16 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
 
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
-    if (playCmd->parsed() || shotCmd->parsed()) {
-        Report(err, playCmd->parsed() ? "play" : "shot", "not available in this build");
-        return kExitInternal;
+    if (playCmd->parsed()) return PlayStory(playStory, out, err);
+    if (shotCmd->parsed()) {
+        // A headless run up to --at, its last frame written as a PNG.
+        RunOptions shot;
+        shot.story = shotStory;
+        shot.input = shotInput;
+        shot.until = shotAt;
+        shot.scene = shotScene;
+        shot.shot = shotOutput;
+        return RunStory(shot, out, err);
     }
 
     if (seedOpt->count() > 0) {

@@ -7,6 +7,8 @@
 
 #include "app/AllTypes.h"
 #include "app/Inspect.h"
+#include "app/render/OffscreenRenderer.h"
+#include "app/render/Play.h"
 #include "platform/AppServices.h"
 #include "platform/Dropdown.h"
 #include "platform/Engine.h"
@@ -82,6 +84,21 @@ int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostre
     return kExitOk;
 }
 
+int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path folder = story.empty() ? BundledStory() : story;
+    if (folder.empty()) {
+        err << CommandLineProblem("play", "no bundled story found: name a STORY").Format() << '\n';
+        return kExitBadInput;
+    }
+    TypeRegistry registry;
+    RegisterAllTypes(registry);
+    const StoryLoad load = Load(folder, registry, err);
+    if (load.HasErrors() || !load.story) return kExitBadInput;
+    PlayOptions options;
+    options.trace = &out;
+    return PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
+}
+
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     TypeRegistry registry;
     RegisterAllTypes(registry);
@@ -134,6 +151,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     const double dt = 1.0 / options.fps;
     ScriptPlayer player(engine, script.script, options.fps);
+    player.SetCanvas(load.story->canvas);
     player.Attach();
 
     double until = kDefaultRunSeconds;
@@ -146,9 +164,17 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     for (int64_t frame = 0;; ++frame) {
         if (static_cast<double>(frame) * dt > until + kTimeTolerance) break;
         engine.Frame(dt);
+        player.EndFrame();
         if (player.QuitRequested()) break;
     }
     engine.SetFrameStartHook(nullptr);
+    if (!options.shot.empty()) {
+        std::string error;
+        if (!RenderFrameToPng(engine, load.story->canvas, options.shot.string(), &error)) {
+            err << CommandLineProblem("-o", error).Format() << '\n';
+            return kExitBadInput;
+        }
+    }
     traceOut->flush();
     if (!*traceOut) {
         err << CommandLineProblem(options.trace.empty() ? "stdout" : "--trace",
@@ -167,6 +193,7 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const InputScript& script, double fps
     // Room for every touch the script can have going at once, so frames never allocate.
     releases_.reserve(script.commands.size());
     drags_.reserve(script.commands.size());
+    screenshots_.reserve(script.commands.size());
 }
 
 void ScriptPlayer::Attach() {
@@ -206,6 +233,15 @@ void ScriptPlayer::BeginFrame() {
     while (next_ < script_.commands.size() &&
            script_.commands[next_].time <= engine_.time() + kTimeTolerance)
         Run(script_.commands[next_++]);
+}
+
+void ScriptPlayer::EndFrame() {
+    for (const ScriptCommand* c : screenshots_) {
+        std::string error;
+        if (!RenderFrameToPng(engine_, canvas_, c->text, &error))
+            engine_.LogError("screenshot: " + error);
+    }
+    screenshots_.clear();
 }
 
 void ScriptPlayer::Tap(Vec2 position) {
@@ -280,7 +316,7 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
             engine_.Emit("inspect", InspectText(c.path, engine_.FindByPath(c.path)));
             break;
         case CommandKind::Screenshot:
-            engine_.LogError("screenshot is not available in this build");
+            screenshots_.push_back(&c);
             break;
         case CommandKind::Quit:
             quit_ = true;

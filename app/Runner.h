@@ -32,10 +32,14 @@ struct RunOptions {
     Platform::TraceFormat format = Platform::TraceFormat::Text;
     std::string scene;  // empty: the story's first scene
     bool traceAnimator = false;
+    std::filesystem::path shot;  // `shot`: the last frame is written to this PNG file
 };
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
+// `comicstage play`: checks the story (default: the bundled one), then plays it in a window,
+// the trace going to `out`.
+int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
 // `comicstage run`: checks the story and the input script, then plays the story headless,
 // the trace going to `out` (or the --trace file).
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err);
@@ -50,6 +54,10 @@ class ScriptPlayer {
     void Attach();
     void BeginFrame();
     bool QuitRequested() const { return quit_; }
+    // The canvas size screenshots are drawn at (default 1080 x 1920).
+    void SetCanvas(Platform::Vec2 canvas) { canvas_ = canvas; }
+    // Called after each frame: writes the screenshots asked for in it, as the frame ended.
+    void EndFrame();
     // True once every command has run and every touch it began has ended.
     bool Finished() const;
 
@@ -74,6 +82,8 @@ class ScriptPlayer {
     size_t next_ = 0;
     std::vector<PendingRelease> releases_;
     std::vector<ActiveDrag> drags_;
+    Platform::Vec2 canvas_{1080, 1920};
+    std::vector<const ScriptCommand*> screenshots_;
     bool quit_ = false;
 };
 

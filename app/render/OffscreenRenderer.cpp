@@ -60,7 +60,12 @@ bool OffscreenRenderer::SavePng(const std::string& path, std::string* error) con
         if (error) *error = error_;
         return false;
     }
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) {
+        if (error) *error = "cannot write '" + path + "'";
+        return false;
+    }
+    if (IMG_SavePNG_RW(surface_, file, 1) != 0) {
         if (error) *error = "cannot write '" + path + "': " + IMG_GetError();
         return false;
     }

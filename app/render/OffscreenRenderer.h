@@ -20,7 +20,7 @@ namespace App {
 // no display, window or video driver is needed. For `shot`, the `screenshot` command and
 // tests.
 class OffscreenRenderer {
-public:
+  public:
     struct Pixel {
         uint8_t r = 0, g = 0, b = 0, a = 0;
     };
@@ -53,7 +53,7 @@ public:
     SDL_Surface* surface() const { return surface_; }
     uint64_t TextRasterizations() const { return painter_ ? painter_->TextRasterizations() : 0; }
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "app/render/SdlAudioBackend.h"
 #include "app/render/Window.h"
@@ -64,7 +65,8 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         Platform::BuildDrawList(engine, list);
         window.Show(list);
         if (!window.VSync()) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;
             if (spent < kPacedFrameSeconds)
                 SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - spent) * 1000.0));
         }

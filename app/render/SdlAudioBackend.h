@@ -22,7 +22,7 @@ namespace App {
 // the source's volume, looping when it loops. Used by the window only; headless runs keep
 // the engine's silent backend.
 class SdlAudioBackend : public Platform::AudioBackend {
-public:
+  public:
     static constexpr int kChannels = 32;
 
     // Opens the default audio device, or the named SDL audio driver ("dummy" plays into
@@ -49,7 +49,7 @@ public:
     // Clip files decoded so far.
     uint64_t ClipLoads() const { return clipLoads_; }
 
-private:
+  private:
     struct Channel {
         Platform::Ref<Platform::AudioSource> source;
         int volume = -1;

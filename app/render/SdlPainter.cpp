@@ -24,12 +24,34 @@ uint64_t Fnv(std::string_view s, uint64_t h = 1469598103934665603ull) {
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
     return h;
 }
-uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))); }
+uint64_t Mix(uint64_t h, uint64_t v) {
+    return (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)));
+}
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
-SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+SDL_Color ToSdl(const Color& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
-bool Turned(float degrees) { return std::fmod(degrees, 360.0f) != 0; }
+bool Turned(float degrees) {
+    return std::fmod(degrees, 360.0f) != 0;
+}
+
+// A clip edge in whole pixels, kept far enough from the ends of int.
+int PixelEdge(float v) {
+    if (!(v > -1e6f)) return v != v ? 0 : -1000000;
+    if (!(v < 1e6f)) return 1000000;
+    return static_cast<int>(std::lround(v));
+}
+
+// A place and size that can be drawn at all (animations can produce anything).
+bool Drawable(const DrawCommand& d) {
+    return std::isfinite(d.center.x) && std::isfinite(d.center.y) && std::isfinite(d.size.x) &&
+           std::isfinite(d.size.y) && std::isfinite(d.scale.x) && std::isfinite(d.scale.y) &&
+           std::isfinite(d.rotation);
+}
 
 }  // namespace
 
@@ -66,9 +88,15 @@ void SdlPainter::Paint(const DrawList& list, Color background) {
     Log({.op = SdlCall::Op::Clear, .color = bg});
     for (const DrawCommand& d : list.Commands()) {
         switch (d.kind) {
-            case DrawKind::Image: DrawImage(d); break;
-            case DrawKind::Text: DrawText(d); break;
-            case DrawKind::Clip: SetClip(d); break;
+            case DrawKind::Image:
+                if (Drawable(d)) DrawImage(d);
+                break;
+            case DrawKind::Text:
+                if (Drawable(d)) DrawText(d);
+                break;
+            case DrawKind::Clip:
+                SetClip(d);
+                break;
         }
     }
     if (frame_ % kTextKeepFrames == 0) EvictTexts();
@@ -78,10 +106,9 @@ void SdlPainter::SetClip(const DrawCommand& d) {
     SdlCall call{.op = SdlCall::Op::Clip, .clipOn = d.clipped};
     if (d.clipped) {
         // SDL reads an empty rectangle as "no clip": keep at least one pixel.
-        const int x0 = static_cast<int>(std::lround(d.clip.xMin()));
-        const int x1 = static_cast<int>(std::lround(d.clip.xMax()));
-        const int y0 = static_cast<int>(std::lround(canvas_.y - d.clip.yMax()));
-        const int y1 = static_cast<int>(std::lround(canvas_.y - d.clip.yMin()));
+        const int x0 = PixelEdge(d.clip.xMin()), x1 = PixelEdge(d.clip.xMax());
+        const int y0 = PixelEdge(canvas_.y - d.clip.yMax());
+        const int y1 = PixelEdge(canvas_.y - d.clip.yMin());
         call.clip = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
         SDL_RenderSetClipRect(renderer_, &call.clip);
     } else {
@@ -100,7 +127,8 @@ void SdlPainter::DrawImage(const DrawCommand& d) {
             source.textureHeight = t->height;
             const Rect& r = d.sprite->rect;
             // The sprite's part is in image pixels with the origin at the bottom left.
-            float x0 = 0, y0 = 0, x1 = static_cast<float>(t->width), y1 = static_cast<float>(t->height);
+            float x0 = 0, y0 = 0, x1 = static_cast<float>(t->width),
+                  y1 = static_cast<float>(t->height);
             if (r.size.x > 0 && r.size.y > 0) {
                 x0 = Clamp(r.xMin(), 0, x1);
                 x1 = Clamp(r.xMax(), x0, x1);
@@ -213,7 +241,8 @@ void SdlPainter::RadialFill(const DrawCommand& d, Vec2 size, const Source& sourc
     int n = 0;
     outline[n++] = {0, 1};
     constexpr Vec2 kCorners[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
-    for (int i = 0; i < 4 && 45.0f + 90.0f * static_cast<float>(i) < end; ++i) outline[n++] = kCorners[i];
+    for (int i = 0; i < 4 && 45.0f + 90.0f * static_cast<float>(i) < end; ++i)
+        outline[n++] = kCorners[i];
     outline[n++] = edge(end);
 
     auto vertex = [&](Vec2 unit) {
@@ -223,8 +252,10 @@ void SdlPainter::RadialFill(const DrawCommand& d, Vec2 size, const Source& sourc
         v.position = {at.x, canvas_.y - at.y};
         v.color = color;
         if (source.texture) {
-            v.tex_coord = {(source.x + 0.5f * (unit.x + 1) * source.w) / static_cast<float>(source.textureWidth),
-                           (source.y + 0.5f * (1 - unit.y) * source.h) / static_cast<float>(source.textureHeight)};
+            v.tex_coord = {(source.x + 0.5f * (unit.x + 1) * source.w) /
+                               static_cast<float>(source.textureWidth),
+                           (source.y + 0.5f * (1 - unit.y) * source.h) /
+                               static_cast<float>(source.textureHeight)};
         } else {
             v.tex_coord = {0.5f, 0.5f};
         }
@@ -258,14 +289,24 @@ void SdlPainter::DrawText(const DrawCommand& d) {
     const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     Vec2 offset;
     switch (AnchorColumn(d.alignment)) {
-        case 0: offset.x = -0.5f * d.size.x + 0.5f * w; break;
-        case 2: offset.x = 0.5f * d.size.x - 0.5f * w; break;
-        default: break;
+        case 0:
+            offset.x = -0.5f * d.size.x + 0.5f * w;
+            break;
+        case 2:
+            offset.x = 0.5f * d.size.x - 0.5f * w;
+            break;
+        default:
+            break;
     }
     switch (AnchorRow(d.alignment)) {
-        case 0: offset.y = 0.5f * d.size.y - 0.5f * h; break;
-        case 2: offset.y = -0.5f * d.size.y + 0.5f * h; break;
-        default: break;
+        case 0:
+            offset.y = 0.5f * d.size.y - 0.5f * h;
+            break;
+        case 2:
+            offset.y = -0.5f * d.size.y + 0.5f * h;
+            break;
+        default:
+            break;
     }
     Source source{t->texture, t->width, t->height, 0, 0, w, h};
     Quad(d, offset, {w, h}, source);
@@ -317,8 +358,9 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     const float width = std::min(d.size.x, static_cast<float>(kMaxWrapWidth));
     const int wrap = width >= 1 ? static_cast<int>(std::lround(width)) : 0;
     const int align = AnchorColumn(d.alignment);
-    uint64_t key = Mix(Mix(Mix(Fnv(d.text), reinterpret_cast<uintptr_t>(font)), static_cast<uint64_t>(wrap)),
-                       static_cast<uint64_t>(align));
+    uint64_t key =
+        Mix(Mix(Mix(Fnv(d.text), reinterpret_cast<uintptr_t>(font)), static_cast<uint64_t>(wrap)),
+            static_cast<uint64_t>(align));
     TextEntry* slot = nullptr;
     for (;; ++key) {
         auto it = texts_.find(key);

@@ -44,7 +44,7 @@ struct SdlCallLog {
 // wrap width or alignment and kept while it is drawn, so a frame in which no text changes
 // rasterises nothing. The renderer must outlive the painter.
 class SdlPainter {
-public:
+  public:
     // Where the built-in font is read from.
     static constexpr const char* kBuiltInFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -64,7 +64,7 @@ public:
     // Records every SDL call of the following frames in log (null: stop recording).
     void SetCallLog(SdlCallLog* log) { log_ = log; }
 
-private:
+  private:
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;  // null: the file could not be used
         int width = 0, height = 0;
@@ -111,8 +111,8 @@ private:
     SDL_Texture* white_ = nullptr;  // one white pixel: plain rectangles that turn, fills
     bool ttfReady_ = false;
     std::unordered_map<std::string, SpriteTexture> sprites_;  // by image file
-    std::unordered_map<uint64_t, FontEntry> fonts_;          // by file and size
-    std::unordered_map<uint64_t, TextEntry> texts_;          // by content
+    std::unordered_map<uint64_t, FontEntry> fonts_;           // by file and size
+    std::unordered_map<uint64_t, TextEntry> texts_;           // by content
     std::vector<SDL_Vertex> vertices_;
     uint64_t frame_ = 0;
     uint64_t rasterizations_ = 0;

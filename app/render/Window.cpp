@@ -34,6 +34,15 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
         video_ = true;
     }
+    // Without a display SDL falls back on drivers that show nothing; take them only when
+    // asked for by name (SDL_VIDEODRIVER=offscreen).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(wanted && SDL_strstr(wanted, driver))) {
+        if (error) *error = "no display to open a window on";
+        return false;
+    }
 
     // Fit the canvas's shape into the screen's usable area.
     float w = canvas.x * 0.5f, h = canvas.y * 0.5f;
@@ -52,7 +61,8 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
                                std::max(1, static_cast<int>(std::lround(h))),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail("cannot open a window");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail("cannot draw in the window");
     SDL_RendererInfo info;
@@ -70,7 +80,9 @@ bool Window::PumpEvents(Platform::Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 // A finger that leaves with the focus is lifted.
@@ -107,15 +119,25 @@ bool Window::PumpEvents(Platform::Input& input) {
                     case SDLK_AC_BACK:
                         if (down && !e.key.repeat) input.PressBack();
                         break;
-                    case SDLK_LEFT: left_ = down; break;
-                    case SDLK_RIGHT: right_ = down; break;
-                    case SDLK_UP: up_ = down; break;
-                    case SDLK_DOWN: down_ = down; break;
-                    default: break;
+                    case SDLK_LEFT:
+                        left_ = down;
+                        break;
+                    case SDLK_RIGHT:
+                        right_ = down;
+                        break;
+                    case SDLK_UP:
+                        up_ = down;
+                        break;
+                    case SDLK_DOWN:
+                        down_ = down;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     UpdateTilt(input);

@@ -19,7 +19,7 @@ namespace App {
 // the left mouse button is finger 0, Escape the back key, the arrow keys tilt the
 // accelerometer while held.
 class Window {
-public:
+  public:
     // How far a held arrow key tilts the accelerometer, in g.
     static constexpr float kTilt = 0.5f;
 
@@ -49,7 +49,7 @@ public:
     SdlPainter* painter() const { return painter_.get(); }
     Platform::Color background = Platform::Color::Black();
 
-private:
+  private:
     void UpdateTilt(Platform::Input& input);
 
     bool video_ = false;

@@ -48,10 +48,12 @@ TEST(CliTest, OptionsAreCheckedBeforeAnythingRuns) {
         {{"check", "/no/such/story"},
          2,
          "/no/such/story: no story here: expected a folder holding story.json\n"},
-        {{"play"}, 1, "comicstage: play: not available in this build\n"},
-        {{"shot", "s", "--scene", "A", "--at", "1", "-o", "a.png"},
-         1,
-         "comicstage: shot: not available in this build\n"},
+        {{"play", "/no/such/story"},
+         2,
+         "/no/such/story: no story here: expected a folder holding story.json\n"},
+        {{"shot", "/no/such/story", "--scene", "A", "--at", "1", "-o", "a.png"},
+         2,
+         "/no/such/story: no story here: expected a folder holding story.json\n"},
     };
     for (const Case& c : cases) {
         const Outcome o = RunProgram(c.args);

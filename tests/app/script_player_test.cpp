@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,10 @@ class ScriptPlayerTest : public ::testing::Test {
         script = std::move(parse.script);
         player = std::make_unique<App::ScriptPlayer>(*engine, script, 60);
         player->Attach();
-        for (int i = 0; i < frames && !player->QuitRequested(); ++i) engine->Frame(1.0 / 60);
+        for (int i = 0; i < frames && !player->QuitRequested(); ++i) {
+            engine->Frame(1.0 / 60);
+            player->EndFrame();
+        }
         engine->SetFrameStartHook(nullptr);
     }
 
@@ -146,6 +150,11 @@ TEST_F(ScriptPlayerTest, ClickTypeSelectAndInspect) {
     auto* dropdown = engine->CreateObject("Choice", canvas)->AddComponent<Dropdown>();
     dropdown->options = {"a", "b", "c"};
 
+    const std::string shot = (std::filesystem::path(::testing::TempDir()) / "shot.png").string();
+    std::filesystem::remove(shot);
+    const std::string screenshots = "at 0.5 screenshot " + shot +
+                                    "\n"
+                                    "at 0.5 screenshot no/such/folder/shot.png\n";
     Play(
         "at 0 click Canvas/Start\n"
         "at 0.1 type Canvas/Name Ada  L.\n"
@@ -153,8 +162,8 @@ TEST_F(ScriptPlayerTest, ClickTypeSelectAndInspect) {
         "at 0.3 select Canvas/Choice 2\n"
         "at 0.4 inspect Canvas/Choice\n"
         "at 0.4 click Canvas/Nope\n"
-        "at 0.4 type Canvas/Choice x\n"
-        "at 0.5 screenshot shot.png\n",
+        "at 0.4 type Canvas/Choice x\n" +
+            screenshots,
         40);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(typed, (std::vector<std::string>{"Ada  L.", ""}));
@@ -168,8 +177,9 @@ TEST_F(ScriptPlayerTest, ClickTypeSelectAndInspect) {
                          "sibling=2 children=0 value=2",
                          "0.400 error click: no object at 'Canvas/Nope'",
                          "0.400 error type: no InputField on 'Canvas/Choice'",
-                         "0.500 error screenshot is not available in this build",
+                         "0.500 error screenshot: cannot write 'no/such/folder/shot.png'",
                      }));
+    EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << "the frame as PNG";
 }
 
 TEST_F(ScriptPlayerTest, CallPicksTheOverloadByTheArgumentsForm) {
