@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace Platform {
+class Button;
+}
+
+namespace VeltraneCinematic {
+
+class InteractionBranch;
+
+// One choice button of a branch interaction. Its button's click event calls TapAction with
+// the branch number (1 or 2); the button is on only while the interaction runs.
+class BranchUITapElement : public Platform::Component {
+  public:
+    void Awake() override;
+
+    void InitialSetup();
+    void SetInteractionObject(Platform::Ref<InteractionBranch> _interactionController);
+    void SetInteractibility(bool _isInteractable);
+    void TapAction(int branchNum);
+
+    bool Interactable() const { return IsInteractable; }
+
+  private:
+    bool IsInteractable = false;
+    Platform::Ref<InteractionBranch> interactionController;
+    Platform::Ref<Platform::Button> buttonControl;
+};
+
+}  // namespace VeltraneCinematic

@@ -1,0 +1,43 @@
+// Small helpers the cinematic interactions share: the page director's timeline, the
+// kinematic set-up of an element's 2D body, and the pointer position.
+#pragma once
+
+#include "cinematic/ComicDirector.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Timeline.h"
+
+namespace VeltraneCinematic::Support {
+
+// The director is assumed present in a page scene: without one these raise a missing
+// reference, which the engine reports as one error line.
+inline void PauseTimeline() {
+    ComicDirector::reference->director->Pause();
+}
+
+// The director resumes the timeline `delay` seconds from now; the call is dropped when the
+// director's page scene is gone by then.
+inline void ResumeTimelineAfter(float delay) {
+    ComicDirector::reference->Invoke("ResumeTimeline", delay);
+}
+
+// Drag and goal elements move with their objects and only answer overlap queries.
+inline void SetupKinematicBody(const Platform::Component& element) {
+    if (auto* body = element.GetComponent<Platform::Rigidbody2D>()) {
+        body->SetKinematic(true);
+        body->SetCollisionDetection(Platform::CollisionDetectionMode2D::Continuous);
+    }
+}
+
+// The pointer in screen pixels, which on the overlay canvas are world positions: the first
+// touch, else the mouse; z is 0.
+inline Platform::Vec3 PointerPosition(const Platform::Component& element) {
+    const Platform::Input& input = element.engine().input();
+    const Platform::Vec2 p =
+        input.touchCount() > 0 ? input.GetTouch(0).position : input.mousePosition();
+    return {p.x, p.y, 0};
+}
+
+}  // namespace VeltraneCinematic::Support

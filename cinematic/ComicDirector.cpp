@@ -1,0 +1,40 @@
+#include "cinematic/ComicDirector.h"
+
+#include "cinematic/CinematicChecks.h"
+#include "platform/Engine.h"
+#include "platform/Timeline.h"
+
+namespace VeltraneCinematic {
+
+void ComicDirector::Awake() {
+    if (!reference) reference = this;
+    if (reference != this) Platform::Destroy(&gameObject());
+}
+
+void ComicDirector::InitialSetup() {}
+
+void ComicDirector::PauseTimeline() {
+    director->Pause();
+}
+
+void ComicDirector::ResumeTimeline() {
+    director->Resume();
+}
+
+void ComicDirector::JumpToTime(float secs) {
+    if (!isJumpAllowed) director->SetTime(static_cast<double>(secs));
+    isJumpAllowed = false;
+}
+
+void ComicDirector::JumpToTimeForced(float secs) {
+    director->Pause();
+    isJumpAllowed = true;
+    director->SetTime(static_cast<double>(secs));
+    director->Resume();
+}
+
+void ComicDirector::CheckScene(Platform::CheckContext& context) const {
+    Checks::Required(context, "director", director);
+}
+
+}  // namespace VeltraneCinematic

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/PointerEvents.h"
+
+namespace VeltraneCinematic {
+
+// The sliding element of a slide interaction, on an object with a 2D collider and a 2D
+// body. While interactable it follows the pointer, keeping the offset it had when the drag
+// began, along the free axes only; a locked axis keeps the world coordinate it had at
+// set-up.
+class ElementSlideDrag : public Platform::Component, public Platform::IDragHandler {
+  public:
+    bool slideVertical = true;
+    bool slideHorizontal = true;
+    bool autoSetupRigidbody = true;
+
+    void Awake() override;
+
+    void InitialSetup();
+    void SetOrigin();
+    void ResetPosition();
+    void SetInteractibility(bool _isInteractable);
+    // Inert again, back at the anchored position it had at set-up.
+    void ResetElement();
+
+    // Only the current pointer position is used, not the event's data.
+    void OnBeginDrag(const Platform::PointerEventData& eventData) override;
+    void OnDrag(const Platform::PointerEventData& eventData) override;
+    void OnEndDrag(const Platform::PointerEventData& eventData) override;
+
+    bool Interactable() const { return IsInteractable; }
+
+  private:
+    bool IsInteractable = false;
+    Platform::Vec3 originPosition;
+    Platform::Vec3 originTransformPosition;
+    Platform::Vec3 positionDelta;
+    Platform::Vec3 dragPosition;
+};
+
+}  // namespace VeltraneCinematic

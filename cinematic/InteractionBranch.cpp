@@ -1,0 +1,55 @@
+#include "cinematic/InteractionBranch.h"
+
+#include "cinematic/BranchUITapElement.h"
+#include "cinematic/ComicDirector.h"
+
+namespace VeltraneCinematic {
+
+void InteractionBranch::Start() {
+    InitialSetup();
+}
+
+void InteractionBranch::InitialSetup() {
+    selectedBranch = 0;
+    IsInteractable = false;
+    SetElementsInteractableObject();
+    SetElementsInteractibility();
+}
+
+void InteractionBranch::SetElementsInteractableObject() {
+    branchOneElement->SetInteractionObject(this);
+    branchTwoElement->SetInteractionObject(this);
+}
+
+void InteractionBranch::SetElementsInteractibility() {
+    branchOneElement->SetInteractibility(IsInteractable);
+    branchTwoElement->SetInteractibility(IsInteractable);
+}
+
+void InteractionBranch::StartInteraction() {
+    IsInteractable = true;
+    SetElementsInteractibility();
+}
+
+void InteractionBranch::EndInteraction() {
+    IsInteractable = false;
+    OnEnd();
+}
+
+void InteractionBranch::OnStart() {
+    SetElementsInteractibility();
+}
+
+void InteractionBranch::OnEnd() {
+    SetElementsInteractibility();
+    if (selectedBranch == 2)
+        ComicDirector::reference->JumpToTime(branchTwoJumpTime);
+    else if (selectedBranch == 1)
+        ComicDirector::reference->JumpToTimeForced(branchOneJumpTime);
+}
+
+void InteractionBranch::SelectBranch(int branchNum) {
+    selectedBranch = branchNum;
+}
+
+}  // namespace VeltraneCinematic

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cinematic/IInteractableShot.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace VeltraneCinematic {
+
+class BranchUITapElement;
+
+// A choice between two branches of the page timeline. While it runs both choice buttons
+// are on; a tap on one turns both off and jumps the timeline: the first branch with a
+// forced jump, the second with an ordinary one. It never pauses the timeline.
+class InteractionBranch : public Platform::Component, public IInteractableShot {
+  public:
+    Platform::Ref<BranchUITapElement> branchOneElement;
+    Platform::Ref<BranchUITapElement> branchTwoElement;
+    float branchOneJumpTime = 0;
+    float branchTwoJumpTime = 0;
+
+    void Start() override;
+
+    void InitialSetup();
+    void SetElementsInteractableObject();
+    void SetElementsInteractibility();
+    void StartInteraction() override;
+    void EndInteraction() override;
+    void OnStart() override;
+    void OnEnd() override;
+    void SelectBranch(int branchNum);
+
+    bool Interactable() const { return IsInteractable; }
+    int SelectedBranch() const { return selectedBranch; }
+
+  private:
+    friend class BranchUITapElement;
+
+    bool IsInteractable = false;
+    int selectedBranch = 0;  // 0 none, 1 first, 2 second
+};
+
+}  // namespace VeltraneCinematic

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace Platform {
+class Button;
+}
+
+namespace VeltraneCinematic {
+
+class InteractionUITap;
+
+// One button of a tap interaction. Its button's click event calls TapAction, which counts
+// one tap towards the interaction's end; the button is on only while the interaction runs.
+class UITapElement : public Platform::Component {
+  public:
+    void Awake() override;
+
+    void InitialSetup();
+    void SetInteractionObject(Platform::Ref<InteractionUITap> _interactionController);
+    void SetInteractibility(bool _isInteractable);
+    void TapAction();
+
+    bool Interactable() const { return IsInteractable; }
+
+  private:
+    bool IsInteractable = false;
+    Platform::Ref<InteractionUITap> interactionController;
+    Platform::Ref<Platform::Button> buttonControl;
+};
+
+}  // namespace VeltraneCinematic

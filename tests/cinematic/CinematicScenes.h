@@ -1,0 +1,152 @@
+// Scenes of the cinematic player built in code, shared by the cinematic tests.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cinematic/CinematicTypes.h"
+#include "cinematic/ComicBook.h"
+#include "cinematic/ComicDirector.h"
+#include "page_player/PagePlayerTypes.h"
+#include "page_player/PreloadManager.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/HeadlessDriver.h"
+#include "platform/Image.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Timeline.h"
+#include "platform/TypeRegistry.h"
+
+namespace CinematicTest {
+
+using namespace Platform;
+using Veltrane::PreloadManager;
+using VeltraneCinematic::ComicBook;
+using VeltraneCinematic::ComicDirector;
+using Lines = std::vector<std::string>;
+
+inline const TypeRegistry& Registry() {
+    static const TypeRegistry registry = [] {
+        TypeRegistry r;
+        RegisterPlatformTypes(r);
+        RegisterPagePlayerTypes(r);
+        RegisterCinematicTypes(r);
+        return r;
+    }();
+    return registry;
+}
+
+// The loading screen: Hidden <-> Shown on "Show" and "Hide".
+inline AnimatorControllerPtr LoadingScreen() {
+    static const AnimatorControllerPtr controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->defaultState = "Hidden";
+        c->states.resize(2);
+        c->states[0].name = "Hidden";
+        c->states[1].name = "Shown";
+        c->transitions = {{"*", "Shown", "Show"}, {"*", "Hidden", "Hide"}};
+        return c;
+    }();
+    return controller;
+}
+
+// A root object of `size` centred at the canvas point `at`.
+inline GameObject* Place(Engine& e, const std::string& name, Vec2 at, Vec2 size,
+                         GameObject* parent = nullptr) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->localPosition = {at.x, at.y, 0};
+    o->size = size;
+    return o;
+}
+
+// A button (with an image to be hit) of T at `at`.
+template <class T>
+T* ButtonElement(Engine& e, const std::string& name, Vec2 at) {
+    GameObject* o = Place(e, name, at, {200, 100});
+    o->AddComponent<Image>();
+    o->AddComponent<Button>();
+    return o->AddComponent<T>();
+}
+
+// A drag or goal element: a box collider of the object's size on a 2D body, with an image
+// (a raycast target) when the reader drags it, and the element component T.
+template <class T>
+T* PhysicsElement(Engine& e, const std::string& name, Vec2 at, Vec2 size, bool draggable) {
+    GameObject* o = Place(e, name, at, size);
+    if (draggable) o->AddComponent<Image>();
+    o->AddComponent<Rigidbody2D>();
+    o->AddComponent<BoxCollider2D>();
+    return o->AddComponent<T>();
+}
+
+// The page scene's "Director": a 100 s timeline that plays on awake, and its ComicDirector.
+inline ComicDirector* BuildDirector(Engine& e) {
+    GameObject* o = e.CreateObject("Director");
+    auto* timeline = o->AddComponent<Timeline>();
+    auto asset = std::make_shared<TimelineAsset>();
+    asset->duration = 100;
+    timeline->timeline = asset;
+    auto* director = o->AddComponent<ComicDirector>();
+    director->director = timeline;
+    return director;
+}
+
+// The long-lived managers: "Loader" (PreloadManager with its loading screen and one fill)
+// and "Book" (ComicBook with the given pages).
+inline void BuildManagers(Engine& e, std::vector<std::string> pages) {
+    GameObject* loader = e.CreateObject("Loader");
+    loader->AddComponent<Animator>()->controller = LoadingScreen();
+    auto* preload = loader->AddComponent<PreloadManager>();
+    preload->progressBarFills.push_back(e.CreateObject("Fill", loader)->AddComponent<Image>());
+    e.CreateObject("Book")->AddComponent<ComicBook>()->pageNames = std::move(pages);
+}
+
+// An engine with the trace kept and animator triggers traced, driven at 60 fps with one
+// physics step a frame. The scene "Page" holds the director and whatever `build` adds; it
+// is shown and run for one frame (starts done).
+struct Rig {
+    Engine e{Registry()};
+    HeadlessDriver driver{e};
+
+    Rig() {
+        e.trace().SetKeepLines(true);
+        e.trace().SetAnimatorTracing(true);
+        e.SetFixedDeltaTime(1.0f / 60);
+        e.MakeCurrent();
+    }
+    explicit Rig(std::function<void(Engine&)> build) : Rig() {
+        e.catalogue().Add("Page", [build](Engine& en) {
+            BuildDirector(en);
+            if (build) build(en);
+        });
+        e.LoadSceneNow("Page");
+        driver.Step();
+        e.trace().ClearLines();
+    }
+    GameObject& Find(const std::string& path) {
+        GameObject* o = e.FindByPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    template <class T>
+    T& Get(const std::string& path) {
+        T* c = Find(path).GetComponent<T>();
+        if (!c) throw std::runtime_error("no component on " + path);
+        return *c;
+    }
+    Timeline& PageTimeline() { return *ComicDirector::reference->director; }
+    double Now() { return PageTimeline().time(); }
+    bool Playing() { return PageTimeline().IsPlaying(); }
+    Vec3 At(const std::string& path) { return Find(path).WorldPosition(); }
+    // The centre of an object on screen, where a tap hits it.
+    Vec2 Centre(const std::string& path) { return Find(path).WorldRect().center; }
+    Lines Texts(const char* kind) { return e.trace().Texts(kind); }
+};
+
+}  // namespace CinematicTest
