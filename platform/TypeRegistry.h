@@ -83,6 +83,7 @@ struct FieldInfo {
     const TypeDesc* type = nullptr;
     std::function<void*(void*)> address;  // object (as its registered type) -> field
     std::optional<std::pair<double, double>> range;
+    std::string description;  // the editor's help text for the field, where one is given
 };
 
 struct OperationInfo {
@@ -268,6 +269,11 @@ public:
     // The last field's allowed range (as the editor's slider gives it).
     TypeBuilder& Range(double lo, double hi) {
         info_.fields.back().range = {lo, hi};
+        return *this;
+    }
+    // The last field's help text, as the editor shows it.
+    TypeBuilder& Description(std::string text) {
+        info_.fields.back().description = std::move(text);
         return *this;
     }
     template <class C, class R>

@@ -1,0 +1,3 @@
+#include "effects/DepthParallax.h"
+
+template class Effects::DepthParallaxCore<VEL::Utility::LowPassFilter>;

@@ -1,0 +1,3 @@
+#include "effects/DepthParallaxAccelerometer.h"
+
+template class Effects::DepthParallaxCore<ZELL::Utilites::LowPassFilter>;

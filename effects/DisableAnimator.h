@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace Platform {
+class Animator;
+}
+
+namespace Veltrane {
+
+// Switches off its object's animator on request, so the animation stops driving the object.
+class DisableAnimator : public Platform::Component {
+  public:
+    void Start() override { InitialSetup(); }
+
+    void InitialSetup();
+    // Stops the animator's playback, then disables it.
+    void StopAnimator();
+
+  private:
+    Platform::Ref<Platform::Animator> attachedAnimator;
+};
+
+}  // namespace Veltrane

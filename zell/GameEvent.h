@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/DataAsset.h"
+#include "platform/Ref.h"
+
+namespace ZELL::Events {
+
+class GameEventListener;
+
+// A shared event asset: raising it tells every registered listener, the most recently
+// registered first.
+class GameEvent : public Platform::DataAsset {
+  public:
+    // Raises nested this deep inside the event's own responses are refused: a response that
+    // raises its own event would otherwise never end.
+    static constexpr int kMaxNesting = 16;
+
+    // Tells the listeners registered at this moment, from the last registered to the first,
+    // each once; a listener may unregister itself or others meanwhile, and one unregistered
+    // before its turn comes is skipped.
+    void Raise();
+    // Adds the listener at the end unless it is already there.
+    void RegisterListener(Platform::Ref<GameEventListener> listener);
+    // Removes the listener when it is there.
+    void UnregisterListener(Platform::Ref<GameEventListener> listener);
+
+    size_t ListenerCount() const { return eventListeners.size(); }
+
+  private:
+    std::vector<Platform::Ref<GameEventListener>> eventListeners;
+    int raising = 0;
+};
+
+}  // namespace ZELL::Events
