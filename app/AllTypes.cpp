@@ -5,6 +5,7 @@
 #include "frontend/FrontendTypes.h"
 #include "interactions/InteractionsTypes.h"
 #include "page_player/PagePlayerTypes.h"
+#include "phone/PhoneTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/TypeRegistry.h"
 #include "player/PlayerTypes.h"
@@ -16,6 +17,7 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
     Platform::RegisterPlatformTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterInteractionsTypes(registry);
+    RegisterPhoneTypes(registry);
     RegisterFrontendTypes(registry);
     RegisterPagePlayerTypes(registry);
     RegisterCinematicTypes(registry);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "interactions/IInteractableShot.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace VEL::Phone {
+class PhoneController;
+}
+
+namespace VEL::Interactables {
+
+// The story's side of the in-story phone: at the phone moment of the timeline it takes the
+// playback controls away, pauses the timeline and tells the phone the reader has it; when the
+// phone reports the conversation done, it gives the controls back and has the director resume
+// the timeline after timelineResumeDelay.
+class InteractionPhone : public Platform::Component, public IInteractableShot {
+  public:
+    Platform::Ref<Phone::PhoneController> phController;
+    bool pauseTimelineOnInteraction = true;
+    float timelineResumeDelay = 0.5f;
+
+    void Start() override;
+
+    void StartInteraction() override;
+    void EndInteraction() override;
+    void OnStart() override;
+    void OnEnd() override;
+
+    void InitialSetup();
+    void SetElementsInteractableObject();
+    void SetElementsInteractibility();
+
+    bool Interactable() const { return IsInteractable; }
+
+  private:
+    bool IsInteractable = false;
+};
+
+}  // namespace VEL::Interactables

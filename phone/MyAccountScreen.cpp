@@ -1,0 +1,13 @@
+#include "phone/MyAccountScreen.h"
+
+namespace VEL::Phone {
+
+void MyAccountScreen::Awake() {
+    InitialSetup();
+}
+
+void MyAccountScreen::InitialSetup() {
+    FetchAnimator();
+}
+
+}  // namespace VEL::Phone

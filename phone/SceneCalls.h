@@ -1,0 +1,24 @@
+// Load-time checks of the phone: finding the scene-data calls that name a component.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+class Component;
+struct PersistentCall;
+}  // namespace Platform
+
+namespace VEL::Phone {
+
+using CallVisitor =
+    std::function<void(const Platform::PersistentCall& call, const std::string& caller)>;
+
+// Visits every call of `operation` on `target` set in the scene data of target's scene: the
+// events of every component (in lists and records too) and the signals of its timelines.
+// `caller` names where the call sits: "Canvas/Row (Button onClick/0)".
+void ForEachCallTo(const Platform::Component& target, std::string_view operation,
+                   const CallVisitor& visit);
+
+}  // namespace VEL::Phone
