@@ -40,9 +40,9 @@ void BM_FrameTicking(benchmark::State& state) {
     for (int i = 0; i < n; ++i) e.CreateObject("S")->AddComponent<SpinnerComponent>();
     for (int i = 0; i < 10; ++i) e.Frame(kDt);
     for (auto _ : state) e.Frame(kDt);
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameTicking)->Arg(200)->Arg(2000)->Arg(20000);
 
@@ -65,9 +65,9 @@ void BM_HandWrittenLoop(benchmark::State& state) {
         for (auto& it : items) it->Tick(dt);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HandWrittenLoop)->Arg(200)->Arg(2000)->Arg(20000);
 

@@ -28,7 +28,8 @@ constexpr double kDuration = 600;
 std::filesystem::path WriteStory() {
     const auto folder = std::filesystem::temp_directory_path() / "comicstage-run-bench";
     std::filesystem::create_directories(folder / "scenes");
-    std::ofstream(folder / "story.json") << R"({ "name": "RunBench", "version": "1", "firstScene": "Main",
+    std::ofstream(folder / "story.json")
+        << R"({ "name": "RunBench", "version": "1", "firstScene": "Main",
   "canvas": { "width": 1080, "height": 1920 }, "scenes": { "Main": "scenes/main.json" } })";
     std::string objects;
     for (int i = 0; i < kObjects; ++i) {
@@ -58,8 +59,8 @@ std::filesystem::path WriteStory() {
         << R"({ "objects": [ { "name": "Canvas", "rect": { "x": 540, "y": 960, "w": 1080, "h": 1920 },
       "components": [ { "type": "Timeline", "timeline": { "duration": 600, "tracks": [ )"
         << tracks << R"(, { "type": "signal", "signals": [ )" << signals << R"( ] } ] } } ],
-      "children": [ )" << objects
-        << R"( ] } ] })";
+      "children": [ )"
+        << objects << R"( ] } ] })";
     return folder;
 }
 

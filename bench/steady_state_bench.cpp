@@ -36,7 +36,9 @@ const TypeRegistry& Registry() {
     static const TypeRegistry r = [] {
         TypeRegistry reg;
         RegisterPlatformTypes(reg);
-        reg.Component<Worker>("Bench.Worker").Op("Ping", &Worker::Ping).Op("OnMarker", &Worker::OnMarker);
+        reg.Component<Worker>("Bench.Worker")
+            .Op("Ping", &Worker::Ping)
+            .Op("OnMarker", &Worker::OnMarker);
         return reg;
     }();
     return r;
@@ -81,7 +83,8 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
     auto controller = MakeController();
     for (int i = 0; i < 1000; ++i) {
         GameObject* o = e.CreateObject("W");
-        auto* w = static_cast<Worker*>(e.registry().AddComponent(*o, *e.registry().Find("Bench.Worker")));
+        auto* w =
+            static_cast<Worker*>(e.registry().AddComponent(*o, *e.registry().Find("Bench.Worker")));
         if (i % 10 == 0) {
             w->StartRoutine("frames", w->EveryFrame());
             w->StartRoutine("tenths", w->EveryTenth());

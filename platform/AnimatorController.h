@@ -47,7 +47,7 @@ struct AnimatorTransition {
 
 // The state machine an Animator plays (story files give it inline or as a file).
 class AnimatorController {
-public:
+  public:
     std::string path;  // the file it came from, empty when inline
     std::string defaultState;
     std::vector<AnimatorState> states;

@@ -12,15 +12,21 @@ Component::Component() {
 
 Component::~Component() = default;
 
-Ref<GameObject> Component::gameObjectRef() const { return Ref<GameObject>(gameObject_); }
+Ref<GameObject> Component::gameObjectRef() const {
+    return Ref<GameObject>(gameObject_);
+}
 
-Engine& Component::engine() const { return gameObject_->engine(); }
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
 
 std::string_view Component::TypeName() const {
     return type_ ? std::string_view(type_->name) : std::string_view("Component");
 }
 
-void Component::SetEnabled(bool enabled) { engine().SetComponentEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    engine().SetComponentEnabled(*this, enabled);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy() && !pendingDestroy_;
@@ -29,8 +35,12 @@ bool Component::IsActiveAndEnabled() const {
 void Component::StartRoutine(std::string_view name, Routine routine) {
     engine().StartRoutine(*this, name, std::move(routine));
 }
-void Component::StopRoutine(std::string_view name) { engine().StopRoutine(*this, name); }
-void Component::StopAllRoutines() { engine().StopAllRoutines(*this); }
+void Component::StopRoutine(std::string_view name) {
+    engine().StopRoutine(*this, name);
+}
+void Component::StopAllRoutines() {
+    engine().StopAllRoutines(*this);
+}
 bool Component::IsRoutineRunning(std::string_view name) const {
     return engine().IsRoutineRunning(*this, name);
 }
@@ -41,11 +51,17 @@ void Component::CancelInvoke(std::string_view operation) {
     if (operation.empty()) return;
     engine().CancelInvoke(*this, operation);
 }
-void Component::CancelInvoke() { engine().CancelInvoke(*this, ""); }
+void Component::CancelInvoke() {
+    engine().CancelInvoke(*this, "");
+}
 bool Component::IsInvoking(std::string_view operation) const {
     return engine().IsInvoking(*this, operation);
 }
-void Component::Subscribe(TickList list) { engine().Subscribe(*this, list); }
-void Component::Unsubscribe(TickList list) { engine().Unsubscribe(*this, list); }
+void Component::Subscribe(TickList list) {
+    engine().Subscribe(*this, list);
+}
+void Component::Unsubscribe(TickList list) {
+    engine().Unsubscribe(*this, list);
+}
 
 }  // namespace Platform

@@ -29,7 +29,7 @@ enum class TickList : uint8_t { Update, FixedUpdate, Animator, Timeline, Layout,
 // and OnDisable, Start before the first frame it is active in, Update each frame,
 // FixedUpdate each fixed step, OnDestroy.
 class Component : public Object {
-public:
+  public:
     Component();
     ~Component() override;
 
@@ -78,12 +78,12 @@ public:
     void SetType(const TypeInfo* type) { type_ = type; }
     int32_t tickIndex[static_cast<int>(TickList::Count)];
 
-protected:
+  protected:
     // Engine components that tick in a phase list subscribe in OnEnable, leave in OnDisable.
     void Subscribe(TickList list);
     void Unsubscribe(TickList list);
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;

@@ -9,7 +9,7 @@ namespace Platform {
 // A shared object loaded from a data-asset file: one instance per file for the whole run.
 // Variables and game events derive from it.
 class DataAsset : public Object {
-public:
+  public:
     ~DataAsset() override = default;
     std::string assetPath;  // the story-relative file it came from
 };

@@ -55,8 +55,9 @@ Engine::~Engine() {
     detail::currentEngine = previous == this ? nullptr : previous;
 }
 
-
-void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
+void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    audio_ = std::move(backend);
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -91,7 +92,9 @@ Component* Engine::AttachComponent(GameObject& o, std::unique_ptr<Component> c) 
     return raw;
 }
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
@@ -320,12 +323,23 @@ void Engine::Tick(TickList list) {
     if (l.items.empty()) return;
     ++tickDepth_;
     switch (list) {
-        case TickList::Update: TickEach<TickList::Update>(l); break;
-        case TickList::FixedUpdate: TickEach<TickList::FixedUpdate>(l); break;
-        case TickList::Animator: TickEach<TickList::Animator>(l); break;
-        case TickList::Timeline: TickEach<TickList::Timeline>(l); break;
-        case TickList::Layout: TickEach<TickList::Layout>(l); break;
-        case TickList::Count: break;
+        case TickList::Update:
+            TickEach<TickList::Update>(l);
+            break;
+        case TickList::FixedUpdate:
+            TickEach<TickList::FixedUpdate>(l);
+            break;
+        case TickList::Animator:
+            TickEach<TickList::Animator>(l);
+            break;
+        case TickList::Timeline:
+            TickEach<TickList::Timeline>(l);
+            break;
+        case TickList::Layout:
+            TickEach<TickList::Layout>(l);
+            break;
+        case TickList::Count:
+            break;
     }
     --tickDepth_;
     if (tickDepth_ == 0)
@@ -349,8 +363,9 @@ void Engine::RunStarts() {
 void Engine::StartRoutine(Component& owner, std::string_view name, Routine routine) {
     if (!routine) return;
     if (!owner.gameObject_->activeInHierarchy_ || owner.pendingDestroy_) {
-        LogError("Coroutine '" + std::string(name) + "' couldn't be started because the game object '" +
-                 owner.gameObject_->Path() + "' is inactive!");
+        LogError("Coroutine '" + std::string(name) +
+                 "' couldn't be started because the game object '" + owner.gameObject_->Path() +
+                 "' is inactive!");
         return;
     }
     uint32_t index;
@@ -467,8 +482,8 @@ size_t Engine::RoutineCount() const {
 // ---------------------------------------------------------------- delayed calls
 
 void Engine::Invoke(Component& target, std::string_view operation, float delay) {
-    const OperationInfo* op = target.type_ ? target.type_->FindOperation(operation, ArgKind::None)
-                                           : nullptr;
+    const OperationInfo* op =
+        target.type_ ? target.type_->FindOperation(operation, ArgKind::None) : nullptr;
     if (!op) {
         LogError("Trying to Invoke method: " + std::string(target.TypeName()) + "." +
                  std::string(operation) + " couldn't be called.");
@@ -596,7 +611,8 @@ void Engine::DestroyScene(Scene& s) {
 
 AsyncOperationPtr Engine::LoadSceneAsync(const std::string& name) {
     if (!catalogue_.Builder(name)) {
-        LogError("Scene '" + name + "' couldn't be loaded because the story has no scene of that name");
+        LogError("Scene '" + name +
+                 "' couldn't be loaded because the story has no scene of that name");
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
@@ -608,7 +624,8 @@ AsyncOperationPtr Engine::LoadSceneAsync(const std::string& name) {
 
 bool Engine::LoadSceneNow(const std::string& name) {
     if (!catalogue_.Builder(name)) {
-        LogError("Scene '" + name + "' couldn't be loaded because the story has no scene of that name");
+        LogError("Scene '" + name +
+                 "' couldn't be loaded because the story has no scene of that name");
         return false;
     }
     Emit("scene", "load " + name);
@@ -640,7 +657,9 @@ void Engine::ActivateScenes() {
     op->done_ = true;
 }
 
-int Engine::LoadedSceneCount() const { return static_cast<int>(scenes_.size()); }
+int Engine::LoadedSceneCount() const {
+    return static_cast<int>(scenes_.size());
+}
 
 const std::string& Engine::LoadedSceneName(int index) const {
     static const std::string none;
@@ -736,7 +755,8 @@ void Engine::ReportMissing(Object* target, const MissingReferenceError& e) {
         if (type) field = FieldOf(type, type->self(target), e.handle);
     }
     if (field.empty())
-        LogError("MissingReferenceException: " + Describe(target) + " used a reference that is empty");
+        LogError("MissingReferenceException: " + Describe(target) +
+                 " used a reference that is empty");
     else
         LogError("MissingReferenceException: " + Describe(target) + ": the field '" + field +
                  "' is empty");

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +37,7 @@ inline Engine* currentEngine = nullptr;
 }
 
 class Engine {
-public:
+  public:
     // Uses the registry of the engine's own component types.
     Engine();
     explicit Engine(const TypeRegistry& registry);
@@ -161,7 +161,7 @@ public:
     size_t RoutineCount() const;
     size_t PendingInvokeCount() const;
 
-private:
+  private:
     friend class GameObject;
     struct RoutineSlot {
         RoutineState state;
@@ -275,23 +275,43 @@ private:
 
 // Shortcuts for components, on the current engine.
 namespace Time {
-inline float deltaTime() { return Engine::Current().deltaTime(); }
-inline double time() { return Engine::Current().time(); }
-inline float fixedDeltaTime() { return Engine::Current().fixedDeltaTime(); }
-inline int64_t frameCount() { return Engine::Current().frameCount(); }
+inline float deltaTime() {
+    return Engine::Current().deltaTime();
+}
+inline double time() {
+    return Engine::Current().time();
+}
+inline float fixedDeltaTime() {
+    return Engine::Current().fixedDeltaTime();
+}
+inline int64_t frameCount() {
+    return Engine::Current().frameCount();
+}
 }  // namespace Time
 
 namespace Debug {
-inline void Log(std::string_view text) { Engine::Current().Log(text); }
-inline void LogError(std::string_view text) { Engine::Current().LogError(text); }
+inline void Log(std::string_view text) {
+    Engine::Current().Log(text);
+}
+inline void LogError(std::string_view text) {
+    Engine::Current().LogError(text);
+}
 }  // namespace Debug
 
 namespace Random {
-inline int Range(int min, int max) { return Engine::Current().random().Range(min, max); }
-inline float Range(float min, float max) { return Engine::Current().random().Range(min, max); }
+inline int Range(int min, int max) {
+    return Engine::Current().random().Range(min, max);
+}
+inline float Range(float min, float max) {
+    return Engine::Current().random().Range(min, max);
+}
 }  // namespace Random
 
-inline void Destroy(GameObject* o) { Engine::Current().Destroy(o); }
-inline void Destroy(Component* c) { Engine::Current().Destroy(c); }
+inline void Destroy(GameObject* o) {
+    Engine::Current().Destroy(o);
+}
+inline void Destroy(Component* c) {
+    Engine::Current().Destroy(c);
+}
 
 }  // namespace Platform

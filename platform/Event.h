@@ -24,11 +24,11 @@ struct PersistentCall {
 
 // The calls of an event set in scene data; base of Event<...>.
 class EventBase {
-public:
+  public:
     std::vector<PersistentCall> calls;
     size_t PersistentCallCount() const { return calls.size(); }
 
-protected:
+  protected:
     void InvokePersistent(const Value& eventValue) const;
 };
 
@@ -39,7 +39,7 @@ template <class... Args>
 class Event : public EventBase {
     static_assert(sizeof...(Args) <= 1, "an event carries at most one value");
 
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
     void RemoveAllListeners() { listeners_.clear(); }
@@ -56,7 +56,7 @@ public:
         for (auto& l : copy) InvokeListener([&] { l(args...); });
     }
 
-private:
+  private:
     static void InvokeListener(const std::function<void()>& f);
     std::vector<Listener> listeners_;
 };

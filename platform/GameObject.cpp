@@ -6,7 +6,8 @@
 
 namespace Platform {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Children and components go first, while this object is still whole.
@@ -19,7 +20,9 @@ std::string GameObject::Path() const {
     return parent_->Path() + "/" + name_;
 }
 
-void GameObject::SetActive(bool active) { engine_.SetObjectActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    engine_.SetObjectActive(*this, active);
+}
 
 GameObject* GameObject::FindChild(const std::string& name) const {
     for (auto& c : children_)
@@ -55,7 +58,9 @@ void GameObject::SetAsLastSibling() {
     SetSiblingIndex(static_cast<int>(list.size()) - 1);
 }
 
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 void GameObject::SetParent(GameObject* parent) {
     if (parent == parent_ || (parent && parent->IsDescendantOf(this))) return;
@@ -101,7 +106,8 @@ Vec3 GameObject::WorldPosition() const {
     if (!parent_) return localPosition;
     const Vec3 pw = parent_->WorldPosition();
     const Vec2 ps = parent_->WorldScale();
-    const Vec2 v = Rotate({localPosition.x * ps.x, localPosition.y * ps.y}, parent_->WorldRotation());
+    const Vec2 v =
+        Rotate({localPosition.x * ps.x, localPosition.y * ps.y}, parent_->WorldRotation());
     return {pw.x + v.x, pw.y + v.y, pw.z + localPosition.z};
 }
 

@@ -17,7 +17,7 @@ struct Scene;
 // centre, canvas pixels, y up), rotation about z, scale, components and children in sibling
 // order (later siblings are drawn and hit on top). The engine owns it.
 class GameObject final : public Object {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
@@ -86,7 +86,7 @@ public:
     Engine& engine() const { return engine_; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
-private:
+  private:
     friend class Engine;
     void UpdateActiveInHierarchy(bool parentActive, bool runCallbacks);
     void SetScene(Scene* s);

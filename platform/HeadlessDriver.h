@@ -7,7 +7,7 @@ namespace Platform {
 // Drives an engine frame by frame at a fixed rate, as headless runs and tests do: frame k
 // has time k/fps. Input given between frames acts at the start of the next frame.
 class HeadlessDriver {
-public:
+  public:
     explicit HeadlessDriver(Engine& engine, double fps = 60) : engine_(engine), fps_(fps) {
         engine_.SetFixedFrameClock(true);
     }
@@ -60,7 +60,7 @@ public:
     void BackKey() { engine_.input().PressBack(); }
     void Tilt(float x, float y) { engine_.input().SetAcceleration({x, y, 0}); }
 
-private:
+  private:
     Engine& engine_;
     double fps_;
     bool started_ = false;

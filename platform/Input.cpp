@@ -10,9 +10,15 @@ const Touch* Input::FindTouch(int fingerId) const {
     return nullptr;
 }
 
-void Input::Press(int fingerId, Vec2 position) { queued_.push_back({Raw::Press, fingerId, position}); }
-void Input::Move(int fingerId, Vec2 position) { queued_.push_back({Raw::Move, fingerId, position}); }
-void Input::Release(int fingerId) { queued_.push_back({Raw::Release, fingerId, {}}); }
+void Input::Press(int fingerId, Vec2 position) {
+    queued_.push_back({Raw::Press, fingerId, position});
+}
+void Input::Move(int fingerId, Vec2 position) {
+    queued_.push_back({Raw::Move, fingerId, position});
+}
+void Input::Release(int fingerId) {
+    queued_.push_back({Raw::Release, fingerId, {}});
+}
 
 bool Input::IsFingerDown(int fingerId) const {
     // As the frame will see it once the queued events are applied.

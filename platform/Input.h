@@ -20,7 +20,7 @@ struct Touch {
 // Drivers (headless script, window) feed raw events; BeginFrame turns them into the
 // frame's state.
 class Input {
-public:
+  public:
     // Reading.
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_[index]; }
@@ -44,7 +44,7 @@ public:
 
     void BeginFrame();
 
-private:
+  private:
     struct Raw {
         enum Kind { Press, Move, Release } kind;
         int finger;

@@ -20,7 +20,9 @@ void RandomGenerator::Seed(uint64_t seed) {
     s_[3] = static_cast<uint32_t>(b >> 32);
 }
 
-static inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static inline uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t RandomGenerator::Next() {
     const uint32_t result = Rotl(s_[1] * 5, 7) * 9;
@@ -45,7 +47,9 @@ int RandomGenerator::Range(int min, int max) {
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
 }
 
-float RandomGenerator::Value() { return static_cast<float>(Next() / 4294967295.0); }
+float RandomGenerator::Value() {
+    return static_cast<float>(Next() / 4294967295.0);
+}
 
 float RandomGenerator::Range(float min, float max) {
     if (min > max) std::swap(min, max);

@@ -7,7 +7,7 @@ namespace Platform {
 // The run's one random generator (xoshiro128**, seeded through splitmix64), so a seed gives
 // the same numbers on every machine. Ranges include both ends.
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
     uint32_t Next();
@@ -17,7 +17,7 @@ public:
     // Uniform in [0, 1], both included.
     float Value();
 
-private:
+  private:
     uint32_t s_[4];
 };
 

@@ -12,7 +12,7 @@ class Object;
 // Raised when an empty handle is used. The engine catches it where it calls into a
 // component and writes one error line naming the component and the field.
 class MissingReferenceError : public std::runtime_error {
-public:
+  public:
     explicit MissingReferenceError(const void* handleAddress)
         : std::runtime_error("missing reference"), handle(handleAddress) {}
     const void* handle;  // address of the handle that was used, to find the field it is
@@ -21,7 +21,7 @@ public:
 // Slot table behind every handle: a slot holds the live object and a generation that
 // changes when the object dies, so old handles read empty.
 class HandleTable {
-public:
+  public:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -34,7 +34,7 @@ public:
         return s.generation == generation ? s.object : nullptr;
     }
 
-private:
+  private:
     HandleTable() { slots_.push_back({nullptr, 0}); }  // slot 0 is the empty handle
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
@@ -42,7 +42,7 @@ private:
 
 // Base of everything a handle can name: scene objects, components and data assets.
 class Object {
-public:
+  public:
     Object() { HandleTable::Get().Allocate(this, slot_, generation_); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -50,7 +50,7 @@ public:
     uint32_t HandleSlot() const { return slot_; }
     uint32_t HandleGeneration() const { return generation_; }
 
-private:
+  private:
     uint32_t slot_ = 0, generation_ = 0;
 };
 
@@ -58,7 +58,7 @@ private:
 // destroyed; using an empty handle through -> or * raises MissingReferenceError.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
@@ -71,8 +71,8 @@ public:
         if (o) slot_ = o->HandleSlot(), generation_ = o->HandleGeneration();
     }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(other.Get()) {}
 
     T* Get() const {
         Object* o = HandleTable::Get().Resolve(slot_, generation_);
@@ -97,7 +97,7 @@ public:
     // True when the handle was never set, as opposed to set and since destroyed.
     bool IsUnset() const { return slot_ == 0; }
 
-private:
+  private:
     uint32_t slot_ = 0, generation_ = 0;
 };
 

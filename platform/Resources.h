@@ -9,9 +9,9 @@ namespace Platform {
 // An image, or a part of one, named by a story file. The size is read from the PNG header
 // at load time; pixels are read only when a renderer asks for them.
 class Sprite {
-public:
-    std::string path;       // story-relative file, "art/sheet.png"
-    std::string fileName;   // "sheet.png", as the trace shows it
+  public:
+    std::string path;      // story-relative file, "art/sheet.png"
+    std::string fileName;  // "sheet.png", as the trace shows it
     std::string absolutePath;
     int imageWidth = 0, imageHeight = 0;  // the whole file
     Rect rect;  // the part used, in image pixels (origin bottom-left); whole image by default
@@ -21,7 +21,7 @@ public:
 
 // A sound named by a story file; its length is read from the WAV or OGG header.
 class AudioClip {
-public:
+  public:
     std::string path;
     std::string name;  // the file name, as the trace shows it
     std::string absolutePath;
@@ -30,7 +30,7 @@ public:
 
 // A TrueType font file; empty path = the built-in font.
 class Font {
-public:
+  public:
     std::string path;
     std::string absolutePath;
 };

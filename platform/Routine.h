@@ -22,7 +22,7 @@ struct RoutineState {
 // StartRoutine; its first step runs at once. Inside, co_await NextFrame(), Seconds(s),
 // EndOfFrame(), or another Routine (which runs to its end before the caller goes on).
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
@@ -90,7 +90,7 @@ public:
         if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -110,10 +110,16 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resume in the next frame.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::Frame, 0}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::Frame, 0};
+}
 // Resume in the first frame whose time is at least now + seconds.
-inline detail::WaitAwaiter Seconds(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline detail::WaitAwaiter Seconds(double seconds) {
+    return {WaitKind::Seconds, seconds};
+}
 // Resume at the end of this frame, after layout.
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 
 }  // namespace Platform

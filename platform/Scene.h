@@ -24,14 +24,14 @@ using SceneBuilder = std::function<void(Engine&)>;
 
 // The scenes a story has, by name, in build order.
 class SceneCatalogue {
-public:
+  public:
     void Add(std::string name, SceneBuilder builder);
     int IndexOf(const std::string& name) const;
     const SceneBuilder* Builder(const std::string& name) const;
     size_t Count() const { return entries_.size(); }
     const std::string& NameAt(size_t i) const { return entries_[i].name; }
 
-private:
+  private:
     struct Entry {
         std::string name;
         SceneBuilder builder;
@@ -43,13 +43,13 @@ private:
 // the activation gate is closed; once open, the scene is shown at the end of the frame
 // and progress becomes 1.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return scene_; }
 
-private:
+  private:
     friend class Engine;
     std::string scene_;
     float progress_ = 0;

@@ -12,7 +12,7 @@ class GameObject;
 // loader makes one from a template file; tests write one in code). The engine's
 // Instantiate names the instance "<root name>(Clone)" and runs its creation callbacks.
 class Template {
-public:
+  public:
     std::string rootName;
     std::function<GameObject*(Engine&, GameObject* parent)> build;
 };

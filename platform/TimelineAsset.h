@@ -41,7 +41,7 @@ struct TimelineTrack {
 
 // The content a Timeline component plays.
 class TimelineAsset {
-public:
+  public:
     std::string path;
     double duration = 0;
     std::vector<TimelineTrack> tracks;

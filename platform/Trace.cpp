@@ -65,11 +65,21 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
     for (char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];
@@ -88,8 +98,8 @@ std::string Trace::FormatText(const TraceLine& line) {
 }
 
 std::string Trace::FormatJson(const TraceLine& line) {
-    std::string out = "{\"t\":" + Format3(line.time) + ",\"frame\":" + std::to_string(line.frame) +
-                      ",\"kind\":";
+    std::string out =
+        "{\"t\":" + Format3(line.time) + ",\"frame\":" + std::to_string(line.frame) + ",\"kind\":";
     AppendJsonString(out, line.kind);
     out += ",\"text\":";
     AppendJsonString(out, line.text);

@@ -22,7 +22,7 @@ enum class TraceFormat { Text, Jsonl };
 // analytics events, web-address requests, audio starts and stops, animator triggers and
 // inspections. Lines go to a stream as they happen and, when asked, are kept for tests.
 class Trace {
-public:
+  public:
     void SetStream(std::ostream* out, TraceFormat format = TraceFormat::Text) {
         out_ = out;
         format_ = format;
@@ -43,7 +43,7 @@ public:
     static std::string FormatText(const TraceLine& line);
     static std::string FormatJson(const TraceLine& line);
 
-private:
+  private:
     std::ostream* out_ = nullptr;
     TraceFormat format_ = TraceFormat::Text;
     bool keep_ = false;

@@ -8,14 +8,22 @@ namespace Platform {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
-        case ArgKind::Component: return "component";
-        case ArgKind::Asset: return "data asset";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
+        case ArgKind::Component:
+            return "component";
+        case ArgKind::Asset:
+            return "data asset";
     }
     return "?";
 }
@@ -174,7 +182,8 @@ std::string ArgTraits<std::string>::From(const Value& v) {
 }
 Ref<GameObject> ArgTraits<Ref<GameObject>>::From(const Value& v) {
     if (auto* r = std::get_if<Ref<GameObject>>(&v)) return *r;
-    if (auto* o = std::get_if<Ref<Object>>(&v)) return Ref<GameObject>(dynamic_cast<GameObject*>(o->Get()));
+    if (auto* o = std::get_if<Ref<Object>>(&v))
+        return Ref<GameObject>(dynamic_cast<GameObject*>(o->Get()));
     return {};
 }
 Object* ObjectArg(const Value& v) {

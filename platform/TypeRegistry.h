@@ -112,10 +112,10 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<EnumMember> members;
-    std::vector<std::type_index> requires_;  // components added along with this one
+    std::vector<std::type_index> requires_;           // components added along with this one
     std::function<std::unique_ptr<Object>()> create;  // components and assets
-    std::function<void*(Object*)> self;  // Object -> pointer to the registered type
-    std::function<void(void*)> validate;  // editor-time rule, run at load
+    std::function<void*(Object*)> self;               // Object -> pointer to the registered type
+    std::function<void(void*)> validate;              // editor-time rule, run at load
     std::function<void(const void*, CheckContext&)> check;  // load-time check of a built instance
     ComponentTraits traits;
 
@@ -137,7 +137,7 @@ class TypeBuilder;
 // from one place; story files, scene events, markers, signals and delayed calls look
 // types, fields and operations up here.
 class TypeRegistry {
-public:
+  public:
     // Every registry knows the scene object itself ("GameObject", operation SetActive(bool)).
     TypeRegistry();
 
@@ -163,7 +163,7 @@ public:
     // Create a registered component on an object (with its required components).
     Platform::Component* AddComponent(GameObject& object, const TypeInfo& type) const;
 
-private:
+  private:
     TypeInfo& Add(std::string name, TypeCategory category, std::type_index cpp);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::map<std::string, TypeInfo*, std::less<>> byName_;
@@ -241,7 +241,7 @@ struct RefTarget<T*> {
 //       .Op("OpenNextChapter", &ComicManager::OpenNextChapter);
 template <class T>
 class TypeBuilder {
-public:
+  public:
     TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
 
     TypeBuilder& Menu(std::string path) {
@@ -254,15 +254,12 @@ public:
         return *this;
     }
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(M C::*member, std::string name) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(M C::*member, std::string name) {
         FieldInfo f;
         f.name = std::move(name);
         f.group = group_;
         f.type = &DescOf<M>();
-        f.address = [member](void* object) -> void* {
-            return &(static_cast<T*>(object)->*member);
-        };
+        f.address = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -277,8 +274,7 @@ public:
         return *this;
     }
     template <class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Op(std::string name, R (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string name, R (C::*fn)()) {
         OperationInfo op;
         op.name = std::move(name);
         op.invoke = [fn](void* object, const Value&) { (static_cast<T*>(object)->*fn)(); };
@@ -288,8 +284,7 @@ public:
     // One-argument operation; give the argument type to pick one of several overloads:
     // .Op<int>("ChangeScene", &SceneChanger::ChangeScene).
     template <class A, class C, class R>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Op(std::string name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string name, R (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         using Traits = detail::ArgTraits<Arg>;
         OperationInfo op;
@@ -310,8 +305,7 @@ public:
     }
     // Editor-time rule (chapter names built from a stem, clamped fields): run at load.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Validate(void (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Validate(void (C::*fn)()) {
         info_.validate = [fn](void* object) { (static_cast<T*>(object)->*fn)(); };
         return *this;
     }
@@ -319,8 +313,7 @@ public:
     // fields are set and the editor-time rule has run: .Check(&ComicManager::CheckScene) with
     // `void CheckScene(CheckContext&) const`.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Check(void (C::*fn)(CheckContext&) const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Check(void (C::*fn)(CheckContext&) const) {
         info_.check = [fn](const void* object, CheckContext& context) {
             (static_cast<const T*>(object)->*fn)(context);
         };
@@ -328,8 +321,7 @@ public:
     }
     // Take over the fields and operations already registered for a base class.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Base() {
+    requires std::is_base_of_v<B, T> TypeBuilder& Base() {
         const TypeInfo* base = registry_.template Find<B>();
         if (!base) return *this;
         for (const FieldInfo& bf : base->fields) {
@@ -369,7 +361,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeRegistry& registry_;
     TypeInfo& info_;
     std::string group_;

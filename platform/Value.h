@@ -18,8 +18,8 @@ enum class ArgKind { None, Bool, Int, Float, String, Object, Component, Asset };
 const char* ArgKindName(ArgKind kind);
 
 // One argument value of an operation call (a scene event, a marker, a signal, a script).
-using Value = std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>,
-                           Ref<Object>>;
+using Value =
+    std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>, Ref<Object>>;
 
 // Resources named by story files; loaded once and shared.
 class Sprite;

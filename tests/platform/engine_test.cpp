@@ -1,9 +1,10 @@
+#include "platform/Engine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
 #include "platform/Template.h"
 #include "platform/TypeRegistry.h"
 
@@ -78,7 +79,7 @@ TypeRegistry& TestRegistry() {
 }
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_log = &log;
         e.trace().SetKeepLines(true);
@@ -110,8 +111,8 @@ TEST_F(EngineTest, LifecycleOrderAcrossBuildFramesAndDestroy) {
     EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     log.clear();
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate",
-                                             "b.FixedUpdate", "a.Update", "b.Update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                             "a.Update", "b.Update"}));
     log.clear();
     a->SetActive(false);
     EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "b.OnDisable"}));
@@ -164,8 +165,8 @@ TEST_F(EngineTest, HandlesReadEmptyOnceTheTargetIsDestroyed) {
 
 TEST_F(EngineTest, EmptyHandleWritesOneErrorLineNamingTheFieldAndGoesOn) {
     GameObject* a = e.CreateObject("A");
-    auto* p = static_cast<Pinger*>(
-        e.registry().AddComponent(*a, *e.registry().Find("Test.Pinger")));
+    auto* p =
+        static_cast<Pinger*>(e.registry().AddComponent(*a, *e.registry().Find("Test.Pinger")));
     p->Invoke("UsePartner", 0);
     p->Invoke("Ping", 0);
     Frames(2);
@@ -264,8 +265,8 @@ TEST_F(EngineTest, AsyncLoadHoldsAtPointNineUntilTheGateOpens) {
     EXPECT_EQ(e.LoadedSceneCount(), 1);
     EXPECT_EQ(e.LoadedSceneName(0), "Second");
     auto scenes = e.trace().Texts("scene");
-    EXPECT_EQ(scenes, (std::vector<std::string>{"load First", "show First", "load Second",
-                                                "show Second"}));
+    EXPECT_EQ(scenes,
+              (std::vector<std::string>{"load First", "show First", "load Second", "show Second"}));
     EXPECT_EQ(e.LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_EQ(e.trace().Texts("error").size(), 1u);
 }
