@@ -35,4 +35,31 @@ class CheckContext {
     std::vector<Entry> entries_;
 };
 
+// Checks that the components of several players share.
+namespace Checks {
+
+// Reports a scene name the story does not have, with the nearest name as a hint.
+inline void SceneName(CheckContext& context, std::string_view field, const std::string& name,
+                      std::string_view usedBy, bool warning = false) {
+    if (context.HasScene(name)) return;
+    std::string message =
+        std::string(usedBy) + " loads the scene \"" + name + "\", which the story does not have";
+    const std::string nearest = context.NearestScene(name);
+    if (!nearest.empty()) message += " (did you mean \"" + nearest + "\"?)";
+    if (warning)
+        context.Warning(field, message);
+    else
+        context.Error(field, message);
+}
+
+// Reports a reference the component cannot work without.
+template <class R>
+void Required(CheckContext& context, std::string_view field, const R& ref) {
+    if (!ref)
+        context.Error(field,
+                      "expected a reference, found none: the component cannot work without it");
+}
+
+}  // namespace Checks
+
 }  // namespace Platform
