@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestControllers.h"
 #include "cinematic/CinematicTypes.h"
 #include "cinematic/ComicBook.h"
 #include "cinematic/ComicDirector.h"
@@ -44,15 +45,7 @@ inline const TypeRegistry& Registry() {
 
 // The loading screen: Hidden <-> Shown on "Show" and "Hide".
 inline AnimatorControllerPtr LoadingScreen() {
-    static const AnimatorControllerPtr controller = [] {
-        auto c = std::make_shared<AnimatorController>();
-        c->defaultState = "Hidden";
-        c->states.resize(2);
-        c->states[0].name = "Hidden";
-        c->states[1].name = "Shown";
-        c->transitions = {{"*", "Shown", "Show"}, {"*", "Hidden", "Hide"}};
-        return c;
-    }();
+    static const AnimatorControllerPtr controller = TestKit::ShowHideController({"Show"}, {"Hide"});
     return controller;
 }
 

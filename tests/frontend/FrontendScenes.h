@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestControllers.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/Animator.h"
 #include "platform/AnimatorController.h"
@@ -38,15 +39,8 @@ inline const TypeRegistry& Registry() {
 
 // Hidden <-> Shown on "Show" and "Close".
 inline AnimatorControllerPtr PanelController() {
-    static const AnimatorControllerPtr controller = [] {
-        auto c = std::make_shared<AnimatorController>();
-        c->defaultState = "Hidden";
-        c->states.resize(2);
-        c->states[0].name = "Hidden";
-        c->states[1].name = "Shown";
-        c->transitions = {{"*", "Shown", "Show"}, {"*", "Hidden", "Close"}};
-        return c;
-    }();
+    static const AnimatorControllerPtr controller =
+        TestKit::ShowHideController({"Show"}, {"Close"});
     return controller;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestControllers.h"
 #include "page_player/BranchActionUITap.h"
 #include "page_player/ComicBookManager.h"
 #include "page_player/ComicPageManager.h"
@@ -42,16 +43,8 @@ inline const TypeRegistry& Registry() {
 
 // Hidden <-> Shown: "Show" shows, "Hide" and "Close" hide.
 inline AnimatorControllerPtr ScreenController() {
-    static const AnimatorControllerPtr controller = [] {
-        auto c = std::make_shared<AnimatorController>();
-        c->defaultState = "Hidden";
-        c->states.resize(2);
-        c->states[0].name = "Hidden";
-        c->states[1].name = "Shown";
-        c->transitions = {
-            {"*", "Shown", "Show"}, {"*", "Hidden", "Hide"}, {"*", "Hidden", "Close"}};
-        return c;
-    }();
+    static const AnimatorControllerPtr controller =
+        TestKit::ShowHideController({"Show"}, {"Hide", "Close"});
     return controller;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InteractionScenes.h"
+#include "TestControllers.h"
 #include "page_player/ComicBookManager.h"
 #include "page_player/ComicPageManager.h"
 #include "page_player/ComicsUIManager.h"
@@ -15,16 +16,8 @@ namespace {
 
 // Hidden <-> Shown: "Show" shows, "Close" and "Hide" hide.
 AnimatorControllerPtr ScreenController() {
-    static const AnimatorControllerPtr controller = [] {
-        auto c = std::make_shared<AnimatorController>();
-        c->defaultState = "Hidden";
-        c->states.resize(2);
-        c->states[0].name = "Hidden";
-        c->states[1].name = "Shown";
-        c->transitions = {
-            {"*", "Shown", "Show"}, {"*", "Hidden", "Close"}, {"*", "Hidden", "Hide"}};
-        return c;
-    }();
+    static const AnimatorControllerPtr controller =
+        TestKit::ShowHideController({"Show"}, {"Close", "Hide"});
     return controller;
 }
 

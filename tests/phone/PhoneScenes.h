@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestControllers.h"
 #include "phone/AppMarketScreen.h"
 #include "phone/ChatController.h"
 #include "phone/ChatListEntryController.h"
@@ -69,15 +70,8 @@ inline const TypeRegistry& Registry() {
 
 // Hidden <-> Shown: "Show" and "Open" show, "Close" hides.
 inline AnimatorControllerPtr ScreenController() {
-    static const AnimatorControllerPtr controller = [] {
-        auto c = std::make_shared<AnimatorController>();
-        c->defaultState = "Hidden";
-        c->states.resize(2);
-        c->states[0].name = "Hidden";
-        c->states[1].name = "Shown";
-        c->transitions = {{"*", "Shown", "Show"}, {"*", "Shown", "Open"}, {"*", "Hidden", "Close"}};
-        return c;
-    }();
+    static const AnimatorControllerPtr controller =
+        TestKit::ShowHideController({"Show", "Open"}, {"Close"});
     return controller;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestControllers.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
@@ -45,15 +46,8 @@ inline const TypeRegistry& Registry() {
 
 // Hidden <-> Shown: "Show" and "Open" show, "Close" hides.
 inline AnimatorControllerPtr PanelController() {
-    static const AnimatorControllerPtr controller = [] {
-        auto c = std::make_shared<AnimatorController>();
-        c->defaultState = "Hidden";
-        c->states.resize(2);
-        c->states[0].name = "Hidden";
-        c->states[1].name = "Shown";
-        c->transitions = {{"*", "Shown", "Show"}, {"*", "Shown", "Open"}, {"*", "Hidden", "Close"}};
-        return c;
-    }();
+    static const AnimatorControllerPtr controller =
+        TestKit::ShowHideController({"Show", "Open"}, {"Close"});
     return controller;
 }
 
