@@ -94,7 +94,19 @@ void AppendJsonString(std::string& out, std::string_view s) {
 }
 
 std::string Trace::FormatText(const TraceLine& line) {
-    return Format3(line.time) + " " + line.kind + " " + line.text;
+    std::string out = Format3(line.time) + " " + line.kind + " ";
+    out.reserve(out.size() + line.text.size());
+    // One event, one line: a line break in the text (story data can hold one) is written as
+    // \n or \r, so that no part of the text reads as a line of its own.
+    for (char c : line.text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
 }
 
 std::string Trace::FormatJson(const TraceLine& line) {

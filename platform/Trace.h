@@ -40,6 +40,7 @@ class Trace {
     // Kept lines of one kind, texts only.
     std::vector<std::string> Texts(std::string_view kind) const;
 
+    // `T KIND TEXT` on one line: line breaks in the text are written as \n and \r.
     static std::string FormatText(const TraceLine& line);
     static std::string FormatJson(const TraceLine& line);
 
