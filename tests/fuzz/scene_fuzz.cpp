@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#ifdef COMICSTAGE_FUZZ_JSON_ONLY
-#include "platform/StoryJson.h"
-#else
 #include "app/AllTypes.h"
 #include "platform/StoryLoader.h"
 #include "platform/TypeRegistry.h"
@@ -22,16 +19,11 @@ const Platform::TypeRegistry& Registry() {
 }
 
 }  // namespace
-#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-#ifdef COMICSTAGE_FUZZ_JSON_ONLY
-    (void)Platform::ParseStoryJson(bytes, "scene.json");
-#else
     for (const Platform::Problem& problem : Platform::CheckSceneBytes(bytes, Registry())) {
         (void)problem.Format();
     }
-#endif
     return 0;
 }
