@@ -77,9 +77,9 @@ class Ref {
     T* Get() const {
         Object* o = HandleTable::Get().Resolve(slot_, generation_);
         if (!o) return nullptr;
-        if constexpr (std::is_base_of_v<Object, T> && !std::is_polymorphic_v<T>)
-            return static_cast<T*>(o);
-        else if constexpr (std::is_base_of_v<Object, T>)
+        // A live slot holds what the handle was made from, so a base-to-derived cast is
+        // safe; interfaces (not derived from Object) are found with a cross cast.
+        if constexpr (std::is_base_of_v<Object, T>)
             return static_cast<T*>(o);
         else
             return dynamic_cast<T*>(o);
