@@ -147,8 +147,10 @@ void Engine::ObjectBecameActive(GameObject& o) {
             EnableComponent(c);
         }
     }
+    // The children were marked active with this object; each one still active now gets its
+    // callbacks (the component hooks guard against running twice).
     for (size_t i = 0; i < o.children_.size() && o.activeInHierarchy_; ++i)
-        o.children_[i]->UpdateActiveInHierarchy(true, true);
+        if (o.children_[i]->activeInHierarchy_) ObjectBecameActive(*o.children_[i]);
 }
 
 void Engine::ObjectBecameInactive(GameObject& o) {

@@ -82,12 +82,22 @@ void GameObject::SetParent(GameObject* parent) {
 void GameObject::UpdateActiveInHierarchy(bool parentActive, bool runCallbacks) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
     (void)runCallbacks;
-    if (now)
+    if (now) {
+        // The whole subtree counts as active before the first callback runs, so a creation
+        // callback finds its later siblings (and their children) active too.
+        MarkActiveInHierarchy();
         engine_.ObjectBecameActive(*this);
-    else
+    } else {
+        activeInHierarchy_ = false;
         engine_.ObjectBecameInactive(*this);
+    }
+}
+
+void GameObject::MarkActiveInHierarchy() {
+    activeInHierarchy_ = true;
+    for (auto& c : children_)
+        if (c->activeSelf_ && !c->activeInHierarchy_) c->MarkActiveInHierarchy();
 }
 
 Vec2 GameObject::WorldScale() const {

@@ -89,6 +89,7 @@ class GameObject final : public Object {
   private:
     friend class Engine;
     void UpdateActiveInHierarchy(bool parentActive, bool runCallbacks);
+    void MarkActiveInHierarchy();
     void SetScene(Scene* s);
 
     Engine& engine_;

@@ -33,6 +33,13 @@ struct Recorder : Component {
 
 struct Plain : Component {};
 
+// Notes, in its Awake, whether another object already counts as active in the hierarchy.
+struct SiblingWatcher : Component {
+    Ref<GameObject> other;
+    bool otherActiveAtAwake = false;
+    void Awake() override { otherActiveAtAwake = other && other->ActiveInHierarchy(); }
+};
+
 struct Pinger : Component {
     int pings = 0;
     Ref<GameObject> partner;
@@ -137,6 +144,26 @@ TEST_F(EngineTest, InactiveObjectsAwakeWhenFirstActivated) {
     EXPECT_TRUE(log.empty());
     a->SetActive(true);
     EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(EngineTest, ActivatingAParentMarksTheWholeSubtreeActiveBeforeAnyCallback) {
+    GameObject* parent = e.CreateObject("Parent");
+    parent->SetActive(false);
+    GameObject* first = e.CreateObject("First", parent);
+    GameObject* later = e.CreateObject("Later", parent);
+    GameObject* nested = e.CreateObject("Nested", later);
+    auto* watchLater = first->AddComponent<SiblingWatcher>();
+    watchLater->other = Ref<GameObject>(nested);
+    auto* watchFirst = later->AddComponent<SiblingWatcher>();
+    watchFirst->other = Ref<GameObject>(first);
+    AddRecorder(first, "first");
+    AddRecorder(nested, "nested");
+    parent->SetActive(true);
+    EXPECT_TRUE(watchLater->otherActiveAtAwake) << "a later sibling's child is active already";
+    EXPECT_TRUE(watchFirst->otherActiveAtAwake);
+    EXPECT_EQ(log, (std::vector<std::string>{"first.Awake", "first.OnEnable", "nested.Awake",
+                                             "nested.OnEnable"}))
+        << "callbacks still run once each, parents and earlier siblings first";
 }
 
 TEST_F(EngineTest, OnlyComponentsWithHooksAreTicked) {
