@@ -59,7 +59,7 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
     Uint64 frameStart = SDL_GetPerformanceCounter();
     double dt = kPacedFrameSeconds;
     for (int frame = 0; options.maxFrames <= 0 || frame < options.maxFrames; ++frame) {
-        if (!window.PumpEvents(engine.input())) break;
+        if (!window.PumpEvents(engine)) break;
         engine.Frame(dt);
         if (audio) audio->Update();
         Platform::BuildDrawList(engine, list);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/Input.h"
 
 namespace App {
@@ -72,10 +73,19 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(std::lround(canvas.x)),
                              static_cast<int>(std::lround(canvas.y)));
     painter_ = std::make_unique<SdlPainter>(renderer_, canvas);
+    SDL_StopTextInput();  // typing starts when an input field is clicked
     return true;
 }
 
 bool Window::PumpEvents(Platform::Input& input) {
+    return Pump(input, nullptr);
+}
+
+bool Window::PumpEvents(Platform::Engine& engine) {
+    return Pump(engine.input(), &engine);
+}
+
+bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -94,8 +104,15 @@ bool Window::PumpEvents(Platform::Input& input) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                     mouseDown_ = true;
-                    input.Press(0, CanvasPoint(static_cast<float>(e.button.x),
-                                               static_cast<float>(e.button.y)));
+                    const Platform::Vec2 at =
+                        CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    input.Press(0, at);
+                    if (engine) {
+                        if (text_.Press(*engine, at))
+                            SDL_StartTextInput();
+                        else
+                            SDL_StopTextInput();
+                    }
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -111,9 +128,23 @@ bool Window::PumpEvents(Platform::Input& input) {
                     mouseDown_ = false;
                 }
                 break;
+            case SDL_TEXTINPUT:
+                text_.Type(e.text.text);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
+                if (down && text_.Focused()) {
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                        text_.Backspace();
+                        break;
+                    }
+                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                        text_.Release();
+                        SDL_StopTextInput();
+                        break;
+                    }
+                }
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
                     case SDLK_AC_BACK:

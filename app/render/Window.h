@@ -6,18 +6,21 @@
 #include <string>
 
 #include "app/render/SdlPainter.h"
+#include "app/render/TextEntry.h"
 #include "platform/DrawList.h"
 #include "platform/Math.h"
 
 namespace Platform {
+class Engine;
 class Input;
-}
+}  // namespace Platform
 
 namespace App {
 
 // A window showing a portrait canvas scaled to fit (letterboxed), and the reader's input:
 // the left mouse button is finger 0, Escape the back key, the arrow keys tilt the
-// accelerometer while held.
+// accelerometer while held; a click on an input field takes typed text (TextEntry), a click
+// on a drop-down moves it to its next option.
 class Window {
   public:
     // How far a held arrow key tilts the accelerometer, in g.
@@ -36,6 +39,8 @@ class Window {
     // Feeds the events since the last call into input. False once the reader has closed
     // the window.
     bool PumpEvents(Platform::Input& input);
+    // With an engine, clicks also reach input fields and drop-downs (see TextEntry).
+    bool PumpEvents(Platform::Engine& engine);
     // Draws the list and shows it.
     void Show(const Platform::DrawList& list);
     // Whether frames wait for the display's refresh (else the caller paces them).
@@ -51,6 +56,7 @@ class Window {
 
   private:
     void UpdateTilt(Platform::Input& input);
+    bool Pump(Platform::Input& input, Platform::Engine* engine);
 
     bool video_ = false;
     SDL_Window* window_ = nullptr;
@@ -59,6 +65,7 @@ class Window {
     Platform::Vec2 canvas_;
     bool vsync_ = false;
     bool mouseDown_ = false;
+    TextEntry text_;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
 };
 
