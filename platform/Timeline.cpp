@@ -204,6 +204,9 @@ bool Timeline::FireEvents(double from, double to, bool inclusive) {
         data.cursor = static_cast<size_t>(first - data.order.begin());
     }
     // Merge the tracks' events by time (earlier track first on a tie).
+    double limit = hi;
+    bool halted = false;
+    double haltTime = 0;
     for (;;) {
         size_t best = tracks_.size();
         double bestTime = 0;
@@ -211,23 +214,28 @@ bool Timeline::FireEvents(double from, double to, bool inclusive) {
             const TrackData& data = tracks_[i];
             if (data.cursor >= data.order.size()) continue;
             const double t = EventTime(i, data.order[data.cursor]);
-            if (t > hi) continue;
+            if (t > limit) continue;
             if (best == tracks_.size() || t < bestTime) best = i, bestTime = t;
         }
-        if (best == tracks_.size()) return true;
+        if (best == tracks_.size()) break;
         const uint32_t index = tracks_[best].order[tracks_[best].cursor++];
         FireEvent(best, index);
         if (timeEpoch_ != timeEpoch) return false;  // the call moved the playhead
-        const bool halted = !IsActiveAndEnabled() || state_ == TimelineState::Paused;
-        if (halted) {
-            // Paused (or switched off) by the call: the playhead stays at the event, so what
-            // lies after it fires once the timeline plays on.
-            time_ = std::max(bestTime, 0.0);
-            Evaluate(time_);
-            return false;
+        if (!halted && (!IsActiveAndEnabled() || state_ == TimelineState::Paused)) {
+            // Paused (or switched off) by the call: the other events at this very time were
+            // passed too and still fire; the playhead stays here, so what lies after it fires
+            // once the timeline plays on.
+            halted = true;
+            haltTime = bestTime;
+            limit = bestTime + kEps;
+            continue;
         }
-        if (stateEpoch_ != stateEpoch && state_ != TimelineState::Playing) return false;
+        if (!halted && stateEpoch_ != stateEpoch && state_ != TimelineState::Playing) return false;
     }
+    if (!halted) return true;
+    time_ = std::max(haltTime, 0.0);
+    Evaluate(time_);
+    return false;
 }
 
 void Timeline::FireEvent(size_t track, uint32_t index) {

@@ -139,6 +139,19 @@ TEST_F(TimelineTest, SignalThatPausesOrJumpsStopsTheStepThere) {
     EXPECT_EQ(probe->hits, Tags{"after"}) << "the signal after the jump point never fires";
 }
 
+TEST_F(TimelineTest, SignalsAtTheTimeOfAPausingSignalStillFire) {
+    // Two signals at one moment on two tracks: the first pauses, the second was passed too.
+    Play(Asset(
+        5, {Signals({Signal(0.15, "PauseIt")}), Hits({{0.15, "same moment"}, {0.18, "later"}})}));
+    Frames(3);
+    EXPECT_EQ(timeline->state(), TimelineState::Paused);
+    EXPECT_DOUBLE_EQ(timeline->time(), 0.15);
+    EXPECT_EQ(probe->hits, Tags{"same moment"});
+    timeline->Resume();
+    Frames(1);
+    EXPECT_EQ(probe->hits, (Tags{"same moment", "later"})) << "each fires once";
+}
+
 TEST_F(TimelineTest, ActivationClipsFollowThePlayheadAndSetTime) {
     TimelineTrack track;
     track.type = TimelineTrackType::Activation;
