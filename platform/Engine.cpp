@@ -120,13 +120,18 @@ void Engine::CallHook(Component& c, void (Component::*hook)()) {
 void Engine::EnableComponent(Component& c) {
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;
-    if (c.traits_.update) Subscribe(c, TickList::Update);
-    if (c.traits_.fixedUpdate) Subscribe(c, TickList::FixedUpdate);
+    // Ticking starts once Start has run, so the tick loops need not ask.
+    if (c.started_) SubscribeHooks(c);
     if (!c.started_ && !c.pendingStart_) {
         c.pendingStart_ = true;
         pendingStarts_.push_back(Ref<Component>(&c));
     }
     CallHook(c, &Component::OnEnable);
+}
+
+void Engine::SubscribeHooks(Component& c) {
+    if (c.traits_.update) Subscribe(c, TickList::Update);
+    if (c.traits_.fixedUpdate) Subscribe(c, TickList::FixedUpdate);
 }
 
 void Engine::DisableComponent(Component& c) {
@@ -310,7 +315,10 @@ void Engine::TickEach(TickListData& l) {
     const size_t n = l.items.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = l.items[i];
-        if (!c || !c->started_) continue;
+        if (!c) continue;
+        // The hook lists hold started components only; phase lists wait for Start here.
+        if constexpr (L != TickList::Update && L != TickList::FixedUpdate)
+            if (!c->started_) continue;
         if constexpr (L == TickList::Update)
             Guard(c, [c] { c->Update(); });
         else if constexpr (L == TickList::FixedUpdate)
@@ -356,6 +364,7 @@ void Engine::RunStarts() {
         if (c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
         CallHook(*c, &Component::Start);
+        if (c->enabledCalled_ && !c->pendingDestroy_) SubscribeHooks(*c);
     }
     pendingStarts_.clear();
 }
@@ -778,6 +787,7 @@ void Engine::Frame(double dt) {
     }
     frameStarted_ = true;
     deltaTime_ = static_cast<float>(dt);
+    currentDelta_ = deltaTime_;
     if (frameStartHook_) frameStartHook_();
 
     input_.BeginFrame();
@@ -787,10 +797,12 @@ void Engine::Frame(double dt) {
     for (int steps = 0; fixedTime_ <= time_ + kTimeEpsilon && steps < kMaxFixedStepsPerFrame;
          ++steps) {
         inFixedStep_ = true;
+        currentDelta_ = fixedDeltaTime_;
         physics_->SyncTransforms();
         Tick(TickList::FixedUpdate);
         physics_->Step(fixedDeltaTime_);
         inFixedStep_ = false;
+        currentDelta_ = deltaTime_;
         fixedTime_ += fixedDeltaTime_;
     }
     if (fixedTime_ <= time_ + kTimeEpsilon) fixedTime_ = time_ + fixedDeltaTime_;  // fell behind

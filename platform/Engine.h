@@ -69,7 +69,7 @@ class Engine {
 
     // ---- time ----
     double time() const { return time_; }
-    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float deltaTime() const { return currentDelta_; }  // the fixed step's inside fixed steps
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds; }
     int64_t frameCount() const { return frame_; }
@@ -201,6 +201,7 @@ class Engine {
     void ObjectBecameActive(GameObject& o);
     void ObjectBecameInactive(GameObject& o);
     void EnableComponent(Component& c);
+    void SubscribeHooks(Component& c);
     void DisableComponent(Component& c);
     void ResumeRoutine(uint32_t index);
     void ScheduleRoutine(uint32_t index);
@@ -226,6 +227,7 @@ class Engine {
     const TypeRegistry* registry_;
     double time_ = 0;
     float deltaTime_ = 0;
+    float currentDelta_ = 0;  // what deltaTime() answers now
     float fixedDeltaTime_ = 0.02f;
     double fixedTime_ = 0;
     bool inFixedStep_ = false;

@@ -254,6 +254,7 @@ void Physics2DWorld::SyncTransforms() {
 
 void Physics2DWorld::Step(float dt) {
     SyncTransforms();
+    if (ColliderCount() == 0 && BodyCount() == 0) return;  // an empty world has nothing to settle
     // Bodies never move (no velocity, no contacts); the step lets Box2D settle its
     // bookkeeping of moved shapes.
     world_->Step(std::isfinite(dt) && dt > 0 ? dt : 0.0f, 8, 3);
