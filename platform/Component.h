@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,6 +33,11 @@ class Component : public Object {
   public:
     Component();
     ~Component() override;
+
+    // Components come from size-classed pools, so components of one type made one after
+    // another sit next to each other in memory and a tick list walks them like an array.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

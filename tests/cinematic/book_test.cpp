@@ -236,10 +236,11 @@ TEST(ComicDirectorTest, TheNextPagesDirectorTakesOverAndAPendingResumeIsDropped)
     ASSERT_NE(first, nullptr);
     first->JumpToTimeForced(5);
     first->Invoke("ResumeTimeline", 1);
+    const Ref<ComicDirector> firstRef(first);
     r.Book().OpenNextPage(true);
     r.Settle();
     ComicDirector& second = *ComicDirector::reference;
-    EXPECT_NE(&second, first);
+    EXPECT_FALSE(firstRef) << "the first page's director is gone";
     EXPECT_FALSE(second.IsJumpAllowed());
     second.PauseTimeline();
     r.driver.RunFor(1.5);

@@ -62,11 +62,11 @@ TEST(ChapterDirectorTest, DelayedResumeRunsLaterAndNeverInAChapterLeftBehind) {
     c.driver.RunFor(0.2);
     EXPECT_TRUE(c.ChapterTimeline().IsPlaying());
 
-    const ChapterDirector* first = &c.Director();
+    const Ref<ChapterDirector> first(&c.Director());
     c.Director().Invoke("ResumeTimeline", 0.5f);
     c.e.LoadSceneNow("Chapter-2");
     ASSERT_TRUE(ChapterDirector::reference);
-    EXPECT_NE(&c.Director(), first);  // the new chapter's director took over
+    EXPECT_FALSE(first) << "the new chapter's director took over from a destroyed one";
     c.Director().PauseTimeline();
     c.driver.RunFor(1);
     EXPECT_FALSE(c.ChapterTimeline().IsPlaying());
