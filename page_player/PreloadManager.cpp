@@ -1,10 +1,9 @@
 #include "page_player/PreloadManager.h"
 
-#include <algorithm>
-
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/LoadingBars.h"
 
 namespace Veltrane {
 
@@ -80,19 +79,7 @@ Platform::Routine PreloadManager::LoadAsync() {
         co_return;
     }
     asyncOp->allowSceneActivation = false;
-    normalizedProgress = asyncOp->progress();
-    while (normalizedProgress != 1.0f) {
-        if (normalizedProgress < 0.8f)
-            normalizedProgress = asyncOp->progress();
-        else
-            normalizedProgress =
-                std::min(1.0f, normalizedProgress + Platform::Time::deltaTime() * 0.5f);
-        if (progressBarFills.empty()) co_await Platform::NextFrame();
-        for (size_t i = 0; i < progressBarFills.size(); ++i) {
-            if (progressBarFills[i]) progressBarFills[i]->SetFillAmount(normalizedProgress);
-            co_await Platform::NextFrame();
-        }
-    }
+    co_await Platform::FillLoadingBars(*asyncOp, normalizedProgress, progressBarFills);
     asyncOp->allowSceneActivation = true;
     if (!isDiscrete) SetLoadingScreenTrigger(closeParam);
     isLoadingInProgress = false;

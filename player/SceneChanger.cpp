@@ -1,11 +1,10 @@
 #include "player/SceneChanger.h"
 
-#include <algorithm>
-
 #include "platform/Animator.h"
 #include "platform/CheckContext.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/LoadingBars.h"
 
 namespace VEL::Utility {
 
@@ -68,19 +67,7 @@ Platform::Routine SceneChanger::LoadScene() {
         co_return;
     }
     asyncOp->allowSceneActivation = false;
-    normalizedProgress = asyncOp->progress();
-    while (normalizedProgress != 1.0f) {
-        if (normalizedProgress < 0.8f)
-            normalizedProgress = asyncOp->progress();
-        else
-            normalizedProgress =
-                std::min(1.0f, normalizedProgress + Platform::Time::deltaTime() * 0.5f);
-        if (progressBars.empty()) co_await Platform::NextFrame();
-        for (size_t i = 0; i < progressBars.size(); ++i) {
-            if (progressBars[i]) progressBars[i]->SetFillAmount(normalizedProgress);
-            co_await Platform::NextFrame();
-        }
-    }
+    co_await Platform::FillLoadingBars(*asyncOp, normalizedProgress, progressBars);
     asyncOp->allowSceneActivation = true;
     if (!isDiscrete) HideLoadingScreen();
     isLoadingInProgress = false;
