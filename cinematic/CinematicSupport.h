@@ -1,12 +1,11 @@
-// Small helpers the cinematic interactions share: the page director's timeline, the
-// kinematic set-up of an element's 2D body, and the pointer position.
+// Small helpers the cinematic interactions share: the page director's timeline and the
+// pointer position.
 #pragma once
 
 #include "cinematic/ComicDirector.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
-#include "platform/Rigidbody2D.h"
 #include "platform/Timeline.h"
 
 namespace VeltraneCinematic::Support {
@@ -21,14 +20,6 @@ inline void PauseTimeline() {
 // director's page scene is gone by then.
 inline void ResumeTimelineAfter(float delay) {
     ComicDirector::reference->Invoke("ResumeTimeline", delay);
-}
-
-// Drag and goal elements move with their objects and only answer overlap queries.
-inline void SetupKinematicBody(const Platform::Component& element) {
-    if (auto* body = element.GetComponent<Platform::Rigidbody2D>()) {
-        body->SetKinematic(true);
-        body->SetCollisionDetection(Platform::CollisionDetectionMode2D::Continuous);
-    }
 }
 
 // The pointer in screen pixels, which on the overlay canvas are world positions: the first

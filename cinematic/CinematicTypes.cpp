@@ -19,6 +19,7 @@
 #include "cinematic/UITapElement.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
+#include "platform/Collider2D.h"
 #include "platform/PageCurlBook.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Rigidbody2D.h"
@@ -155,6 +156,7 @@ void GoalElement(Platform::TypeBuilder<Goal> goal) {
         .Group("Collision Settings")
         .Field(&Goal::contactFilter, "contactFilter")
         .Field(&Goal::maxExpectedColliders, "maxExpectedColliders")
+        .Range(0, Platform::kMaxOverlapResults)
         .Group("Rigidbody Settings")
         .Field(&Goal::autoSetupRigidbody, "autoSetupRigidbody")
         .Group("Effect Settings")

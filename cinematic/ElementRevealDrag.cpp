@@ -4,6 +4,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/Trace.h"
 
 namespace VeltraneCinematic {
@@ -13,7 +14,7 @@ void ElementRevealDrag::Awake() {
 }
 
 void ElementRevealDrag::InitialSetup() {
-    if (autoSetupRigidbody) Support::SetupKinematicBody(*this);
+    if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
     if (enableDragAudio) {
         auto* source = gameObject().AddComponent<Platform::AudioSource>();
         source->playOnAwake = false;

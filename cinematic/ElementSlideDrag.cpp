@@ -2,6 +2,7 @@
 
 #include "cinematic/CinematicSupport.h"
 #include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
 
 namespace VeltraneCinematic {
 
@@ -10,7 +11,7 @@ void ElementSlideDrag::Awake() {
 }
 
 void ElementSlideDrag::InitialSetup() {
-    if (autoSetupRigidbody) Support::SetupKinematicBody(*this);
+    if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
     SetOrigin();
 }
 

@@ -1,11 +1,10 @@
 #include "cinematic/ElementSlideGoal.h"
 
-#include <algorithm>
-
-#include "cinematic/CinematicSupport.h"
 #include "cinematic/InteractionSlide.h"
 #include "platform/Collider2D.h"
+#include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Rigidbody2D.h"
 
 namespace VeltraneCinematic {
 
@@ -20,10 +19,10 @@ void ElementSlideGoal::FixedUpdate() {
 }
 
 void ElementSlideGoal::InitialSetup() {
-    if (autoSetupRigidbody) Support::SetupKinematicBody(*this);
+    if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
     goalCollider = GetComponent<Platform::Collider2D>();
-    // The buffer is made once; a negative size from scene data reads as none.
-    overlappingCol2Ds.assign(static_cast<size_t>(std::max(0, maxExpectedColliders)), nullptr);
+    // The buffer is made once; a negative size reads as none.
+    overlappingCol2Ds = Platform::OverlapResultList(maxExpectedColliders);
 }
 
 void ElementSlideGoal::CheckOverlap() {

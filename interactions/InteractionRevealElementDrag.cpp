@@ -1,15 +1,15 @@
 #include "interactions/InteractionRevealElementDrag.h"
 
-#include "interactions/InteractionSupport.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/Trace.h"
 
 namespace VEL::Interactables {
 
 void InteractionRevealElementDrag::Awake() {
-    if (autoSetupRigidbody) Support::SetupKinematicBody(*this);
+    if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
     if (enableDragAudio) {
         auto* player = gameObject().AddComponent<Platform::AudioSource>();
         player->playOnAwake = false;

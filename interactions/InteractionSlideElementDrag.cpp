@@ -1,12 +1,12 @@
 #include "interactions/InteractionSlideElementDrag.h"
 
-#include "interactions/InteractionSupport.h"
 #include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
 
 namespace VEL::Interactables {
 
 void InteractionSlideElementDrag::Awake() {
-    if (autoSetupRigidbody) Support::SetupKinematicBody(*this);
+    if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
     const Platform::Vec2 anchored = gameObject().AnchoredPosition();
     originPosition = {anchored.x, anchored.y, 0};
     originTransformPosition = gameObject().localPosition;

@@ -1,19 +1,18 @@
 #include "interactions/InteractionSlideElementGoal.h"
 
-#include <algorithm>
-
 #include "interactions/InteractionSlide.h"
-#include "interactions/InteractionSupport.h"
 #include "platform/Collider2D.h"
+#include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Rigidbody2D.h"
 
 namespace VEL::Interactables {
 
 void InteractionSlideElementGoal::Awake() {
-    if (autoSetupRigidbody) Support::SetupKinematicBody(*this);
+    if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
     goalCollider = GetComponent<Platform::Collider2D>();
-    // A negative capacity from scene data gives an empty list: nothing is ever counted.
-    overlappingCol2Ds.assign(static_cast<size_t>(std::max(maxExpectedColliders, 0)), nullptr);
+    // A negative capacity gives an empty list: nothing is ever counted.
+    overlappingCol2Ds = Platform::OverlapResultList(maxExpectedColliders);
 }
 
 void InteractionSlideElementGoal::FixedUpdate() {

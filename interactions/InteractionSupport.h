@@ -1,9 +1,7 @@
 // Small helpers the chapter interactions share: the optional control panel, the director's
-// timeline, and the kinematic set-up of an element's 2D body.
+// timeline.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Rigidbody2D.h"
 #include "player/ChapterDirector.h"
 #include "player/ComicControlPanel.h"
 
@@ -32,14 +30,6 @@ inline void ResumeTimeline() {
 // director's scene is gone by then.
 inline void ResumeTimelineAfter(float delay) {
     Managers::ChapterDirector::reference->Invoke("ResumeTimeline", delay);
-}
-
-// Drag and goal elements move with their objects and only answer overlap queries.
-inline void SetupKinematicBody(const Platform::Component& element) {
-    if (auto* body = element.GetComponent<Platform::Rigidbody2D>()) {
-        body->SetKinematic(true);
-        body->SetCollisionDetection(Platform::CollisionDetectionMode2D::Continuous);
-    }
 }
 
 }  // namespace VEL::Interactables::Support

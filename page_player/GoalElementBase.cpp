@@ -1,6 +1,5 @@
 #include "page_player/GoalElementBase.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/CheckContext.h"
@@ -20,8 +19,7 @@ void GoalElementBase::FixedUpdate() {
 
 void GoalElementBase::InitialSetup() {
     goalCollider = GetComponent<Platform::Collider2D>();
-    overlappingCol2Ds.assign(
-        static_cast<size_t>(std::clamp(maxExpectedColliders, 0, kMaxExpectedColliders)), nullptr);
+    overlappingCol2Ds = Platform::OverlapResultList(maxExpectedColliders);
 }
 
 void GoalElementBase::CheckOverlap() {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "platform/Collider2D.h"
 #include "platform/Component.h"
 #include "platform/ContactFilter2D.h"
 #include "platform/Ref.h"
 
 namespace Platform {
 class CheckContext;
-class Collider2D;
 class ParticleSystem;
 }  // namespace Platform
 
@@ -21,7 +21,7 @@ namespace Veltrane {
 class GoalElementBase : public Platform::Component {
   public:
     // Largest result buffer a goal may ask for.
-    static constexpr int kMaxExpectedColliders = 1024;
+    static constexpr int kMaxExpectedColliders = Platform::kMaxOverlapResults;
 
     Platform::ContactFilter2D contactFilter;
     // Capacity of the overlap query's result buffer.

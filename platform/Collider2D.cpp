@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "Engine.h"
 #include "Rigidbody2D.h"
 
@@ -18,6 +20,11 @@ void Collider2D::OnEnable() {
 
 void Collider2D::OnDisable() {
     if (world_) world_->RemoveCollider(*this);
+}
+
+std::vector<Ref<Collider2D>> OverlapResultList(int capacity) {
+    return std::vector<Ref<Collider2D>>(
+        static_cast<size_t>(std::clamp(capacity, 0, kMaxOverlapResults)), nullptr);
 }
 
 int Collider2D::OverlapCollider(const ContactFilter2D& filter,

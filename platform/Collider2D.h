@@ -18,6 +18,15 @@ namespace Platform {
 
 class Rigidbody2D;
 
+// The largest result list an overlap query of scene data may ask for: a goal area is covered by
+// a few pieces, and a capacity from a story file must not reserve gigabytes.
+inline constexpr int kMaxOverlapResults = 1024;
+
+// A result list for OverlapCollider with room for `capacity` colliders, clamped to
+// 0..kMaxOverlapResults; made once at set-up so that the queries allocate nothing.
+class Collider2D;
+std::vector<Ref<Collider2D>> OverlapResultList(int capacity);
+
 // A collider's shape in its body's frame, scale applied: the centre and the half extents
 // (a circle's radius in x).
 struct ColliderShape2D {

@@ -31,4 +31,11 @@ void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
     if (world_) world_->ApplyBodySettings(*this);
 }
 
+void SetupKinematicBody(const Component& element) {
+    if (auto* body = element.GetComponent<Rigidbody2D>()) {
+        body->SetKinematic(true);
+        body->SetCollisionDetection(CollisionDetectionMode2D::Continuous);
+    }
+}
+
 }  // namespace Platform

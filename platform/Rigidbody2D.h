@@ -36,4 +36,9 @@ class Rigidbody2D : public Component {
     BodyPose2D pose_;
 };
 
+// The body of a drag or goal element: the Rigidbody2D on `element`'s object, when there is one,
+// turns kinematic with continuous collision detection, moved by its object and only answering
+// overlap queries.
+void SetupKinematicBody(const Component& element);
+
 }  // namespace Platform

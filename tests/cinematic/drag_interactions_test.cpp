@@ -272,7 +272,9 @@ TEST(SlideInteractionTest, TheGoalCountsAsManyOverlapsAsItsBufferHolds) {
         int counted;
         bool reached;
     };
-    const Case cases[] = {{1, 1, true}, {2, 2, false}, {10, 2, false}};
+    // A negative size reads as none; a huge one is held to the largest list a scene may ask for.
+    const Case cases[] = {
+        {1, 1, true}, {2, 2, false}, {10, 2, false}, {-1, 0, false}, {2000000000, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buffer);
         // Two colliders lie on the goal from the start.

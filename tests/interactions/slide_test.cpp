@@ -107,13 +107,14 @@ TEST(SlideTest, TheGoalCompletesWhenExactlyOneColliderIsCounted) {
     }
 }
 
-TEST(SlideTest, TheLoadTimeCheckWantsTheGoalAndTheDragElement) {
+TEST(SlideTest, TheLoadTimeCheckWantsBothElementsAndABoundedResultList) {
     const std::string scene = R"({ "objects": [
         { "name": "Slide", "components": [ { "type": "VEL.Interactables.InteractionSlide" } ] },
         { "name": "Full", "components": [ { "type": "VEL.Interactables.InteractionSlide",
             "goalElement": { "ref": "Goal" }, "dragElement": { "ref": "Handle" } } ] },
         { "name": "Goal", "components": [ { "type": "BoxCollider2D" },
-            { "type": "VEL.Interactables.InteractionSlideElementGoal" } ] },
+            { "type": "VEL.Interactables.InteractionSlideElementGoal",
+              "maxExpectedColliders": 5000 } ] },
         { "name": "Handle", "components": [ { "type": "Image" }, { "type": "BoxCollider2D" },
             { "type": "VEL.Interactables.InteractionSlideElementDrag", "slideVertical": false } ] }
     ] })";
@@ -121,8 +122,9 @@ TEST(SlideTest, TheLoadTimeCheckWantsTheGoalAndTheDragElement) {
     for (const Problem& p : CheckSceneBytes(scene, Registry()))
         where.push_back(p.location + (p.warning ? " warning" : ""));
     std::sort(where.begin(), where.end());
-    EXPECT_EQ(where, (Lines{"/objects/0/components/0/dragElement",
-                            "/objects/0/components/0/goalElement"}));
+    EXPECT_EQ(where,
+              (Lines{"/objects/0/components/0/dragElement", "/objects/0/components/0/goalElement",
+                     "/objects/2/components/1/maxExpectedColliders"}));
 }
 
 }  // namespace
