@@ -211,7 +211,7 @@ TEST(WindowTest, OpensDrawsAndReadsInputUnderXvfb) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, xvfb.c_str(), nullptr, nullptr, argv, environ), 0);
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+    for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (std::filesystem::exists(socket)) {
         ScopedEnv env;
