@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Button.h"
 #include "CanvasGroup.h"
 #include "Dropdown.h"
 #include "Engine.h"
@@ -38,6 +39,10 @@ struct Place {
     float alpha = 1;
 };
 
+Color Tint(Color c, Color by) {
+    return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a};
+}
+
 bool Live(const Component* c) {
     return c->enabled() && !c->IsPendingDestroy();
 }
@@ -63,15 +68,19 @@ class Builder {
         // Groups first: they fade everything the object and its children draw.
         const ScrollRect* scroll = nullptr;
         const PageCurlBook* book = nullptr;
+        const Button* disabledButton = nullptr;
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
             const Component* c = o.ComponentAt(i);
             if (!Live(c)) continue;
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c))
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c)) {
                 p.alpha *= g->alpha;
-            else if (auto* s = dynamic_cast<const ScrollRect*>(c))
+            } else if (auto* button = dynamic_cast<const Button*>(c)) {
+                if (!disabledButton && !button->IsInteractable()) disabledButton = button;
+            } else if (auto* s = dynamic_cast<const ScrollRect*>(c)) {
                 scroll = scroll ? scroll : s;
-            else if (auto* b = dynamic_cast<const PageCurlBook*>(c))
+            } else if (auto* b = dynamic_cast<const PageCurlBook*>(c)) {
                 book = book ? book : b;
+            }
         }
         if (p.alpha <= 0) return;
 
@@ -85,7 +94,10 @@ class Builder {
             const Component* c = o.ComponentAt(i);
             if (!Live(c)) continue;
             if (auto* image = dynamic_cast<const Image*>(c)) {
-                DrawCommand& d = Shape(o, p, DrawKind::Image, image->color);
+                Color color = image->color;
+                // A button that cannot be clicked shows it on its own image.
+                if (disabledButton) color = Tint(color, disabledButton->disabledColor);
+                DrawCommand& d = Shape(o, p, DrawKind::Image, color);
                 // The book's image shows its current page.
                 d.sprite = page && !pageShown ? page : image->sprite.get();
                 pageShown = pageShown || page;

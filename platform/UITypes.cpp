@@ -39,6 +39,7 @@ void RegisterUITypes(TypeRegistry& registry) {
     registry.Component<Button>("Button")
         .Menu("UI/Button")
         .Field(&Button::interactable, "interactable")
+        .Field(&Button::disabledColor, "disabledColor")
         .Field(&Button::onClick, "onClick");
 
     registry.Component<Text>("Text")

@@ -308,7 +308,7 @@ TEST(UiRegistrationTest, TypesAreRegisteredWithTheirStoryFieldNames) {
     Engine e;
     const TypeRegistry& r = e.registry();
     const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
-        {"Button", {"interactable", "onClick"}},
+        {"Button", {"interactable", "disabledColor", "onClick"}},
         {"Text", {"text", "fontSize", "color", "font", "alignment", "raycastTarget"}},
         {"Image",
          {"sprite", "color", "imageType", "fillMethod", "fillAmount", "raycastTarget",

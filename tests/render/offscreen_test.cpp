@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Dropdown.h"
 #include "platform/InputField.h"
@@ -73,6 +74,31 @@ TEST_F(RenderTest, ChildrenOfScaledAndTurnedParentsFollowThem) {
     EXPECT_TRUE(Near(At(100, 190), kBlue));
     EXPECT_TRUE(Near(At(100, 150), kWhite));
     EXPECT_TRUE(Near(At(140, 150), kWhite));
+}
+
+TEST_F(RenderTest, AButtonThatCannotBeClickedTintsItsOwnImage) {
+    auto button = [&](const char* name, Vec2 at, GameObject* parent = nullptr) {
+        GameObject* o = Box(name, at, {40, 40}, kRed, parent);
+        return o->AddComponent<Platform::Button>();
+    };
+    button("On", {30, 30});
+    button("Off", {90, 30})->interactable = false;
+    Platform::Button* parent = button("OffWithChild", {150, 30});
+    parent->interactable = false;
+    Box("Child", {0, 0}, {10, 10}, kBlue, &parent->gameObject());
+    GameObject* group = Node("Group", {100, 150}, {200, 100});
+    group->AddComponent<Platform::CanvasGroup>()->interactable = false;
+    button("InGroup", {-60, 0}, group);
+    Platform::Button* untinted = button("Untinted", {0, 0}, group);
+    untinted->disabledColor = Color::White();
+    Frame();
+    const Color tinted{0.784f * 0.5f + 0.5f, 0.5f, 0.5f, 1};  // red times the grey, over white
+    EXPECT_TRUE(Near(At(30, 30), kRed));
+    EXPECT_TRUE(Near(At(90, 30), tinted));
+    EXPECT_TRUE(Near(At(140, 30), tinted));
+    EXPECT_TRUE(Near(At(150, 30), kBlue)) << "children keep their colours";
+    EXPECT_TRUE(Near(At(40, 150), tinted)) << "a group that cannot be clicked";
+    EXPECT_TRUE(Near(At(100, 150), kRed)) << "a white tint";
 }
 
 // ---------------------------------------------------------------- order
