@@ -103,6 +103,12 @@ void Session::FileError(const std::string& file, std::string message) {
 
 std::string NumberText(double v) {
     char buffer[64];
+    // Whole numbers as an author wrote them (2000000000, not 2e+09); others in their shortest
+    // exact form.
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) {
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v));
+        return std::string(buffer, result.ptr);
+    }
     auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
