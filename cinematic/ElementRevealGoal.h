@@ -1,48 +1,13 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/Component.h"
-#include "platform/ContactFilter2D.h"
-#include "platform/Ref.h"
-
-namespace Platform {
-class Collider2D;
-class ParticleSystem;
-}  // namespace Platform
+#include "cinematic/ElementGoal.h"
 
 namespace VeltraneCinematic {
 
-class InteractionReveal;
-
-// A goal area of a reveal interaction, on an object with a 2D collider and a 2D body.
-// While polled, every physics step asks what overlaps it; once nothing does, it is reached:
-// its effect plays, the interaction counts it, and it is not polled again.
-class ElementRevealGoal : public Platform::Component {
+// A goal area of a reveal interaction: reached once nothing overlaps it.
+class ElementRevealGoal : public ElementGoal<InteractionReveal, 0> {
   public:
-    Platform::ContactFilter2D contactFilter;
-    int maxExpectedColliders = 10;
-    bool autoSetupRigidbody = true;
-    Platform::Ref<Platform::ParticleSystem> endParticleEffect;
-
-    void Awake() override;
-    void FixedUpdate() override;
-
-    void InitialSetup();
-    void CheckOverlap();
-    void HandleOverlap();
-    void SetInteractionObject(Platform::Ref<InteractionReveal> _interactionController);
-    void SetInteractibility(bool _isInteractable);
-
-    bool Interactable() const { return IsInteractable; }
-    int OverlappingCols() const { return overlappingCols; }
-
-  private:
-    bool IsInteractable = false;
-    Platform::Ref<InteractionReveal> interactionController;
-    Platform::Ref<Platform::Collider2D> goalCollider;
-    std::vector<Platform::Ref<Platform::Collider2D>> overlappingCol2Ds;
-    int overlappingCols = -1;  // -1: no query yet
+    ElementRevealGoal() : ElementGoal(10) {}
 };
 
 }  // namespace VeltraneCinematic

@@ -1,46 +1,13 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/Component.h"
-#include "platform/ContactFilter2D.h"
-#include "platform/Ref.h"
-
-namespace Platform {
-class Collider2D;
-class ParticleSystem;
-}  // namespace Platform
+#include "interactions/ElementGoal.h"
 
 namespace VEL::Interactables {
 
-class InteractionSlide;
-
-// The target of a slide shot, on an object with a 2D collider and a 2D body. While
-// interactable it asks the physics world every fixed step what overlaps it; when exactly one
-// collider does, the slide is complete: it plays its effect, reports to its interaction and
-// is polled no more.
-class InteractionSlideElementGoal : public Platform::Component {
+// The target of a slide shot: complete when exactly one collider (the handle) overlaps it.
+class InteractionSlideElementGoal : public ElementGoal<InteractionSlide, 1> {
   public:
-    Platform::ContactFilter2D contactFilter;
-    int maxExpectedColliders = 1;
-    bool autoSetupRigidbody = true;
-    Platform::Ref<Platform::ParticleSystem> endParticleEffect;
-
-    void Awake() override;
-    void FixedUpdate() override;
-
-    void SetInteractionObject(Platform::Ref<InteractionSlide> controller);
-    void SetInteractibility(bool isInteractable);
-
-    bool Interactable() const { return IsInteractable; }
-    int OverlappingCols() const { return overlappingCols; }
-
-  private:
-    bool IsInteractable = false;
-    Platform::Ref<InteractionSlide> interactionController;
-    Platform::Ref<Platform::Collider2D> goalCollider;
-    std::vector<Platform::Ref<Platform::Collider2D>> overlappingCol2Ds;
-    int overlappingCols = -1;
+    InteractionSlideElementGoal() : ElementGoal(1) {}
 };
 
 }  // namespace VEL::Interactables

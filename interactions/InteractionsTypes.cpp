@@ -51,6 +51,22 @@ void RegisterBranch(Platform::TypeRegistry& registry) {
         .Op("TapAction", &InteractionBranchElement::TapAction);
 }
 
+// The fields and operations both goal element types share.
+template <class Goal>
+void GoalElement(Platform::TypeBuilder<Goal> goal) {
+    goal.template Requires<Platform::Rigidbody2D>()
+        .Group("Collision Settings")
+        .Field(&Goal::contactFilter, "contactFilter")
+        .Field(&Goal::maxExpectedColliders, "maxExpectedColliders")
+        .Range(0, Platform::kMaxOverlapResults)
+        .Group("Rigidbody Settings")
+        .Field(&Goal::autoSetupRigidbody, "autoSetupRigidbody")
+        .Group("Effect Settings")
+        .Field(&Goal::endParticleEffect, "endParticleEffect")
+        .Op("SetInteractionObject", &Goal::SetInteractionObject)
+        .Op("SetInteractibility", &Goal::SetInteractibility);
+}
+
 void RegisterReveal(Platform::TypeRegistry& registry) {
     auto reveal = registry.Component<InteractionReveal>("VEL.Interactables.InteractionReveal");
     reveal.Menu("VEL/Interactions/Reveal/Interaction")
@@ -76,20 +92,10 @@ void RegisterReveal(Platform::TypeRegistry& registry) {
         .Op("SetInteractibility", &Drag::SetInteractibility)
         .Op("ResetElement", &Drag::ResetElement);
 
-    using Goal = InteractionRevealElementGoal;
-    registry.Component<Goal>("VEL.Interactables.InteractionRevealElementGoal")
-        .Menu("VEL/Interactions/Reveal/Goal Element")
-        .Requires<Platform::Rigidbody2D>()
-        .Group("Collision Settings")
-        .Field(&Goal::contactFilter, "contactFilter")
-        .Field(&Goal::maxExpectedColliders, "maxExpectedColliders")
-        .Range(0, Platform::kMaxOverlapResults)
-        .Group("Rigidbody Settings")
-        .Field(&Goal::autoSetupRigidbody, "autoSetupRigidbody")
-        .Group("Effect Settings")
-        .Field(&Goal::endParticleEffect, "endParticleEffect")
-        .Op("SetInteractionObject", &Goal::SetInteractionObject)
-        .Op("SetInteractibility", &Goal::SetInteractibility);
+    GoalElement(registry
+                    .Component<InteractionRevealElementGoal>(
+                        "VEL.Interactables.InteractionRevealElementGoal")
+                    .Menu("VEL/Interactions/Reveal/Goal Element"));
 }
 
 void RegisterSlide(Platform::TypeRegistry& registry) {
@@ -117,20 +123,10 @@ void RegisterSlide(Platform::TypeRegistry& registry) {
         .Op("SetInteractibility", &Drag::SetInteractibility)
         .Op("ResetElement", &Drag::ResetElement);
 
-    using Goal = InteractionSlideElementGoal;
-    registry.Component<Goal>("VEL.Interactables.InteractionSlideElementGoal")
-        .Menu("VEL/Interactions/Slide/Goal Element")
-        .Requires<Platform::Rigidbody2D>()
-        .Group("Collision Settings")
-        .Field(&Goal::contactFilter, "contactFilter")
-        .Field(&Goal::maxExpectedColliders, "maxExpectedColliders")
-        .Range(0, Platform::kMaxOverlapResults)
-        .Group("Rigidbody Settings")
-        .Field(&Goal::autoSetupRigidbody, "autoSetupRigidbody")
-        .Group("Effect Settings")
-        .Field(&Goal::endParticleEffect, "endParticleEffect")
-        .Op("SetInteractionObject", &Goal::SetInteractionObject)
-        .Op("SetInteractibility", &Goal::SetInteractibility);
+    GoalElement(
+        registry
+            .Component<InteractionSlideElementGoal>("VEL.Interactables.InteractionSlideElementGoal")
+            .Menu("VEL/Interactions/Slide/Goal Element"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "interactions/InteractionSlideElementGoal.h"
+#include "interactions/ElementGoal.h"
 
+#include "interactions/InteractionReveal.h"
 #include "interactions/InteractionSlide.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
@@ -8,17 +9,19 @@
 
 namespace VEL::Interactables {
 
-void InteractionSlideElementGoal::Awake() {
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::Awake() {
     if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
     goalCollider = GetComponent<Platform::Collider2D>();
     // A negative capacity gives an empty list: nothing is ever counted.
     overlappingCol2Ds = Platform::OverlapResultList(maxExpectedColliders);
 }
 
-void InteractionSlideElementGoal::FixedUpdate() {
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::FixedUpdate() {
     if (!IsInteractable) return;
     overlappingCols = goalCollider->OverlapCollider(contactFilter, overlappingCol2Ds);
-    if (overlappingCols != 1) return;
+    if (overlappingCols != kReachedAt) return;
     if (endParticleEffect) {
         endParticleEffect->SetTime(0);
         endParticleEffect->Play();
@@ -29,12 +32,18 @@ void InteractionSlideElementGoal::FixedUpdate() {
     interactionController->EndInteraction();
 }
 
-void InteractionSlideElementGoal::SetInteractionObject(Platform::Ref<InteractionSlide> controller) {
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::SetInteractionObject(
+    Platform::Ref<Interaction> controller) {
     interactionController = controller;
 }
 
-void InteractionSlideElementGoal::SetInteractibility(bool value) {
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::SetInteractibility(bool value) {
     IsInteractable = value;
 }
+
+template class ElementGoal<InteractionReveal, 0>;
+template class ElementGoal<InteractionSlide, 1>;
 
 }  // namespace VEL::Interactables

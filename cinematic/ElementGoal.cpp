@@ -1,0 +1,62 @@
+#include "cinematic/ElementGoal.h"
+
+#include "cinematic/InteractionReveal.h"
+#include "cinematic/InteractionSlide.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Rigidbody2D.h"
+
+namespace VeltraneCinematic {
+
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::Awake() {
+    InitialSetup();
+}
+
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::FixedUpdate() {
+    if (!IsInteractable) return;
+    CheckOverlap();
+    HandleOverlap();
+}
+
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::InitialSetup() {
+    if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
+    goalCollider = GetComponent<Platform::Collider2D>();
+    // The buffer is made once; a negative size reads as none.
+    overlappingCol2Ds = Platform::OverlapResultList(maxExpectedColliders);
+}
+
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::CheckOverlap() {
+    overlappingCols = goalCollider->OverlapCollider(contactFilter, overlappingCol2Ds);
+}
+
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::HandleOverlap() {
+    if (overlappingCols != kReachedAt) return;
+    if (endParticleEffect) {
+        endParticleEffect->SetTime(0);
+        endParticleEffect->Play();
+    }
+    interactionController->CountGoal();
+    IsInteractable = false;
+}
+
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::SetInteractionObject(
+    Platform::Ref<Interaction> _interactionController) {
+    interactionController = _interactionController;
+}
+
+template <class Interaction, int kReachedAt>
+void ElementGoal<Interaction, kReachedAt>::SetInteractibility(bool _isInteractable) {
+    IsInteractable = _isInteractable;
+}
+
+template class ElementGoal<InteractionReveal, 0>;
+template class ElementGoal<InteractionSlide, 1>;
+
+}  // namespace VeltraneCinematic

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ContactFilter2D.h"
+#include "platform/Ref.h"
+
+namespace Platform {
+class Collider2D;
+class ParticleSystem;
+}  // namespace Platform
+
+namespace VeltraneCinematic {
+
+class InteractionReveal;
+class InteractionSlide;
+
+// What the goal areas of the reveal and slide interactions share. The goal sits on an object
+// with a 2D collider and a 2D body; while polled, every physics step asks what overlaps it,
+// and once exactly kReachedAt colliders do, it is reached: its effect plays, the interaction
+// counts it, and it is not polled again.
+template <class Interaction, int kReachedAt>
+class ElementGoal : public Platform::Component {
+  public:
+    Platform::ContactFilter2D contactFilter;
+    int maxExpectedColliders;
+    bool autoSetupRigidbody = true;
+    Platform::Ref<Platform::ParticleSystem> endParticleEffect;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+    void InitialSetup();
+    void CheckOverlap();
+    void HandleOverlap();
+    void SetInteractionObject(Platform::Ref<Interaction> _interactionController);
+    void SetInteractibility(bool _isInteractable);
+
+    bool Interactable() const { return IsInteractable; }
+    int OverlappingCols() const { return overlappingCols; }
+
+  protected:
+    explicit ElementGoal(int expectedColliders) : maxExpectedColliders(expectedColliders) {}
+
+  private:
+    bool IsInteractable = false;
+    Platform::Ref<Interaction> interactionController;
+    Platform::Ref<Platform::Collider2D> goalCollider;
+    std::vector<Platform::Ref<Platform::Collider2D>> overlappingCol2Ds;
+    int overlappingCols = -1;  // -1: no query yet
+};
+
+// Revealed once nothing overlaps it; reached by the slide's handle alone.
+extern template class ElementGoal<InteractionReveal, 0>;
+extern template class ElementGoal<InteractionSlide, 1>;
+
+}  // namespace VeltraneCinematic

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ContactFilter2D.h"
+#include "platform/Ref.h"
+
+namespace Platform {
+class Collider2D;
+class ParticleSystem;
+}  // namespace Platform
+
+namespace VEL::Interactables {
+
+class InteractionReveal;
+class InteractionSlide;
+
+// What the goal elements of the reveal and slide shots share. The goal sits on an object with
+// a 2D collider and a 2D body; while interactable it asks the physics world every fixed step
+// what overlaps it, and at the first step where exactly kReachedAt colliders do, it plays its
+// effect, reports to its interaction and is polled no more.
+template <class Interaction, int kReachedAt>
+class ElementGoal : public Platform::Component {
+  public:
+    Platform::ContactFilter2D contactFilter;
+    int maxExpectedColliders;
+    bool autoSetupRigidbody = true;
+    Platform::Ref<Platform::ParticleSystem> endParticleEffect;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+    void SetInteractionObject(Platform::Ref<Interaction> controller);
+    void SetInteractibility(bool isInteractable);
+
+    bool Interactable() const { return IsInteractable; }
+    int OverlappingCols() const { return overlappingCols; }
+
+  protected:
+    explicit ElementGoal(int expectedColliders) : maxExpectedColliders(expectedColliders) {}
+
+  private:
+    bool IsInteractable = false;
+    Platform::Ref<Interaction> interactionController;
+    Platform::Ref<Platform::Collider2D> goalCollider;
+    std::vector<Platform::Ref<Platform::Collider2D>> overlappingCol2Ds;
+    int overlappingCols = -1;
+};
+
+// Revealed once nothing covers it; reached by the slide's handle alone.
+extern template class ElementGoal<InteractionReveal, 0>;
+extern template class ElementGoal<InteractionSlide, 1>;
+
+}  // namespace VEL::Interactables
