@@ -6,8 +6,8 @@
 #include "interactions/InteractionsTypes.h"
 #include "page_player/PagePlayerTypes.h"
 #include "phone/PhoneTypes.h"
-#include "platform/PlatformTypes.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
 #include "player/PlayerTypes.h"
 #include "zell/ZellTypes.h"
 

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "app/Runner.h"
-#include "platform/StoryLoader.h"
+#include "platform/story/StoryLoader.h"
 
 namespace App {
 

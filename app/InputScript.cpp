@@ -6,8 +6,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/Trace.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Trace.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace App {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/StoryLoader.h"
-#include "platform/Value.h"
+#include "platform/core/Math.h"
+#include "platform/core/Value.h"
+#include "platform/story/StoryLoader.h"
 
 namespace Platform {
 class TypeRegistry;

@@ -9,12 +9,12 @@
 #include "app/Inspect.h"
 #include "app/render/OffscreenRenderer.h"
 #include "app/render/Play.h"
-#include "platform/AppServices.h"
-#include "platform/Dropdown.h"
-#include "platform/Engine.h"
-#include "platform/InputField.h"
-#include "platform/StoryLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/services/AppServices.h"
+#include "platform/story/StoryLoader.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 
 namespace App {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "platform/LocalDateTime.h"
-#include "platform/Math.h"
-#include "platform/Trace.h"
+#include "platform/core/Math.h"
+#include "platform/core/Trace.h"
+#include "platform/services/LocalDateTime.h"
 
 namespace Platform {
 class Engine;

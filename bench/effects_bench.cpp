@@ -8,9 +8,9 @@
 #include "effects/DepthParallax.h"
 #include "effects/DepthParallaxAccelerometer.h"
 #include "effects/EffectsTypes.h"
-#include "platform/Engine.h"
-#include "platform/PlatformTypes.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
 #include "player/PlayerTypes.h"
 
 using namespace Platform;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace Platform;
 

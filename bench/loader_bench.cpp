@@ -10,9 +10,9 @@
 #include <string>
 
 #include "bench/AllocCounter.h"
-#include "platform/PlatformTypes.h"
-#include "platform/StoryLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/story/StoryLoader.h"
 
 using namespace Platform;
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 
 using namespace Platform;
 

@@ -13,11 +13,11 @@
 #include "app/render/OffscreenRenderer.h"
 #include "app/render/SdlPainter.h"
 #include "bench/AllocCounter.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Resources.h"
-#include "platform/ScrollRect.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Resources.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 using namespace Platform;
 

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/HeadlessDriver.h"
-#include "platform/PlatformTypes.h"
-#include "platform/StoryLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/story/StoryLoader.h"
 
 using namespace Platform;
 

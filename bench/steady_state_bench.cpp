@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "bench/AllocCounter.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/PlatformTypes.h"
-#include "platform/Timeline.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/Timeline.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace Platform;
 

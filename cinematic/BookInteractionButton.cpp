@@ -1,9 +1,9 @@
 #include "cinematic/BookInteractionButton.h"
 
 #include "cinematic/CinematicChecks.h"
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/PageCurlBook.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/PageCurlBook.h"
+#include "platform/ui/Button.h"
 
 namespace VeltraneCinematic {
 

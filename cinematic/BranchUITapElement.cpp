@@ -1,8 +1,8 @@
 #include "cinematic/BranchUITapElement.h"
 
 #include "cinematic/InteractionBranch.h"
-#include "platform/Button.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 
 namespace VeltraneCinematic {
 

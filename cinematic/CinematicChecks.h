@@ -1,7 +1,7 @@
 // The load-time check helpers, as the cinematic player's components name them.
 #pragma once
 
-#include "platform/CheckContext.h"
+#include "platform/core/CheckContext.h"
 
 namespace VeltraneCinematic::Checks {
 using Platform::Checks::Required;

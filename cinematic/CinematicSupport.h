@@ -3,10 +3,10 @@
 #pragma once
 
 #include "cinematic/ComicDirector.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Math.h"
-#include "platform/Timeline.h"
+#include "platform/animation/Timeline.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 
 namespace VeltraneCinematic::Support {
 

@@ -17,14 +17,14 @@
 #include "cinematic/MusicManager.h"
 #include "cinematic/TimelineLooper.h"
 #include "cinematic/UITapElement.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Collider2D.h"
-#include "platform/PageCurlBook.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Timeline.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Timeline.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/PageCurlBook.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Button.h"
 
 using namespace VeltraneCinematic;
 

@@ -2,7 +2,7 @@
 
 #include "cinematic/CinematicChecks.h"
 #include "page_player/PreloadManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace VeltraneCinematic {
 

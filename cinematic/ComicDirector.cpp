@@ -1,8 +1,8 @@
 #include "cinematic/ComicDirector.h"
 
 #include "cinematic/CinematicChecks.h"
-#include "platform/Engine.h"
-#include "platform/Timeline.h"
+#include "platform/animation/Timeline.h"
+#include "platform/core/Engine.h"
 
 namespace VeltraneCinematic {
 

@@ -2,10 +2,10 @@
 
 #include "cinematic/InteractionReveal.h"
 #include "cinematic/InteractionSlide.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace VeltraneCinematic {
 

@@ -1,11 +1,11 @@
 #include "cinematic/ElementRevealDrag.h"
 
 #include "cinematic/CinematicSupport.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
+#include "platform/media/AudioSource.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace VeltraneCinematic {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/PointerEvents.h"
-#include "platform/Ref.h"
-#include "platform/Value.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Value.h"
+#include "platform/ui/PointerEvents.h"
 
 namespace Platform {
 class AudioSource;

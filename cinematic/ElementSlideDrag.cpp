@@ -1,8 +1,8 @@
 #include "cinematic/ElementSlideDrag.h"
 
 #include "cinematic/CinematicSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace VeltraneCinematic {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/media/AudioSource.h"
 
 namespace VeltraneCinematic {
 

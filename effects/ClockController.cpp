@@ -1,8 +1,8 @@
 #include "effects/ClockController.h"
 
-#include "platform/AppServices.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/media/AudioSource.h"
+#include "platform/services/AppServices.h"
 
 namespace Veltrane {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/LocalDateTime.h"
-#include "platform/Ref.h"
-#include "platform/Value.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Value.h"
+#include "platform/services/LocalDateTime.h"
 
 namespace Platform {
 class AudioSource;

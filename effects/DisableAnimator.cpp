@@ -1,7 +1,7 @@
 #include "effects/DisableAnimator.h"
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
 
 namespace Veltrane {
 

@@ -11,12 +11,12 @@
 #include "effects/RecordUserAnimator.h"
 #include "effects/SpriteAnimator.h"
 #include "effects/SpriteSwapAnimator.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "effects/RecordScreenSteps.h"
 
-#include "platform/Engine.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
 #include "player/ChapterDirector.h"
 #include "player/ComicControlPanel.h"
 

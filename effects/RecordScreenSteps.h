@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace Platform {
 class Text;

@@ -1,9 +1,9 @@
 #include "effects/RecordSearchAnimator.h"
 
 #include "effects/RecordScreenSteps.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace VEL::UI {
 

@@ -1,10 +1,10 @@
 #include "effects/RecordUserAnimator.h"
 
 #include "effects/RecordScreenSteps.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace VEL::UI {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Image.h"
 
 namespace Effects {
 

@@ -3,11 +3,11 @@
 #include <unordered_set>
 
 #include "frontend/PointerHeld.h"
-#include "platform/Analytics.h"
-#include "platform/CheckContext.h"
-#include "platform/Dropdown.h"
-#include "platform/Engine.h"
-#include "platform/InputField.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 #include "player/SceneChanger.h"
 #include "player/SceneChecks.h"
 

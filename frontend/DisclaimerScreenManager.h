@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Analytics.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/services/Analytics.h"
 
 namespace Platform {
 class CheckContext;

@@ -1,8 +1,8 @@
 #include "frontend/EndScreenManager.h"
 
 #include "frontend/PointerHeld.h"
-#include "platform/CheckContext.h"
-#include "platform/Engine.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Engine.h"
 #include "player/SceneChanger.h"
 #include "player/SceneChecks.h"
 

@@ -6,12 +6,12 @@
 #include "frontend/PDFController.h"
 #include "frontend/SplashScreenManager.h"
 #include "frontend/SubmitButtonInteractibility.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Dropdown.h"
-#include "platform/InputField.h"
-#include "platform/Text.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
 void RegisterFrontendTypes(Platform::TypeRegistry& registry) {
     using namespace VEL::UI;

@@ -1,9 +1,9 @@
 #include "frontend/MenuScreenManager.h"
 
-#include "platform/Animator.h"
-#include "platform/AppServices.h"
-#include "platform/CheckContext.h"
-#include "platform/Engine.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Engine.h"
+#include "platform/services/AppServices.h"
 #include "player/ComicManager.h"
 #include "player/SceneChecks.h"
 

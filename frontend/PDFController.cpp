@@ -1,6 +1,6 @@
 #include "frontend/PDFController.h"
 
-#include "platform/AppServices.h"
+#include "platform/services/AppServices.h"
 
 namespace VEL::UI {
 

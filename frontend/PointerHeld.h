@@ -1,7 +1,7 @@
 // Shared by the front-end screens that skip ahead on a press.
 #pragma once
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 namespace VEL::UI {
 

@@ -1,8 +1,8 @@
 #include "frontend/SplashScreenManager.h"
 
-#include "platform/AppServices.h"
-#include "platform/CheckContext.h"
-#include "platform/Text.h"
+#include "platform/core/CheckContext.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/Text.h"
 #include "player/SceneChanger.h"
 #include "player/SceneChecks.h"
 

@@ -1,8 +1,8 @@
 #include "frontend/SubmitButtonInteractibility.h"
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/InputField.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 
 namespace VEL::UI {
 

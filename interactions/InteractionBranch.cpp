@@ -2,7 +2,7 @@
 
 #include "interactions/InteractionBranchElement.h"
 #include "interactions/InteractionSupport.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace VEL::Interactables {
 

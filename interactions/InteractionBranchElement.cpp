@@ -1,8 +1,8 @@
 #include "interactions/InteractionBranchElement.h"
 
 #include "interactions/InteractionBranch.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace VEL::Interactables {
 

@@ -1,7 +1,7 @@
 #include "interactions/InteractionSlideElementDrag.h"
 
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace VEL::Interactables {
 

@@ -8,12 +8,12 @@
 #include "interactions/InteractionSlide.h"
 #include "interactions/InteractionSlideElementDrag.h"
 #include "interactions/InteractionSlideElementGoal.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Collider2D.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Button.h"
 
 using namespace VEL::Interactables;
 

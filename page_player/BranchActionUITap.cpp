@@ -1,8 +1,8 @@
 #include "page_player/BranchActionUITap.h"
 
 #include "page_player/ComicPanelBranch.h"
-#include "platform/Button.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 
 namespace Veltrane {
 

@@ -4,8 +4,8 @@
 
 #include "page_player/BranchEffect.h"
 #include "page_player/IBranchAction.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace Veltrane {
 

@@ -2,8 +2,8 @@
 
 #include "page_player/PageChecks.h"
 #include "page_player/PreloadManager.h"
-#include "platform/CheckContext.h"
-#include "platform/Engine.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Engine.h"
 
 namespace Veltrane {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "page_player/IComicPanel.h"
-#include "platform/CheckContext.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace Veltrane {
 

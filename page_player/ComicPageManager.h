@@ -6,8 +6,8 @@
 #include "page_player/ComicPageStateEvent.h"
 #include "page_player/ComicPanel.h"
 #include "page_player/FrameCallTime.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace Platform {
 class CheckContext;

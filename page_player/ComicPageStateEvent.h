@@ -4,7 +4,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace Veltrane {
 

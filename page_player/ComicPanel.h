@@ -2,8 +2,8 @@
 
 #include "page_player/FrameCallTime.h"
 #include "page_player/IComicPanel.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace Veltrane {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "page_player/ComicPageManager.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 
 namespace Veltrane {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "page_player/ComicPageManager.h"
-#include "platform/CheckContext.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace Veltrane {
 

@@ -1,7 +1,7 @@
 #include "page_player/ComicPanelSimple.h"
 
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/AudioSource.h"
 
 namespace Veltrane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "page_player/ComicPanelBase.h"
-#include "platform/Value.h"
+#include "platform/core/Value.h"
 
 namespace Platform {
 class AudioSource;

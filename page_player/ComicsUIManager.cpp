@@ -3,11 +3,11 @@
 #include "page_player/ComicBookManager.h"
 #include "page_player/ComicPageManager.h"
 #include "page_player/PreloadManager.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/CheckContext.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 
 namespace Veltrane {
 

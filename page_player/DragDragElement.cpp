@@ -1,6 +1,6 @@
 #include "page_player/DragDragElement.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Veltrane {
 

@@ -1,6 +1,6 @@
 #include "page_player/DragElementBase.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Veltrane {
 

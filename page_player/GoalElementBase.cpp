@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/CheckContext.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/physics/Collider2D.h"
 
 namespace Veltrane {
 

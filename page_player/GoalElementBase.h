@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Collider2D.h"
-#include "platform/Component.h"
-#include "platform/ContactFilter2D.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/ContactFilter2D.h"
 
 namespace Platform {
 class CheckContext;

@@ -5,9 +5,9 @@
 
 #include "page_player/ComicPanelInteractable.h"
 #include "page_player/IInteractionAction.h"
-#include "platform/CheckContext.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace Veltrane {
 

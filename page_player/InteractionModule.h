@@ -1,8 +1,8 @@
 #pragma once
 
 #include "page_player/IInteractionAction.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace Veltrane {
 

@@ -1,7 +1,7 @@
 #include "page_player/MainMenuSceneManager.h"
 
 #include "page_player/ComicBookManager.h"
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 namespace Veltrane {
 

@@ -6,9 +6,9 @@
 #include "page_player/RevealInteraction.h"
 #include "page_player/UITapElement.h"
 #include "page_player/UITapInteraction.h"
-#include "platform/Button.h"
-#include "platform/ParticleSystem.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/ui/Button.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "page_player/PagePlayerInteractionTypes.h"
 #include "page_player/PreloadManager.h"
 #include "page_player/SplashSceneManager.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using namespace Veltrane;
 

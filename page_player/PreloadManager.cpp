@@ -1,9 +1,9 @@
 #include "page_player/PreloadManager.h"
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/LoadingBars.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LoadingBars.h"
 
 namespace Veltrane {
 

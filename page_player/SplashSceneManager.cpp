@@ -2,9 +2,9 @@
 
 #include "page_player/PageChecks.h"
 #include "page_player/PreloadManager.h"
-#include "platform/AppServices.h"
-#include "platform/CheckContext.h"
-#include "platform/Text.h"
+#include "platform/core/CheckContext.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/Text.h"
 
 namespace Veltrane {
 

@@ -1,9 +1,9 @@
 #include "page_player/UITapElement.h"
 
 #include "page_player/UITapInteraction.h"
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/ui/Button.h"
 
 namespace Veltrane {
 

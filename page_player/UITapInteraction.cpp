@@ -4,7 +4,7 @@
 
 #include "page_player/ComicPanelInteractable.h"
 #include "page_player/UITapElement.h"
-#include "platform/CheckContext.h"
+#include "platform/core/CheckContext.h"
 
 namespace Veltrane {
 

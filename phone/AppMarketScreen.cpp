@@ -1,9 +1,9 @@
 #include "phone/AppMarketScreen.h"
 
 #include "phone/PhoneController.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Image.h"
 
 namespace VEL::Phone {
 

@@ -4,11 +4,11 @@
 
 #include "phone/ChatListScreen.h"
 #include "phone/PhoneScreen.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Value.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Value.h"
 
 namespace Platform {
 class Image;

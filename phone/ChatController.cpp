@@ -7,14 +7,14 @@
 #include "phone/PhoneSupport.h"
 #include "phone/ReplySelectController.h"
 #include "phone/SceneCalls.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/CheckContext.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/LayoutGroup.h"
-#include "platform/ScrollRect.h"
-#include "platform/Text.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Engine.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 namespace VEL::Phone {
 

@@ -3,8 +3,8 @@
 #include "phone/ChatListEntryController.h"
 #include "phone/NotificationController.h"
 #include "phone/PhoneSupport.h"
-#include "platform/Button.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace VEL::Phone {
 

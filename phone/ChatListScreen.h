@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "phone/PhoneScreen.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Value.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Value.h"
 
 namespace VEL::Phone {
 

@@ -1,7 +1,7 @@
 #include "phone/ChatScreen.h"
 
 #include "phone/ChatController.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace VEL::Phone {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "phone/PhoneScreen.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace VEL::Phone {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "interactions/IInteractableShot.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace VEL::Phone {
 class PhoneController;

@@ -1,10 +1,10 @@
 #include "phone/NotificationController.h"
 
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
-#include "platform/Trace.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace VEL::Phone {
 

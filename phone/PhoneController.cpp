@@ -8,9 +8,9 @@
 #include "phone/NotificationController.h"
 #include "phone/PhoneSupport.h"
 #include "phone/SceneCalls.h"
-#include "platform/AudioSource.h"
-#include "platform/CheckContext.h"
-#include "platform/Engine.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Engine.h"
+#include "platform/media/AudioSource.h"
 
 namespace VEL::Phone {
 

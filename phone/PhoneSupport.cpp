@@ -1,7 +1,7 @@
 #include "phone/PhoneSupport.h"
 
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace VEL::Phone::Support {
 

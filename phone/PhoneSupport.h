@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Template.h"
-#include "platform/Value.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/Value.h"
 
 namespace Platform {
 class Text;

@@ -11,14 +11,14 @@
 #include "phone/PhoneController.h"
 #include "phone/PhoneManager.h"
 #include "phone/ReplySelectController.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/LayoutElement.h"
-#include "platform/ScrollRect.h"
-#include "platform/Text.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 using namespace VEL::Phone;
 using VEL::Interactables::InteractionPhone;

@@ -1,11 +1,11 @@
 #include "phone/ReplySelectController.h"
 
 #include "phone/PhoneSupport.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/LayoutElement.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/Text.h"
 
 namespace VEL::Phone {
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "phone/ChatController.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Value.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Value.h"
 
 namespace Platform {
 class LayoutElement;

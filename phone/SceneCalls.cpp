@@ -1,9 +1,9 @@
 #include "phone/SceneCalls.h"
 
-#include "platform/Engine.h"
-#include "platform/Event.h"
-#include "platform/TimelineAsset.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/TimelineAsset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace VEL::Phone {
 

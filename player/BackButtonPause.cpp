@@ -1,6 +1,6 @@
 #include "player/BackButtonPause.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "player/ChapterDirector.h"
 #include "player/SceneChecks.h"
 

@@ -1,7 +1,7 @@
 #include "player/ChapterDirector.h"
 
-#include "platform/Engine.h"
-#include "platform/Timeline.h"
+#include "platform/animation/Timeline.h"
+#include "platform/core/Engine.h"
 #include "player/SceneChecks.h"
 
 namespace VEL::Managers {

@@ -1,6 +1,6 @@
 #include "player/ChapterIntro.h"
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "player/SceneChecks.h"
 
 namespace VEL::Utility {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "player/ChapterDirector.h"
 #include "player/ComicManager.h"
 #include "player/SceneChecks.h"

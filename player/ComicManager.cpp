@@ -1,6 +1,6 @@
 #include "player/ComicManager.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "player/SceneChanger.h"
 #include "player/SceneChecks.h"
 

@@ -1,6 +1,6 @@
 #include "player/DialogController.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "player/ChapterDirector.h"
 #include "player/ComicControlPanel.h"
 

@@ -1,7 +1,7 @@
 // The load-time check helpers, as the chapter player's components name them.
 #pragma once
 
-#include "platform/CheckContext.h"
+#include "platform/core/CheckContext.h"
 
 namespace VEL::Checks {
 using Platform::Checks::Required;

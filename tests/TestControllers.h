@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "platform/AnimatorController.h"
+#include "platform/animation/AnimatorController.h"
 
 namespace TestKit {
 

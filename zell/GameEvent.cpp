@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "zell/GameEventListener.h"
 
 namespace ZELL::Events {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/DataAsset.h"
-#include "platform/Ref.h"
+#include "platform/core/DataAsset.h"
+#include "platform/core/Ref.h"
 
 namespace ZELL::Events {
 

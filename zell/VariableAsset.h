@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DataAsset.h"
+#include "platform/core/DataAsset.h"
 
 namespace ZELL::detail {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace ZELL::detail {
 

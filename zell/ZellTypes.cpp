@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "zell/BoolSO.h"
 #include "zell/BoolVariable.h"
 #include "zell/FloatSO.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/render/SdlPainter.h"
-#include "platform/DrawList.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
 
 namespace Platform {
 class Engine;

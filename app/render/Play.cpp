@@ -10,10 +10,10 @@
 
 #include "app/render/SdlAudioBackend.h"
 #include "app/render/Window.h"
-#include "platform/AppServices.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/StoryLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/services/AppServices.h"
+#include "platform/story/StoryLoader.h"
 
 namespace App {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/AudioSource.h"
-#include "platform/Math.h"
-#include "platform/Resources.h"
+#include "platform/core/Math.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Resources.h"
 
 namespace App {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/AudioBackend.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/media/AudioBackend.h"
 
 namespace Platform {
 class AudioClip;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/Resources.h"
-#include "platform/TextAnchor.h"
+#include "platform/media/Resources.h"
+#include "platform/ui/TextAnchor.h"
 
 namespace App {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/DrawList.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
 
 namespace App {
 

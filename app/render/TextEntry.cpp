@@ -1,8 +1,8 @@
 #include "app/render/TextEntry.h"
 
-#include "platform/Dropdown.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
 
 namespace App {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/InputField.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/InputField.h"
 
 namespace Platform {
 class Engine;

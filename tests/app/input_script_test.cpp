@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "platform/Component.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace App;
 using Platform::Vec2;

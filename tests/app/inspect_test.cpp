@@ -4,22 +4,22 @@
 
 #include <memory>
 
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Dropdown.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/InputField.h"
-#include "platform/LayoutElement.h"
-#include "platform/PageCurlBook.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Resources.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/ScrollRect.h"
-#include "platform/Text.h"
-#include "platform/Timeline.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/Timeline.h"
+#include "platform/core/Engine.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/PageCurlBook.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/media/Resources.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 using namespace Platform;
 

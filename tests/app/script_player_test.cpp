@@ -7,12 +7,12 @@
 #include "app/AllTypes.h"
 #include "app/InputScript.h"
 #include "app/Runner.h"
-#include "platform/Button.h"
-#include "platform/Dropdown.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/InputField.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 
 using namespace Platform;
 

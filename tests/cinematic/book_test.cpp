@@ -9,7 +9,7 @@
 #include "cinematic/ChapterFaderController.h"
 #include "cinematic/MainMenuManager.h"
 #include "cinematic/TimelineLooper.h"
-#include "platform/PageCurlBook.h"
+#include "platform/media/PageCurlBook.h"
 
 using namespace CinematicTest;
 using VeltraneCinematic::BookInteractionButton;

@@ -12,9 +12,9 @@
 #include "cinematic/ElementSlideGoal.h"
 #include "cinematic/InteractionReveal.h"
 #include "cinematic/InteractionSlide.h"
-#include "platform/AudioSource.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Resources.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/media/Resources.h"
 
 using namespace CinematicTest;
 using VeltraneCinematic::ElementRevealDrag;

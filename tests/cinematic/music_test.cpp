@@ -5,8 +5,8 @@
 
 #include "CinematicScenes.h"
 #include "cinematic/MusicManager.h"
-#include "platform/AudioSource.h"
-#include "platform/Resources.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Resources.h"
 
 using namespace CinematicTest;
 using VeltraneCinematic::MusicManager;

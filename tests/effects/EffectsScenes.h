@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "effects/EffectsTypes.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessDriver.h"
-#include "platform/PlatformTypes.h"
-#include "platform/Resources.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Resources.h"
 #include "player/PlayerScenes.h"
 #include "player/PlayerTypes.h"
 

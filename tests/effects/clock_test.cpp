@@ -3,9 +3,9 @@
 #include "EffectsScenes.h"
 #include "effects/ClockController.h"
 #include "effects/DisableAnimator.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/AppServices.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/services/AppServices.h"
 
 using namespace EffectsTest;
 using Veltrane::ClockController;

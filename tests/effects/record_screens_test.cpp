@@ -4,9 +4,9 @@
 #include "effects/RecordCrosscheckAnimator.h"
 #include "effects/RecordSearchAnimator.h"
 #include "effects/RecordUserAnimator.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using namespace EffectsTest;
 using VEL::UI::RecordCrosscheckAnimator;

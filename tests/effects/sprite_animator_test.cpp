@@ -5,7 +5,7 @@
 #include "EffectsScenes.h"
 #include "effects/SpriteAnimator.h"
 #include "effects/SpriteSwapAnimator.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 
 using namespace EffectsTest;
 using Effects::SpriteAnimatorCore;

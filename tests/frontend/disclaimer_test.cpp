@@ -4,9 +4,9 @@
 #include "frontend/DisclaimerScreenManager.h"
 #include "frontend/PDFController.h"
 #include "frontend/SubmitButtonInteractibility.h"
-#include "platform/Analytics.h"
-#include "platform/Dropdown.h"
-#include "platform/InputField.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 
 using namespace FrontendTest;
 using VEL::UI::DisclaimerScreenManager;

@@ -5,9 +5,9 @@
 #include "frontend/EndScreenManager.h"
 #include "frontend/MenuScreenManager.h"
 #include "frontend/SplashScreenManager.h"
-#include "platform/CheckContext.h"
-#include "platform/StoryLoader.h"
-#include "platform/Text.h"
+#include "platform/core/CheckContext.h"
+#include "platform/story/StoryLoader.h"
+#include "platform/ui/Text.h"
 
 using namespace FrontendTest;
 using namespace VEL::UI;

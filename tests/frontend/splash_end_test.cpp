@@ -3,8 +3,8 @@
 #include "FrontendScenes.h"
 #include "frontend/EndScreenManager.h"
 #include "frontend/SplashScreenManager.h"
-#include "platform/AppServices.h"
-#include "platform/Text.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/Text.h"
 
 using namespace FrontendTest;
 using VEL::UI::EndScreenManager;

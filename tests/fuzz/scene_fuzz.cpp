@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "app/AllTypes.h"
-#include "platform/StoryLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/story/StoryLoader.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "interactions/InteractionsTypes.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "player/PlayerScenes.h"
 
 namespace InteractionTest {

@@ -6,8 +6,8 @@
 #include "interactions/InteractionReveal.h"
 #include "interactions/InteractionRevealElementDrag.h"
 #include "interactions/InteractionRevealElementGoal.h"
-#include "platform/AudioSource.h"
-#include "platform/Resources.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Resources.h"
 
 using namespace InteractionTest;
 using VEL::Interactables::InteractionReveal;

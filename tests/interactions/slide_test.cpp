@@ -6,7 +6,7 @@
 #include "interactions/InteractionSlide.h"
 #include "interactions/InteractionSlideElementDrag.h"
 #include "interactions/InteractionSlideElementGoal.h"
-#include "platform/StoryLoader.h"
+#include "platform/story/StoryLoader.h"
 
 using namespace InteractionTest;
 using VEL::Interactables::InteractionSlide;

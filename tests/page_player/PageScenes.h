@@ -17,13 +17,13 @@
 #include "page_player/IInteractionAction.h"
 #include "page_player/PagePlayerTypes.h"
 #include "page_player/PreloadManager.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessDriver.h"
-#include "platform/Image.h"
-#include "platform/PlatformTypes.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace PageTest {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PageScenes.h"
-#include "platform/AudioSource.h"
-#include "platform/Resources.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Resources.h"
 
 using namespace PageTest;
 

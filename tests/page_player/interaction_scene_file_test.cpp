@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "InteractionScenes.h"
-#include "platform/StoryLoader.h"
+#include "platform/story/StoryLoader.h"
 
 using namespace InteractionTest;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PageScenes.h"
-#include "platform/StoryLoader.h"
+#include "platform/story/StoryLoader.h"
 
 using namespace PageTest;
 

@@ -3,8 +3,8 @@
 #include "PageScenes.h"
 #include "page_player/MainMenuSceneManager.h"
 #include "page_player/SplashSceneManager.h"
-#include "platform/AppServices.h"
-#include "platform/Text.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/Text.h"
 
 using namespace PageTest;
 

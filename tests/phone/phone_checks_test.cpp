@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhoneScenes.h"
-#include "platform/CheckContext.h"
+#include "platform/core/CheckContext.h"
 
 using namespace PhoneTest;
 

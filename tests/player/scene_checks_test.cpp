@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PlayerScenes.h"
-#include "platform/CheckContext.h"
-#include "platform/StoryLoader.h"
+#include "platform/core/CheckContext.h"
+#include "platform/story/StoryLoader.h"
 #include "player/BackButtonPause.h"
 #include "player/ChapterIntro.h"
 

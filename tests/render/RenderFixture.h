@@ -11,10 +11,10 @@
 #include <string>
 
 #include "app/render/OffscreenRenderer.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessDriver.h"
-#include "platform/Image.h"
-#include "platform/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/media/Resources.h"
+#include "platform/ui/Image.h"
 
 namespace RenderTesting {
 

@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "app/render/SdlAudioBackend.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessDriver.h"
-#include "platform/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Resources.h"
 
 using namespace Platform;
 using App::SdlAudioBackend;

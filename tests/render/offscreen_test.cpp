@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Dropdown.h"
-#include "platform/InputField.h"
-#include "platform/PageCurlBook.h"
-#include "platform/ParticleSystem.h"
-#include "platform/ScrollRect.h"
-#include "platform/Text.h"
+#include "platform/media/PageCurlBook.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 using namespace Platform;
 using namespace RenderTesting;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/render/TextEntry.h"
-#include "platform/Dropdown.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/InputField.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 
 using namespace Platform;
 

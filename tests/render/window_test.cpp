@@ -18,12 +18,12 @@
 #include <thread>
 
 #include "app/render/Play.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/PlatformTypes.h"
-#include "platform/StoryLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/DrawList.h"
+#include "platform/story/StoryLoader.h"
+#include "platform/ui/Image.h"
 
 extern char** environ;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/HeadlessDriver.h"
-#include "platform/PlatformTypes.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
 #include "zell/GameEvent.h"
 #include "zell/GameEventListener.h"
 #include "zell/ZellTypes.h"

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/HeadlessDriver.h"
-#include "platform/PlatformTypes.h"
-#include "platform/StoryFixture.h"
-#include "platform/StoryLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/story/StoryLoader.h"
+#include "tests/platform/story/StoryFixture.h"
 #include "zell/BoolVariable.h"
 #include "zell/FloatVariable.h"
 #include "zell/GameEvent.h"

@@ -1,0 +1,822 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/Template.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/media/AudioBackend.h"
+#include "platform/physics/Physics2DWorld.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/EventSystem.h"
+
+namespace Platform {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;  // waits end a microsecond early, against rounding
+constexpr int kMaxFixedStepsPerFrame = 16;
+
+const TypeRegistry& EngineOnlyRegistry() {
+    static const TypeRegistry registry = [] {
+        TypeRegistry r;
+        RegisterPlatformTypes(r);
+        return r;
+    }();
+    return registry;
+}
+}  // namespace
+
+Engine::Engine() : Engine(EngineOnlyRegistry()) {}
+
+Engine::Engine(const TypeRegistry& registry) : registry_(&registry) {
+    keepAlive_.name = "DontDestroyOnLoad";
+    keepAlive_.keepAlive = true;
+    MakeCurrent();
+    eventSystem_ = std::make_unique<EventSystem>(*this);
+    physics_ = std::make_unique<Physics2DWorld>(*this);
+    audio_ = std::make_unique<AudioBackend>();
+    analytics_ = std::make_unique<Analytics>(*this);
+    app_ = std::make_unique<AppServices>(*this);
+}
+
+Engine::~Engine() {
+    Engine* previous = detail::currentEngine;
+    detail::currentEngine = this;
+    // Tear down without callbacks: objects first (their colliders leave the physics world),
+    // then the routines' frames.
+    for (auto& s : scenes_) s->roots.clear();
+    keepAlive_.roots.clear();
+    for (auto& r : routines_)
+        if (r.live && r.root) r.root.destroy();
+    routines_.clear();
+    assets_.clear();
+    physics_.reset();
+    detail::currentEngine = previous == this ? nullptr : previous;
+}
+
+void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    audio_ = std::move(backend);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* o = owned.get();
+    if (parent) {
+        o->parent_ = parent;
+        o->scene_ = parent->scene_;
+        o->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        Scene* s = building_ ? building_ : active_;
+        if (!s) s = &NewScene("Untitled");
+        o->scene_ = s;
+        o->activeInHierarchy_ = true;
+        s->roots.push_back(std::move(owned));
+    }
+    return o;
+}
+
+Component* Engine::AttachComponent(GameObject& o, std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = &o;
+    if (!raw->type_) raw->type_ = registry_->Find(std::type_index(typeid(*raw)));
+    if (raw->type_) raw->traits_ = raw->type_->traits;
+    o.components_.push_back(std::move(c));
+    if (IsBuilding())
+        builtComponents_.push_back(Ref<Component>(raw));
+    else if (o.activeInHierarchy_)
+        Awaken(*raw);
+    return raw;
+}
+
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
+
+void Engine::EndBuild() {
+    if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+    // Creation callbacks may build more (templates): take the list as it grows.
+    for (size_t i = 0; i < builtComponents_.size(); ++i) {
+        Component* c = builtComponents_[i].Get();
+        if (c && !c->awoken_ && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy_)
+            Awaken(*c);
+    }
+    builtComponents_.clear();
+}
+
+void Engine::Awaken(Component& c) {
+    c.awoken_ = true;
+    CallHook(c, &Component::Awake);
+    if (c.enabled_ && !c.pendingDestroy_ && c.gameObject_->activeInHierarchy_) EnableComponent(c);
+}
+
+void Engine::CallHook(Component& c, void (Component::*hook)()) {
+    Guard(&c, [&] { (c.*hook)(); });
+}
+
+void Engine::EnableComponent(Component& c) {
+    if (c.enabledCalled_) return;
+    c.enabledCalled_ = true;
+    // Ticking starts once Start has run, so the tick loops need not ask.
+    if (c.started_) SubscribeHooks(c);
+    if (!c.started_ && !c.pendingStart_) {
+        c.pendingStart_ = true;
+        pendingStarts_.push_back(Ref<Component>(&c));
+    }
+    CallHook(c, &Component::OnEnable);
+}
+
+void Engine::SubscribeHooks(Component& c) {
+    if (c.traits_.update) Subscribe(c, TickList::Update);
+    if (c.traits_.fixedUpdate) Subscribe(c, TickList::FixedUpdate);
+}
+
+void Engine::DisableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    for (int l = 0; l < static_cast<int>(TickList::Count); ++l)
+        Unsubscribe(c, static_cast<TickList>(l));
+    CallHook(c, &Component::OnDisable);
+}
+
+void Engine::ObjectBecameActive(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
+        Component& c = *o.components_[i];
+        if (c.pendingDestroy_) continue;
+        if (!c.awoken_) {
+            if (!IsBuilding()) Awaken(c);
+        } else if (c.enabled_) {
+            EnableComponent(c);
+        }
+    }
+    // The children were marked active with this object; each one still active now gets its
+    // callbacks (the component hooks guard against running twice).
+    for (size_t i = 0; i < o.children_.size() && o.activeInHierarchy_; ++i)
+        if (o.children_[i]->activeInHierarchy_) ObjectBecameActive(*o.children_[i]);
+}
+
+void Engine::ObjectBecameInactive(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size() && !o.activeInHierarchy_; ++i) {
+        Component& c = *o.components_[i];
+        DisableComponent(c);
+        if (c.routineCount_) StopAllRoutines(c);
+    }
+    for (size_t i = 0; i < o.children_.size() && !o.activeInHierarchy_; ++i)
+        o.children_[i]->UpdateActiveInHierarchy(false, true);
+}
+
+void Engine::SetObjectActive(GameObject& o, bool active) {
+    if (o.activeSelf_ == active) return;
+    o.activeSelf_ = active;
+    o.UpdateActiveInHierarchy(o.parent_ ? o.parent_->activeInHierarchy_ : true, true);
+}
+
+void Engine::SetComponentEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    if (!c.gameObject_->activeInHierarchy_ || c.pendingDestroy_) return;
+    if (enabled) {
+        if (!c.awoken_)
+            Awaken(c);
+        else
+            EnableComponent(c);
+    } else {
+        DisableComponent(c);
+    }
+}
+
+void Engine::Destroy(GameObject* o) {
+    if (!o || o->pendingDestroy_) return;
+    o->pendingDestroy_ = true;
+    destroyObjects_.push_back(Ref<GameObject>(o));
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c || c->pendingDestroy_) return;
+    c->pendingDestroy_ = true;
+    destroyComponents_.push_back(Ref<Component>(c));
+}
+
+void Engine::KeepAlive(GameObject* o) {
+    if (!o) return;
+    while (o->parent_) o = o->parent_;
+    if (o->scene_ == &keepAlive_) return;
+    auto owned = DetachObject(*o);
+    if (!owned) return;
+    o->SetScene(&keepAlive_);
+    keepAlive_.roots.push_back(std::move(owned));
+}
+
+std::unique_ptr<GameObject> Engine::DetachObject(GameObject& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
+    if (it == list.end()) return nullptr;
+    auto owned = std::move(*it);
+    list.erase(it);
+    return owned;
+}
+
+GameObject* Engine::Instantiate(const Template& templ, GameObject* parent) {
+    if (!templ.build) return nullptr;
+    BeginBuild();
+    GameObject* root = templ.build(*this, parent);
+    if (root) root->SetName(templ.rootName + "(Clone)");
+    EndBuild();
+    return root;
+}
+
+void Engine::DestroyNow(GameObject& o) {
+    // Callbacks first (disable in hierarchy order, then destroy), then free the subtree.
+    if (o.activeInHierarchy_) {
+        o.activeInHierarchy_ = false;
+        ObjectBecameInactive(o);
+    }
+    struct Walk {
+        Engine& e;
+        void operator()(GameObject& g) {
+            g.pendingDestroy_ = true;
+            for (size_t i = 0; i < g.components_.size(); ++i) {
+                Component& c = *g.components_[i];
+                c.pendingDestroy_ = true;
+                if (c.routineCount_) e.StopAllRoutines(c);
+                if (c.awoken_) e.CallHook(c, &Component::OnDestroy);
+            }
+            for (size_t i = 0; i < g.children_.size(); ++i) (*this)(*g.children_[i]);
+        }
+    };
+    Walk{*this}(o);
+    auto owned = DetachObject(o);
+    owned.reset();
+}
+
+void Engine::DestroyNow(Component& c) {
+    c.pendingDestroy_ = true;
+    DisableComponent(c);
+    if (c.routineCount_) StopAllRoutines(c);
+    if (c.awoken_) CallHook(c, &Component::OnDestroy);
+    auto& list = c.gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::RunDestroys() {
+    // Destroy callbacks may destroy more: run until both lists are empty.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& r : objects)
+            if (GameObject* o = r.Get()) DestroyNow(*o);
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& r : components)
+            if (Component* c = r.Get()) DestroyNow(*c);
+    }
+}
+
+// ---------------------------------------------------------------- tick lists
+
+void Engine::Subscribe(Component& c, TickList list) {
+    auto& l = tickLists_[static_cast<int>(list)];
+    int32_t& index = c.tickIndex[static_cast<int>(list)];
+    if (index >= 0) return;
+    index = static_cast<int32_t>(l.items.size());
+    l.items.push_back(&c);
+}
+
+void Engine::Unsubscribe(Component& c, TickList list) {
+    auto& l = tickLists_[static_cast<int>(list)];
+    int32_t& index = c.tickIndex[static_cast<int>(list)];
+    if (index < 0) return;
+    l.items[index] = nullptr;
+    ++l.holes;
+    index = -1;
+    if (tickDepth_ == 0) CompactTickList(l);
+}
+
+void Engine::CompactTickList(TickListData& l) {
+    if (l.holes == 0) return;
+    size_t out = 0;
+    const int listIndex = static_cast<int>(&l - tickLists_);
+    for (size_t i = 0; i < l.items.size(); ++i) {
+        Component* c = l.items[i];
+        if (!c) continue;
+        c->tickIndex[listIndex] = static_cast<int32_t>(out);
+        l.items[out++] = c;
+    }
+    l.items.resize(out);
+    l.holes = 0;
+}
+
+template <TickList L>
+void Engine::TickEach(TickListData& l) {
+    const size_t n = l.items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = l.items[i];
+        if (!c) continue;
+        // The hook lists hold started components only; phase lists wait for Start here.
+        if constexpr (L != TickList::Update && L != TickList::FixedUpdate)
+            if (!c->started_) continue;
+        if constexpr (L == TickList::Update)
+            Guard(c, [c] { c->Update(); });
+        else if constexpr (L == TickList::FixedUpdate)
+            Guard(c, [c] { c->FixedUpdate(); });
+        else
+            Guard(c, [c] { c->OnEngineTick(L); });
+    }
+}
+
+void Engine::Tick(TickList list) {
+    auto& l = tickLists_[static_cast<int>(list)];
+    if (l.items.empty()) return;
+    ++tickDepth_;
+    switch (list) {
+        case TickList::Update:
+            TickEach<TickList::Update>(l);
+            break;
+        case TickList::FixedUpdate:
+            TickEach<TickList::FixedUpdate>(l);
+            break;
+        case TickList::Animator:
+            TickEach<TickList::Animator>(l);
+            break;
+        case TickList::Timeline:
+            TickEach<TickList::Timeline>(l);
+            break;
+        case TickList::Layout:
+            TickEach<TickList::Layout>(l);
+            break;
+        case TickList::Count:
+            break;
+    }
+    --tickDepth_;
+    if (tickDepth_ == 0)
+        for (auto& t : tickLists_) CompactTickList(t);
+}
+
+void Engine::RunStarts() {
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i].Get();
+        if (!c) continue;
+        c->pendingStart_ = false;
+        if (c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        CallHook(*c, &Component::Start);
+        if (c->enabledCalled_ && !c->pendingDestroy_) SubscribeHooks(*c);
+    }
+    pendingStarts_.clear();
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::StartRoutine(Component& owner, std::string_view name, Routine routine) {
+    if (!routine) return;
+    if (!owner.gameObject_->activeInHierarchy_ || owner.pendingDestroy_) {
+        LogError("Coroutine '" + std::string(name) +
+                 "' couldn't be started because the game object '" + owner.gameObject_->Path() +
+                 "' is inactive!");
+        return;
+    }
+    uint32_t index;
+    if (!freeRoutines_.empty()) {
+        index = freeRoutines_.back();
+        freeRoutines_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(routines_.size());
+        routines_.emplace_back();
+    }
+    RoutineSlot& slot = routines_[index];
+    slot.root = routine.Release();
+    slot.state = RoutineState{};
+    slot.state.current = slot.root;
+    slot.root.promise().state = &slot.state;
+    slot.owner = Ref<Component>(&owner);
+    slot.name.assign(name);
+    slot.live = true;
+    slot.running = false;
+    slot.stopRequested = false;
+    ++owner.routineCount_;
+    ResumeRoutine(index);
+}
+
+void Engine::ResumeRoutine(uint32_t index) {
+    RoutineSlot& slot = routines_[index];
+    Component* owner = slot.owner.Get();
+    if (!owner) {
+        EndRoutine(index);
+        return;
+    }
+    slot.running = true;
+    slot.state.wait = WaitKind::None;
+    bool failed = true;
+    Guard(owner, [&] {
+        slot.state.current.resume();
+        if (slot.root.promise().error) std::rethrow_exception(slot.root.promise().error);
+        failed = false;
+    });
+    slot.running = false;
+    if (failed || slot.stopRequested || slot.state.done || slot.state.wait == WaitKind::None) {
+        EndRoutine(index);
+        return;
+    }
+    ScheduleRoutine(index);
+}
+
+void Engine::ScheduleRoutine(uint32_t index) {
+    RoutineSlot& slot = routines_[index];
+    switch (slot.state.wait) {
+        case WaitKind::Frame:
+            frameWaiters_.push_back({index, slot.generation, frame_});
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back({index, slot.generation, frame_});
+            break;
+        case WaitKind::Seconds: {
+            const double due = time_ + std::max(0.0, slot.state.seconds);
+            timers_.push_back({due, timerSeq_++, index, slot.generation, frame_, false});
+            std::push_heap(timers_.begin(), timers_.end(), std::greater<>());
+            break;
+        }
+        case WaitKind::None:
+            break;
+    }
+}
+
+void Engine::EndRoutine(uint32_t index) {
+    RoutineSlot& slot = routines_[index];
+    if (!slot.live) return;
+    if (slot.running) {
+        slot.stopRequested = true;
+        return;
+    }
+    if (slot.root) slot.root.destroy();
+    slot.root = {};
+    slot.live = false;
+    ++slot.generation;
+    if (Component* owner = slot.owner.Get())
+        if (owner->routineCount_) --owner->routineCount_;
+    slot.owner = nullptr;
+    freeRoutines_.push_back(index);
+}
+
+void Engine::StopRoutine(Component& owner, std::string_view name) {
+    if (!owner.routineCount_) return;
+    for (uint32_t i = 0; i < routines_.size(); ++i) {
+        RoutineSlot& s = routines_[i];
+        if (s.live && !s.stopRequested && s.name == name && s.owner.Get() == &owner) EndRoutine(i);
+    }
+}
+
+void Engine::StopAllRoutines(Component& owner) {
+    if (!owner.routineCount_) return;
+    for (uint32_t i = 0; i < routines_.size(); ++i) {
+        RoutineSlot& s = routines_[i];
+        if (s.live && !s.stopRequested && s.owner.Get() == &owner) EndRoutine(i);
+    }
+}
+
+bool Engine::IsRoutineRunning(const Component& owner, std::string_view name) const {
+    if (!owner.routineCount_) return false;
+    for (const RoutineSlot& s : routines_)
+        if (s.live && !s.stopRequested && s.name == name && s.owner.Get() == &owner) return true;
+    return false;
+}
+
+size_t Engine::RoutineCount() const {
+    size_t n = 0;
+    for (const RoutineSlot& s : routines_) n += s.live ? 1 : 0;
+    return n;
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Engine::Invoke(Component& target, std::string_view operation, float delay) {
+    const OperationInfo* op =
+        target.type_ ? target.type_->FindOperation(operation, ArgKind::None) : nullptr;
+    if (!op) {
+        LogError("Trying to Invoke method: " + std::string(target.TypeName()) + "." +
+                 std::string(operation) + " couldn't be called.");
+        return;
+    }
+    uint32_t index;
+    if (!freeInvokes_.empty()) {
+        index = freeInvokes_.back();
+        freeInvokes_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(invokes_.size());
+        invokes_.emplace_back();
+    }
+    InvokeSlot& slot = invokes_[index];
+    slot.target = Ref<Component>(&target);
+    slot.operation = op;
+    slot.live = true;
+    ++target.invokeCount_;
+    const double due = time_ + std::max(0.0f, delay);
+    timers_.push_back({due, timerSeq_++, index, slot.generation, frame_, true});
+    std::push_heap(timers_.begin(), timers_.end(), std::greater<>());
+}
+
+void Engine::CancelInvoke(Component& target, std::string_view operation) {
+    if (!target.invokeCount_) return;
+    for (uint32_t i = 0; i < invokes_.size(); ++i) {
+        InvokeSlot& s = invokes_[i];
+        if (!s.live || s.target.Get() != &target) continue;
+        if (!operation.empty() && s.operation->name != operation) continue;
+        s.live = false;
+        ++s.generation;
+        s.target = nullptr;
+        --target.invokeCount_;
+        freeInvokes_.push_back(i);
+    }
+}
+
+bool Engine::IsInvoking(const Component& target, std::string_view operation) const {
+    if (!target.invokeCount_) return false;
+    for (const InvokeSlot& s : invokes_)
+        if (s.live && s.target.Get() == &target &&
+            (operation.empty() || s.operation->name == operation))
+            return true;
+    return false;
+}
+
+size_t Engine::PendingInvokeCount() const {
+    size_t n = 0;
+    for (const InvokeSlot& s : invokes_) n += s.live ? 1 : 0;
+    return n;
+}
+
+void Engine::RunTimers() {
+    while (!timers_.empty() && timers_.front().due <= time_ + kTimeEpsilon) {
+        std::pop_heap(timers_.begin(), timers_.end(), std::greater<>());
+        TimerEntry e = timers_.back();
+        timers_.pop_back();
+        if (e.frame == frame_) {  // scheduled in this frame: falls due in a later one
+            timersDeferred_.push_back(e);
+            continue;
+        }
+        if (!e.isInvoke) {
+            RoutineSlot& slot = routines_[e.index];
+            if (slot.live && slot.generation == e.generation) ResumeRoutine(e.index);
+            continue;
+        }
+        InvokeSlot& slot = invokes_[e.index];
+        if (!slot.live || slot.generation != e.generation) continue;
+        Component* target = slot.target.Get();
+        const OperationInfo* op = slot.operation;
+        slot.live = false;
+        ++slot.generation;
+        slot.target = nullptr;
+        freeInvokes_.push_back(e.index);
+        if (!target) continue;  // the owner is gone: the call is dropped
+        if (target->invokeCount_) --target->invokeCount_;
+        if (target->pendingDestroy_) continue;
+        Guard(target, [&] { target->type_->Call(*target, *op, Value{}); });
+    }
+    for (const TimerEntry& e : timersDeferred_) {
+        timers_.push_back(e);
+        std::push_heap(timers_.begin(), timers_.end(), std::greater<>());
+    }
+    timersDeferred_.clear();
+}
+
+void Engine::RunFrameWaiters() {
+    frameWaitersScratch_.swap(frameWaiters_);
+    for (const FrameWaiter& w : frameWaitersScratch_) {
+        if (w.frame == frame_) {
+            frameWaiters_.push_back(w);
+            continue;
+        }
+        RoutineSlot& slot = routines_[w.index];
+        if (slot.live && slot.generation == w.generation) ResumeRoutine(w.index);
+    }
+    frameWaitersScratch_.clear();
+}
+
+void Engine::RunEndOfFrame() {
+    endOfFrameScratch_.swap(endOfFrame_);
+    for (const FrameWaiter& w : endOfFrameScratch_) {
+        RoutineSlot& slot = routines_[w.index];
+        if (slot.live && slot.generation == w.generation) ResumeRoutine(w.index);
+    }
+    endOfFrameScratch_.clear();
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene& Engine::NewScene(std::string name) {
+    for (auto& s : scenes_) DestroyScene(*s);
+    scenes_.clear();
+    auto scene = std::make_unique<Scene>();
+    scene->name = std::move(name);
+    scene->buildIndex = catalogue_.IndexOf(scene->name);
+    active_ = scene.get();
+    scenes_.push_back(std::move(scene));
+    return *active_;
+}
+
+void Engine::DestroyScene(Scene& s) {
+    while (!s.roots.empty()) DestroyNow(*s.roots.front());
+}
+
+AsyncOperationPtr Engine::LoadSceneAsync(const std::string& name) {
+    if (!catalogue_.Builder(name)) {
+        LogError("Scene '" + name +
+                 "' couldn't be loaded because the story has no scene of that name");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->scene_ = name;
+    loads_.push_back(op);
+    Emit("scene", "load " + name);
+    return op;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    if (!catalogue_.Builder(name)) {
+        LogError("Scene '" + name +
+                 "' couldn't be loaded because the story has no scene of that name");
+        return false;
+    }
+    Emit("scene", "load " + name);
+    ShowScene(name);
+    return true;
+}
+
+void Engine::ShowScene(const std::string& name) {
+    const SceneBuilder* builder = catalogue_.Builder(name);
+    NewScene(name);
+    Emit("scene", "show " + name);
+    building_ = active_;
+    BeginBuild();
+    Guard(nullptr, [&] { (*builder)(*this); });
+    building_ = nullptr;
+    EndBuild();
+}
+
+void Engine::ActivateScenes() {
+    // Loads run one after another: only the oldest advances.
+    if (loads_.empty()) return;
+    AsyncOperationPtr op = loads_.front();
+    ++op->framesLoading;
+    op->progress_ = std::min(0.9f, 0.3f * static_cast<float>(op->framesLoading));
+    if (op->progress_ < 0.9f || !op->allowSceneActivation) return;
+    loads_.erase(loads_.begin());
+    ShowScene(op->scene_);
+    op->progress_ = 1.0f;
+    op->done_ = true;
+}
+
+int Engine::LoadedSceneCount() const {
+    return static_cast<int>(scenes_.size());
+}
+
+const std::string& Engine::LoadedSceneName(int index) const {
+    static const std::string none;
+    if (index < 0 || index >= static_cast<int>(scenes_.size())) return none;
+    return scenes_[index]->name;
+}
+
+std::vector<Scene*> Engine::LookupOrder() const {
+    std::vector<Scene*> order;
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) order.push_back(it->get());
+    order.push_back(const_cast<Scene*>(&keepAlive_));
+    return order;
+}
+
+namespace {
+GameObject* Step(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view segment) {
+    if (segment.size() > 1 && segment[0] == '#') {
+        size_t n = 0;
+        for (char ch : segment.substr(1)) {
+            if (ch < '0' || ch > '9') return nullptr;
+            n = n * 10 + static_cast<size_t>(ch - '0');
+            if (n > list.size()) return nullptr;
+        }
+        return n < list.size() ? list[n].get() : nullptr;
+    }
+    for (auto& o : list)
+        if (o->Name() == segment && !o->IsPendingDestroy()) return o.get();
+    return nullptr;
+}
+
+struct ChildAccess;
+}  // namespace
+
+GameObject* Engine::FindByPath(std::string_view path) const {
+    std::vector<std::string_view> segments;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        segments.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    if (segments.empty() || segments[0].empty()) return nullptr;
+    for (Scene* s : LookupOrder()) {
+        GameObject* o = Step(s->roots, segments[0]);
+        for (size_t i = 1; o && i < segments.size(); ++i) o = Step(o->children_, segments[i]);
+        if (o) return o;
+    }
+    return nullptr;
+}
+
+DataAsset* Engine::AddAsset(std::unique_ptr<DataAsset> asset) {
+    assets_.push_back(std::move(asset));
+    return assets_.back().get();
+}
+
+// ---------------------------------------------------------------- errors
+
+std::string Engine::Describe(const Object* target) const {
+    if (!target) return "the engine";
+    if (auto* c = dynamic_cast<const Component*>(target))
+        return std::string(c->TypeName()) + " on '" + c->gameObject().Path() + "'";
+    if (auto* o = dynamic_cast<const GameObject*>(target)) return "'" + o->Path() + "'";
+    if (auto* a = dynamic_cast<const DataAsset*>(target)) {
+        const TypeInfo* t = registry_->TypeOf(*a);
+        return (t ? t->name : std::string("asset")) + " '" + a->assetPath + "'";
+    }
+    return "an object";
+}
+
+namespace {
+// The name of the registered field (or element of a list field) that a handle lives in.
+std::string FieldOf(const TypeInfo* type, void* self, const void* handle) {
+    if (!type || !self) return {};
+    for (const FieldInfo& f : type->fields) {
+        void* addr = f.address(self);
+        if (addr == handle) return f.name;
+        if (f.type->kind == ValueKind::List && f.type->element->refGet) {
+            const size_t n = f.type->listSize(addr);
+            for (size_t i = 0; i < n; ++i)
+                if (f.type->listAt(addr, i) == handle)
+                    return f.name + "[" + std::to_string(i) + "]";
+        }
+    }
+    return {};
+}
+}  // namespace
+
+void Engine::ReportMissing(Object* target, const MissingReferenceError& e) {
+    std::string field;
+    if (target) {
+        const TypeInfo* type = registry_->TypeOf(*target);
+        if (type) field = FieldOf(type, type->self(target), e.handle);
+    }
+    if (field.empty())
+        LogError("MissingReferenceException: " + Describe(target) +
+                 " used a reference that is empty");
+    else
+        LogError("MissingReferenceException: " + Describe(target) + ": the field '" + field +
+                 "' is empty");
+}
+
+void Engine::ReportError(Object* target, std::string_view what) {
+    LogError("Exception in " + Describe(target) + ": " + std::string(what));
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::Frame(double dt) {
+    MakeCurrent();
+    if (frameStarted_) {
+        ++frame_;
+        time_ = fixedFrameClock_ ? static_cast<double>(frame_) * dt : time_ + dt;
+    }
+    frameStarted_ = true;
+    deltaTime_ = static_cast<float>(dt);
+    currentDelta_ = deltaTime_;
+    if (frameStartHook_) frameStartHook_();
+
+    input_.BeginFrame();
+    eventSystem_->Process();
+
+    RunStarts();
+    for (int steps = 0; fixedTime_ <= time_ + kTimeEpsilon && steps < kMaxFixedStepsPerFrame;
+         ++steps) {
+        inFixedStep_ = true;
+        currentDelta_ = fixedDeltaTime_;
+        physics_->SyncTransforms();
+        Tick(TickList::FixedUpdate);
+        physics_->Step(fixedDeltaTime_);
+        inFixedStep_ = false;
+        currentDelta_ = deltaTime_;
+        fixedTime_ += fixedDeltaTime_;
+    }
+    if (fixedTime_ <= time_ + kTimeEpsilon) fixedTime_ = time_ + fixedDeltaTime_;  // fell behind
+
+    RunStarts();
+    Tick(TickList::Update);
+    RunTimers();
+    RunFrameWaiters();
+    Tick(TickList::Animator);
+    Tick(TickList::Timeline);
+    Tick(TickList::Layout);
+    RunEndOfFrame();
+    RunDestroys();
+    ActivateScenes();
+}
+
+}  // namespace Platform

@@ -1,0 +1,157 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace Platform {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children and components go first, while this object is still whole.
+    children_.clear();
+    components_.clear();
+}
+
+std::string GameObject::Path() const {
+    if (!parent_) return name_;
+    return parent_->Path() + "/" + name_;
+}
+
+void GameObject::SetActive(bool active) {
+    engine_.SetObjectActive(*this, active);
+}
+
+GameObject* GameObject::FindChild(const std::string& name) const {
+    for (auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+bool GameObject::IsDescendantOf(const GameObject* ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+int GameObject::SiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : scene_->roots;
+    int from = SiblingIndex();
+    if (from < 0) return;
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    auto self = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + index, std::move(self));
+}
+
+void GameObject::SetAsLastSibling() {
+    auto& list = parent_ ? parent_->children_ : scene_->roots;
+    SetSiblingIndex(static_cast<int>(list.size()) - 1);
+}
+
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent == parent_ || (parent && parent->IsDescendantOf(this))) return;
+    auto& from = parent_ ? parent_->children_ : scene_->roots;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
+    if (it == from.end()) return;
+    auto self = std::move(*it);
+    from.erase(it);
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(self));
+        if (scene_ != parent->scene_) SetScene(parent->scene_);
+    } else {
+        scene_->roots.push_back(std::move(self));
+    }
+    UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true, true);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive, bool runCallbacks) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    (void)runCallbacks;
+    if (now) {
+        // The whole subtree counts as active before the first callback runs, so a creation
+        // callback finds its later siblings (and their children) active too.
+        MarkActiveInHierarchy();
+        engine_.ObjectBecameActive(*this);
+    } else {
+        activeInHierarchy_ = false;
+        engine_.ObjectBecameInactive(*this);
+    }
+}
+
+void GameObject::MarkActiveInHierarchy() {
+    activeInHierarchy_ = true;
+    for (auto& c : children_)
+        if (c->activeSelf_ && !c->activeInHierarchy_) c->MarkActiveInHierarchy();
+}
+
+Vec2 GameObject::WorldScale() const {
+    Vec2 s{scale.x, scale.y};
+    for (const GameObject* p = parent_; p; p = p->parent_) s = {s.x * p->scale.x, s.y * p->scale.y};
+    return s;
+}
+
+float GameObject::WorldRotation() const {
+    float r = rotation;
+    for (const GameObject* p = parent_; p; p = p->parent_) r += p->rotation;
+    return r;
+}
+
+Vec3 GameObject::WorldPosition() const {
+    if (!parent_) return localPosition;
+    const Vec3 pw = parent_->WorldPosition();
+    const Vec2 ps = parent_->WorldScale();
+    const Vec2 v =
+        Rotate({localPosition.x * ps.x, localPosition.y * ps.y}, parent_->WorldRotation());
+    return {pw.x + v.x, pw.y + v.y, pw.z + localPosition.z};
+}
+
+void GameObject::SetWorldPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    const Vec3 pw = parent_->WorldPosition();
+    const Vec2 ps = parent_->WorldScale();
+    Vec2 v = Rotate({world.x - pw.x, world.y - pw.y}, -parent_->WorldRotation());
+    localPosition = {ps.x != 0 ? v.x / ps.x : 0, ps.y != 0 ? v.y / ps.y : 0, world.z - pw.z};
+}
+
+Rect GameObject::WorldRect() const {
+    const Vec2 s = WorldScale();
+    return Rect{WorldPosition().xy(), {size.x * std::fabs(s.x), size.y * std::fabs(s.y)}};
+}
+
+bool GameObject::ContainsWorldPoint(Vec2 p) const {
+    const Vec2 c = WorldPosition().xy();
+    const Vec2 s = WorldScale();
+    Vec2 local = Rotate(p - c, -WorldRotation());
+    const float hw = size.x * std::fabs(s.x) * 0.5f, hh = size.y * std::fabs(s.y) * 0.5f;
+    return local.x >= -hw && local.x <= hw && local.y >= -hh && local.y <= hh;
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    return engine_.AttachComponent(*this, std::move(component));
+}
+
+void GameObject::SetScene(Scene* s) {
+    scene_ = s;
+    for (auto& c : children_) c->SetScene(s);
+}
+
+}  // namespace Platform

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace Platform {
+
+class Component;
+class Engine;
+struct Scene;
+
+// A scene object: a node of the hierarchy with a rectangle (centre relative to the parent's
+// centre, canvas pixels, y up), rotation about z, scale, components and children in sibling
+// order (later siblings are drawn and hit on top). The engine owns it.
+class GameObject final : public Object {
+  public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    // Path of names from the root object, joined with '/'.
+    std::string Path() const;
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Takes effect at once: enable/disable callbacks run in hierarchy order.
+    void SetActive(bool active);
+
+    int layer = 0;
+
+    // Hierarchy.
+    GameObject* Parent() const { return parent_; }
+    Ref<GameObject> ParentRef() const { return Ref<GameObject>(parent_); }
+    size_t ChildCount() const { return children_.size(); }
+    GameObject* Child(size_t index) const { return children_[index].get(); }
+    GameObject* FindChild(const std::string& name) const;
+    // Reparent under `parent` (nullptr: a root of the same scene), placed last.
+    void SetParent(GameObject* parent);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();  // "bring to front"
+    void SetAsFirstSibling();
+    Scene* OwnerScene() const { return scene_; }
+    bool IsDescendantOf(const GameObject* ancestor) const;
+
+    // Transform. Local position is relative to the parent's centre; anchored = local (x, y).
+    Vec3 localPosition;
+    Vec2 size;
+    float rotation = 0;  // local rotation about z, degrees, as set
+    Vec3 scale{1, 1, 1};
+
+    Vec2 AnchoredPosition() const { return localPosition.xy(); }
+    void SetAnchoredPosition(Vec2 p) { localPosition.x = p.x, localPosition.y = p.y; }
+    Vec3 WorldPosition() const;  // on the canvas
+    void SetWorldPosition(Vec3 world);
+    Vec2 WorldScale() const;
+    float WorldRotation() const;
+    // The rectangle on screen (rotation ignored; scale applied).
+    Rect WorldRect() const;
+    // Whether a canvas point lies inside the rectangle, with rotation and scale.
+    bool ContainsWorldPoint(Vec2 p) const;
+
+    // Components.
+    size_t ComponentCount() const { return components_.size(); }
+    Component* ComponentAt(size_t i) const { return components_[i].get(); }
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    // Root first, then descendants in depth-first sibling order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    T* AddComponent();
+    Component* AddComponent(std::unique_ptr<Component> component);
+
+    Engine& engine() const { return engine_; }
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+  private:
+    friend class Engine;
+    void UpdateActiveInHierarchy(bool parentActive, bool runCallbacks);
+    void MarkActiveInHierarchy();
+    void SetScene(Scene* s);
+
+    Engine& engine_;
+    std::string name_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool pendingDestroy_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace Platform
+
+#include "platform/core/Component.h"
+
+namespace Platform {
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (!c->IsPendingDestroy())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+        if (!c->IsPendingDestroy())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : children_)
+        if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetComponents<T>(out);
+    for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
+template <class T>
+T* GameObject::AddComponent() {
+    auto c = std::make_unique<T>();
+    c->SetTickTraits(ComponentTraits::Of<T>());
+    return static_cast<T*>(AddComponent(std::move(c)));
+}
+
+}  // namespace Platform

@@ -1,0 +1,19 @@
+#include "platform/core/PlatformTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+
+namespace Platform {
+
+void RegisterUITypes(TypeRegistry& registry);
+void RegisterPhysicsTypes(TypeRegistry& registry);
+void RegisterAnimationTypes(TypeRegistry& registry);
+void RegisterMediaTypes(TypeRegistry& registry);
+
+void RegisterPlatformTypes(TypeRegistry& registry) {
+    RegisterUITypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterAnimationTypes(registry);
+    RegisterMediaTypes(registry);
+}
+
+}  // namespace Platform

@@ -1,0 +1,144 @@
+#include "platform/core/Trace.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace Platform {
+
+std::string Format3(double value) {
+    char buf[64];
+    if (std::fabs(value) < 0.0005) value = 0;  // no "-0.000"
+    std::snprintf(buf, sizeof buf, "%.3f", value);
+    return buf;
+}
+
+namespace {
+// Shortest round-trip digits, then the general form: plain decimals for exponents from -5
+// to 14, otherwise d.dddE+XX.
+std::string General(const char* digits, size_t n) {
+    std::string s(digits, n);
+    const size_t e = s.find('e');
+    if (e == std::string::npos) return s;
+    std::string mantissa = s.substr(0, e);
+    int exponent = std::stoi(s.substr(e + 1));
+    bool negative = !mantissa.empty() && mantissa[0] == '-';
+    if (negative) mantissa.erase(0, 1);
+    std::string digitsOnly;
+    for (char c : mantissa)
+        if (c != '.') digitsOnly += c;
+    std::string out;
+    if (exponent >= -5 && exponent < 15) {
+        if (exponent < 0) {
+            out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digitsOnly;
+        } else if (static_cast<size_t>(exponent) + 1 >= digitsOnly.size()) {
+            out = digitsOnly + std::string(exponent + 1 - digitsOnly.size(), '0');
+        } else {
+            out = digitsOnly.substr(0, exponent + 1) + "." + digitsOnly.substr(exponent + 1);
+        }
+    } else {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        out = mantissa + buf;
+    }
+    return negative ? "-" + out : out;
+}
+}  // namespace
+
+std::string FormatNumber(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return General(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+std::string FormatNumber(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return General(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+void AppendJsonString(std::string& out, std::string_view s) {
+    out += '"';
+    for (char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+std::string Trace::FormatText(const TraceLine& line) {
+    std::string out = Format3(line.time) + " " + line.kind + " ";
+    out.reserve(out.size() + line.text.size());
+    // One event, one line: a line break in the text (story data can hold one) is written as
+    // \n or \r, so that no part of the text reads as a line of its own.
+    for (char c : line.text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string Trace::FormatJson(const TraceLine& line) {
+    std::string out =
+        "{\"t\":" + Format3(line.time) + ",\"frame\":" + std::to_string(line.frame) + ",\"kind\":";
+    AppendJsonString(out, line.kind);
+    out += ",\"text\":";
+    AppendJsonString(out, line.text);
+    out += "}";
+    return out;
+}
+
+void Trace::Emit(double time, int64_t frame, std::string_view kind, std::string_view text) {
+    if (!out_ && !keep_) return;
+    TraceLine line{time, frame, std::string(kind), std::string(text)};
+    if (out_) {
+        *out_ << (format_ == TraceFormat::Jsonl ? FormatJson(line) : FormatText(line)) << '\n';
+    }
+    if (keep_) lines_.push_back(std::move(line));
+}
+
+std::string Trace::Text() const {
+    std::string out;
+    for (const TraceLine& l : lines_) out += FormatText(l) + "\n";
+    return out;
+}
+
+std::vector<std::string> Trace::Texts(std::string_view kind) const {
+    std::vector<std::string> out;
+    for (const TraceLine& l : lines_)
+        if (l.kind == kind) out.push_back(l.text);
+    return out;
+}
+
+}  // namespace Platform

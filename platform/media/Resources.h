@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+// An image, or a part of one, named by a story file. The size is read from the PNG header
+// at load time; pixels are read only when a renderer asks for them.
+class Sprite {
+  public:
+    std::string path;      // story-relative file, "art/sheet.png"
+    std::string fileName;  // "sheet.png", as the trace shows it
+    std::string absolutePath;
+    int imageWidth = 0, imageHeight = 0;  // the whole file
+    Rect rect;  // the part used, in image pixels (origin bottom-left); whole image by default
+    float Width() const { return rect.size.x; }
+    float Height() const { return rect.size.y; }
+};
+
+// A sound named by a story file; its length is read from the WAV or OGG header.
+class AudioClip {
+  public:
+    std::string path;
+    std::string name;  // the file name, as the trace shows it
+    std::string absolutePath;
+    float length = 0;  // seconds
+};
+
+// A TrueType font file; empty path = the built-in font.
+class Font {
+  public:
+    std::string path;
+    std::string absolutePath;
+};
+
+}  // namespace Platform

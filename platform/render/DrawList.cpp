@@ -1,0 +1,219 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/PageCurlBook.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/media/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+namespace Platform {
+
+namespace {
+
+// How input fields and drop-downs show their text: the built-in font at the default size,
+// black, from the left, inset from the rectangle's sides.
+constexpr int kFieldFontSize = 32;
+constexpr float kFieldInset = 10;
+
+// A particle burst: this many particles fly out from the object's centre over each run of
+// the effect, shrinking and fading.
+constexpr int kBurstParticles = 12;
+constexpr float kBurstMinRadius = 60;
+constexpr float kParticleSize = 16;
+
+// Where an object is on the canvas, from its parent's place.
+struct Place {
+    Vec2 center;
+    Vec2 scale{1, 1};
+    float rotation = 0;
+    float alpha = 1;
+};
+
+Color Tint(Color c, Color by) {
+    return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a};
+}
+
+bool Live(const Component* c) {
+    return c->enabled() && !c->IsPendingDestroy();
+}
+
+class Builder {
+  public:
+    explicit Builder(DrawList& out) : out_(out) {}
+
+    void Scene(const Scene& scene) {
+        for (const auto& root : scene.roots) Object(*root, Place{});
+    }
+
+  private:
+    void Object(const GameObject& o, const Place& parent) {
+        if (!o.ActiveInHierarchy() || o.IsPendingDestroy()) return;
+        Place p;
+        const Vec2 local{o.localPosition.x * parent.scale.x, o.localPosition.y * parent.scale.y};
+        p.center = parent.center + Rotate(local, parent.rotation);
+        p.scale = {parent.scale.x * o.scale.x, parent.scale.y * o.scale.y};
+        p.rotation = parent.rotation + o.rotation;
+        p.alpha = parent.alpha;
+
+        // Groups first: they fade everything the object and its children draw.
+        const ScrollRect* scroll = nullptr;
+        const PageCurlBook* book = nullptr;
+        const Button* disabledButton = nullptr;
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            const Component* c = o.ComponentAt(i);
+            if (!Live(c)) continue;
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c)) {
+                p.alpha *= g->alpha;
+            } else if (auto* button = dynamic_cast<const Button*>(c)) {
+                if (!disabledButton && !button->IsInteractable()) disabledButton = button;
+            } else if (auto* s = dynamic_cast<const ScrollRect*>(c)) {
+                scroll = scroll ? scroll : s;
+            } else if (auto* b = dynamic_cast<const PageCurlBook*>(c)) {
+                book = book ? book : b;
+            }
+        }
+        if (p.alpha <= 0) return;
+
+        const Sprite* page = nullptr;
+        if (book && book->currentPage >= 0 &&
+            book->currentPage < static_cast<int>(book->pages.size()))
+            page = book->pages[static_cast<size_t>(book->currentPage)].get();
+        bool pageShown = false;
+
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            const Component* c = o.ComponentAt(i);
+            if (!Live(c)) continue;
+            if (auto* image = dynamic_cast<const Image*>(c)) {
+                Color color = image->color;
+                // A button that cannot be clicked shows it on its own image.
+                if (disabledButton) color = Tint(color, disabledButton->disabledColor);
+                DrawCommand& d = Shape(o, p, DrawKind::Image, color);
+                // The book's image shows its current page.
+                d.sprite = page && !pageShown ? page : image->sprite.get();
+                pageShown = pageShown || page;
+                d.imageType = image->imageType;
+                d.fillMethod = image->fillMethod;
+                d.fillAmount = Clamp01(image->fillAmount);
+                d.preserveAspect = image->preserveAspect;
+            } else if (auto* text = dynamic_cast<const Text*>(c)) {
+                if (text->text.empty()) continue;
+                DrawCommand& d = Shape(o, p, DrawKind::Text, text->color);
+                d.text = text->text;
+                d.font = text->font.get();
+                d.fontSize = text->fontSize;
+                d.alignment = text->alignment;
+            } else if (auto* field = dynamic_cast<const InputField*>(c)) {
+                FieldText(o, p, field->text);
+            } else if (auto* dropdown = dynamic_cast<const Dropdown*>(c)) {
+                FieldText(o, p, dropdown->CaptionText());
+            } else if (auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
+                if (particles->isEmitting()) Burst(o, p, *particles);
+            }
+        }
+        // A book without an image of its own shows its page in its rectangle.
+        if (page && !pageShown) Shape(o, p, DrawKind::Image, Color::White()).sprite = page;
+
+        bool clipped = false;
+        if (scroll) {
+            const Rect view{p.center,
+                            {o.size.x * std::fabs(p.scale.x), o.size.y * std::fabs(p.scale.y)}};
+            if (!out_.PushClip(view)) return;  // nothing of the content can show
+            clipped = true;
+        }
+        for (size_t i = 0; i < o.ChildCount(); ++i) Object(*o.Child(i), p);
+        if (clipped) out_.PopClip();
+    }
+
+    DrawCommand& Shape(const GameObject& o, const Place& p, DrawKind kind, Color color) {
+        DrawCommand& d = out_.Add(kind);
+        d.center = p.center;
+        d.size = o.size;
+        d.scale = p.scale;
+        d.rotation = p.rotation;
+        d.color = color;
+        d.color.a *= p.alpha;
+        return d;
+    }
+
+    void FieldText(const GameObject& o, const Place& p, const std::string& text) {
+        if (text.empty()) return;
+        DrawCommand& d = Shape(o, p, DrawKind::Text, Color::Black());
+        d.size.x = std::max(0.0f, o.size.x - 2 * kFieldInset);
+        d.text = text;
+        d.fontSize = kFieldFontSize;
+        d.alignment = TextAnchor::MiddleLeft;
+    }
+
+    // Particles spread out from the centre over each run (each loop) of the effect, at
+    // fixed angles with a little spread, shrinking and fading as they go.
+    void Burst(const GameObject& o, const Place& p, const ParticleSystem& ps) {
+        const float t = ps.duration > 0 ? Clamp01(ps.time() / ps.duration) : 0.5f;
+        const float reach = std::max(
+            kBurstMinRadius,
+            0.5f * std::max(o.size.x * std::fabs(p.scale.x), o.size.y * std::fabs(p.scale.y)));
+        const float side = kParticleSize * (1 - 0.5f * t);
+        for (int i = 0; i < kBurstParticles; ++i) {
+            const float spread = 0.6f + 0.4f * static_cast<float>((i * 7) % 5) / 4.0f;
+            const float angle = (360.0f / kBurstParticles) *
+                                (static_cast<float>(i) + 0.3f * static_cast<float>(i % 3));
+            const Vec2 offset = Rotate({reach * spread * (0.15f + 0.85f * t), 0}, angle);
+            DrawCommand& d = out_.Add(DrawKind::Image);
+            d.center = p.center + offset;
+            d.size = {side, side};
+            d.rotation = angle;
+            d.color = ps.color;
+            d.color.a *= p.alpha * (1 - 0.8f * t);
+        }
+    }
+
+    DrawList& out_;
+};
+
+}  // namespace
+
+bool DrawList::PushClip(const Rect& r) {
+    float x0 = r.xMin(), x1 = r.xMax(), y0 = r.yMin(), y1 = r.yMax();
+    if (!clips_.empty()) {
+        const Rect& c = clips_.back();
+        x0 = std::max(x0, c.xMin());
+        x1 = std::min(x1, c.xMax());
+        y0 = std::max(y0, c.yMin());
+        y1 = std::min(y1, c.yMax());
+    }
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    clips_.push_back(Rect{{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0, y1 - y0}});
+    AddClipCommand();
+    return true;
+}
+
+void DrawList::PopClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    AddClipCommand();
+}
+
+void DrawList::AddClipCommand() {
+    DrawCommand& d = Add(DrawKind::Clip);
+    d.clipped = !clips_.empty();
+    if (d.clipped) d.clip = clips_.back();
+}
+
+void BuildDrawList(Engine& engine, DrawList& out) {
+    out.Clear();
+    Builder builder(out);
+    for (int i = 0; i < engine.LoadedSceneCount(); ++i)
+        if (const Scene* s = engine.LoadedScene(i)) builder.Scene(*s);
+    builder.Scene(engine.KeepAliveScene());
+}
+
+}  // namespace Platform

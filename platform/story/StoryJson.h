@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/story/StoryLoader.h"
+
+namespace Platform {
+
+// Limits on story JSON files: anything larger or deeper is refused before it is parsed.
+inline constexpr std::uintmax_t kMaxStoryJsonBytes = 16u * 1024 * 1024;
+inline constexpr int kMaxStoryJsonDepth = 64;  // nested objects and lists
+
+// A parsed story file: the value, or nothing and the problems that stopped it.
+struct JsonFile {
+    std::optional<nlohmann::json> value;
+    std::vector<Problem> problems;
+};
+
+// Reads and parses `relative` (a story-relative path, also used as the problems' file)
+// inside the story folder. Comments are allowed and a UTF-8 byte order mark is skipped.
+JsonFile ReadStoryJson(const std::filesystem::path& storyFolder, const std::string& relative);
+
+// Parses the bytes of a story file with the same rules and limits as ReadStoryJson.
+JsonFile ParseStoryJson(std::string_view bytes, const std::string& relative);
+
+// The file `relative` names inside the story folder, with symbolic links resolved; nothing
+// (and the reason in *why, when given) for an empty or absolute path, or one that leads
+// outside the folder, through ".." or a link.
+std::optional<std::filesystem::path> ResolveStoryPath(const std::filesystem::path& storyFolder,
+                                                      const std::string& relative,
+                                                      std::string* why);
+
+}  // namespace Platform

@@ -1,0 +1,343 @@
+#include "platform/story/StoryLoader.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/services/AppServices.h"
+#include "platform/story/StoryJson.h"
+#include "platform/story/StorySession.h"
+
+namespace Platform {
+
+using loader::Json;
+using loader::ObjectFile;
+using loader::Where;
+
+std::string Problem::Format() const {
+    std::string out = file + ": ";
+    if (!location.empty()) out += location + ": ";
+    if (warning) out += "warning: ";
+    return out + message;
+}
+
+bool StoryLoad::HasErrors() const {
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const Problem& p) { return !p.warning; });
+}
+
+struct StoryLoaderAccess {
+    static std::shared_ptr<loader::StoryData>& Data(Story& s) { return s.data_; }
+};
+
+namespace {
+
+// The engine that builds scenes for checking: the build it opens is never ended, so nothing
+// built in it gets a creation callback, and it is torn down without callbacks. The engine that
+// was current before stays current afterwards.
+class CheckBuild {
+  public:
+    CheckBuild(const TypeRegistry& registry, std::shared_ptr<loader::StoryData> data)
+        : previous_(Engine::CurrentOrNull()), engine_(std::make_unique<Engine>(registry)) {
+        state_ = std::make_shared<loader::EngineState>();
+        state_->engine = engine_.get();
+        state_->data = std::move(data);
+        engine_->BeginBuild();
+    }
+    ~CheckBuild() {
+        state_.reset();
+        engine_.reset();
+        detail::currentEngine = previous_;
+    }
+    Engine& engine() { return *engine_; }
+    loader::EngineState& state() { return *state_; }
+
+  private:
+    Engine* previous_;
+    std::unique_ptr<Engine> engine_;
+    std::shared_ptr<loader::EngineState> state_;
+};
+
+// Problems of one file in the order of their places in it (indices by number); the files in
+// the order they were first reported. Syntax errors ("line:column") come first, in the order
+// found.
+void SortProblems(std::vector<Problem>& problems) {
+    struct Key {
+        size_t file;
+        std::vector<std::string_view> segments;
+        bool pointer;
+    };
+    std::vector<std::string> files;
+    std::vector<Key> keys;
+    keys.reserve(problems.size());
+    for (const Problem& p : problems) {
+        auto f = std::find(files.begin(), files.end(), p.file);
+        if (f == files.end()) f = files.insert(files.end(), p.file);
+        Key k{
+            static_cast<size_t>(f - files.begin()), {}, p.location.empty() || p.location[0] == '/'};
+        std::string_view rest(p.location);
+        while (k.pointer && !rest.empty()) {
+            rest.remove_prefix(1);
+            const size_t next = rest.find('/');
+            k.segments.push_back(rest.substr(0, next));
+            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
+        }
+        keys.push_back(std::move(k));
+    }
+    auto number = [](std::string_view s) -> std::optional<uint64_t> {
+        if (s.empty() || s.size() > 18) return std::nullopt;
+        uint64_t n = 0;
+        for (char c : s) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + static_cast<uint64_t>(c - '0');
+        }
+        return n;
+    };
+    std::vector<size_t> order(problems.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t ia, size_t ib) {
+        const Key &a = keys[ia], &b = keys[ib];
+        if (a.file != b.file) return a.file < b.file;
+        if (a.pointer != b.pointer) return !a.pointer;
+        if (!a.pointer) return false;
+        for (size_t i = 0; i < a.segments.size() && i < b.segments.size(); ++i) {
+            if (a.segments[i] == b.segments[i]) continue;
+            auto na = number(a.segments[i]), nb = number(b.segments[i]);
+            if (na && nb) return *na < *nb;
+            return a.segments[i] < b.segments[i];
+        }
+        return a.segments.size() < b.segments.size();
+    });
+    std::vector<Problem> sorted;
+    sorted.reserve(problems.size());
+    for (size_t i : order) sorted.push_back(std::move(problems[i]));
+    problems = std::move(sorted);
+}
+
+// Builds every buildable scene for checking, then every template not yet built that way.
+void CheckBuilds(loader::Session& s, CheckBuild& check) {
+    for (size_t i = 0; i < s.data.scenes.size(); ++i) {
+        const ObjectFile* scene = s.data.scenes[i];
+        if (!scene || !scene->buildable) continue;
+        check.engine().NewScene(s.data.sceneNames[i]);
+        loader::Instance in;
+        s.BuildScene(*scene, in);
+        s.CheckScene(*scene, in);
+        for (auto& [path, t] : s.data.templateFiles) t->checked = t->checked || t->buildable;
+    }
+    for (;;) {
+        ObjectFile* next = nullptr;
+        for (auto& [path, t] : s.data.templateFiles)
+            if (!t->checked && t->buildable) {
+                next = t.get();
+                break;
+            }
+        if (!next) break;
+        next->checked = true;
+        check.engine().NewScene(next->path);
+        loader::Instance in;
+        s.BuildTemplate(*next, nullptr, in);
+        s.CheckTemplate(*next, in);
+    }
+}
+
+std::optional<std::string> StringField(loader::Session& s, const Json& doc, std::string_view key,
+                                       const Where& root) {
+    const std::string file = "story.json";
+    auto it = doc.find(key);
+    if (it == doc.end()) {
+        s.FileError(file, "expected \"" + std::string(key) + "\" (a string), found none");
+        return std::nullopt;
+    }
+    if (!it->is_string()) {
+        s.Error(file, root.Key(it.key()), "expected a string, found " + loader::Found(*it));
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+// The order of the scenes as written: the parsed document keeps keys sorted.
+std::vector<std::string> SceneOrder(const std::filesystem::path& folder, const Json& scenes) {
+    std::vector<std::string> order;
+    auto path = ResolveStoryPath(folder, "story.json", nullptr);
+    if (path) {
+        std::ifstream in(*path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+        // The file passed the size and depth checks already.
+        auto ordered = nlohmann::ordered_json::parse(bytes, nullptr, false, true);
+        if (!ordered.is_discarded() && ordered.is_object()) {
+            auto it = ordered.find("scenes");
+            if (it != ordered.end() && it->is_object())
+                for (auto& [name, file] : it->items())
+                    if (scenes.contains(name)) order.push_back(name);
+        }
+    }
+    if (order.size() != scenes.size()) {
+        order.clear();
+        for (auto& [name, file] : scenes.items()) order.push_back(name);
+    }
+    return order;
+}
+
+void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
+    const std::string file = "story.json";
+    const Where root;
+    if (!doc.is_object()) {
+        s.FileError(file,
+                    "expected the story { \"name\", \"version\", \"firstScene\", \"scenes\", ... "
+                    "}, found " +
+                        loader::Found(doc));
+        return;
+    }
+    loader::CheckKeys(s, doc,
+                      {"name", "version", "firstScene", "canvas", "fixedTimestep", "scenes"}, file,
+                      root, "story.json");
+    if (auto v = StringField(s, doc, "name", root)) story.name = *v;
+    if (auto v = StringField(s, doc, "version", root)) story.version = *v;
+    auto first = StringField(s, doc, "firstScene", root);
+    if (auto it = doc.find("canvas"); it != doc.end()) {
+        const Where at = root.Key("canvas");
+        if (!it->is_object()) {
+            s.Error(file, at,
+                    "expected a canvas { \"width\", \"height\" }, found " + loader::Found(*it));
+        } else {
+            loader::CheckKeys(s, *it, {"width", "height"}, file, at, "the canvas");
+            float size[2] = {story.canvas.x, story.canvas.y};
+            const char* keys[2] = {"width", "height"};
+            for (int i = 0; i < 2; ++i) {
+                auto v = it->find(keys[i]);
+                if (v == it->end()) {
+                    s.Error(file, at,
+                            std::string("expected the canvas \"") + keys[i] + "\", found none");
+                } else if (!v->is_number() || v->get<double>() <= 0 || v->get<double>() > 1e6) {
+                    s.Error(file, at.Key(keys[i]),
+                            "expected a size in pixels above 0, found " + loader::Found(*v));
+                } else {
+                    size[i] = v->get<float>();
+                }
+            }
+            story.canvas = {size[0], size[1]};
+        }
+    }
+    if (auto it = doc.find("fixedTimestep"); it != doc.end()) {
+        if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 1)
+            s.Error(
+                file, root.Key("fixedTimestep"),
+                "expected a time step in seconds above 0 (at most 1), found " + loader::Found(*it));
+        else
+            story.fixedTimestep = it->get<float>();
+    }
+    auto scenes = doc.find("scenes");
+    if (scenes == doc.end() || !scenes->is_object() || scenes->empty()) {
+        if (scenes == doc.end())
+            s.FileError(file, "expected \"scenes\" { NAME: PATH, ... }, found none");
+        else
+            s.Error(
+                file, root.Key("scenes"),
+                "expected at least one scene { NAME: PATH, ... }, found " + loader::Found(*scenes));
+    } else {
+        story.sceneNames = SceneOrder(s.data.folder, *scenes);
+        s.data.sceneNames = story.sceneNames;
+        const Where at = root.Key("scenes");
+        for (const std::string& name : story.sceneNames) {
+            auto v = scenes->find(name);
+            const Where w = at.Key(v.key());
+            ObjectFile* f = nullptr;
+            if (auto path = s.PathOf(*v, file, w)) f = s.LoadScene(*path, file, w);
+            s.data.scenes.push_back(f);
+        }
+    }
+    if (first) {
+        story.firstScene = *first;
+        if (!story.sceneNames.empty() && std::find(story.sceneNames.begin(), story.sceneNames.end(),
+                                                   *first) == story.sceneNames.end())
+            s.Error(file, root.Key("firstScene"),
+                    "expected the name of a scene of the story, found '" + *first + "'" +
+                        loader::DidYouMean(*first, story.sceneNames));
+    }
+}
+
+}  // namespace
+
+StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& registry) {
+    StoryLoad out;
+    loader::ProblemList problems;
+    try {
+        auto data = std::make_shared<loader::StoryData>();
+        data->registry = &registry;
+        data->folder = folder;
+        JsonFile storyFile = ReadStoryJson(folder, "story.json");
+        for (Problem& p : storyFile.problems) problems.Add(std::move(p));
+        if (storyFile.value) {
+            auto story = std::make_shared<Story>();
+            story->folder = folder;
+            StoryLoaderAccess::Data(*story) = data;
+            CheckBuild check(registry, data);
+            loader::Session s(*data, check.state(), &problems);
+            ReadStoryFile(s, *story, *storyFile.value);
+            CheckBuilds(s, check);
+            out.story = std::move(story);
+        }
+    } catch (const std::exception& e) {
+        problems.Add({"story.json", "", std::string("the story could not be loaded: ") + e.what()});
+    }
+    out.problems = std::move(problems.problems);
+    SortProblems(out.problems);
+    return out;
+}
+
+std::vector<Problem> CheckSceneBytes(std::string_view bytes, const TypeRegistry& registry) {
+    loader::ProblemList problems;
+    const std::string file = "scene.json";
+    try {
+        JsonFile parsed = ParseStoryJson(bytes, file);
+        for (Problem& p : parsed.problems) problems.Add(std::move(p));
+        if (parsed.value) {
+            auto data = std::make_shared<loader::StoryData>();
+            data->registry = &registry;
+            data->noFiles = true;
+            data->sceneNames = {"Scene"};
+            auto owned = std::make_unique<ObjectFile>();
+            ObjectFile* scene = owned.get();
+            scene->path = file;
+            scene->doc = std::move(*parsed.value);
+            scene->readable = true;
+            data->sceneFiles.emplace(file, std::move(owned));
+            data->scenes.push_back(scene);
+            CheckBuild check(registry, data);
+            loader::Session s(*data, check.state(), &problems);
+            s.CompileObjectFile(*scene);
+            CheckBuilds(s, check);
+        }
+    } catch (const std::exception& e) {
+        problems.Add({file, "", std::string("the scene could not be checked: ") + e.what()});
+    }
+    SortProblems(problems.problems);
+    return std::move(problems.problems);
+}
+
+void Story::Install(Engine& engine) const {
+    engine.SetFixedDeltaTime(fixedTimestep);
+    engine.app().SetVersion(version);
+    if (!data_) return;
+    auto state = std::make_shared<loader::EngineState>();
+    state->engine = &engine;
+    state->data = data_;
+    {
+        loader::Session s(*data_, *state, nullptr);
+        for (auto& [path, asset] : data_->assetFiles) s.AssetObject(*asset);
+    }
+    for (size_t i = 0; i < sceneNames.size(); ++i) {
+        const ObjectFile* scene = i < data_->scenes.size() ? data_->scenes[i] : nullptr;
+        engine.catalogue().Add(sceneNames[i], [state, scene](Engine&) {
+            if (!scene || !scene->buildable) return;
+            loader::Session s(*state->data, *state, nullptr);
+            loader::Instance in;
+            s.BuildScene(*scene, in);
+        });
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/CheckContext.h"
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+class Engine;
+class TypeRegistry;
+
+// Limits on what a story may ask for (besides the JSON file limits of StoryJson.h).
+inline constexpr uint64_t kMaxSceneObjects = 100000;  // objects in one scene, templates placed
+inline constexpr int kMaxObjectDepth = 64;            // levels of objects, templates included
+inline constexpr uint64_t kMaxAudioFileBytes = 64u * 1024 * 1024;
+
+// One problem found in a story: where it is and what is wrong.
+struct Problem {
+    std::string file;      // story-relative path ("scenes/chapter1.json"), or "story.json"
+    std::string location;  // "line:column" for syntax errors, else a JSON pointer
+                           // ("/objects/2/components/0/jumpTimes/1"); "" for whole-file problems
+    std::string message;   // says what was expected and what was found; "did you mean ..."
+    bool warning = false;
+    // "FILE: LOCATION: MESSAGE" ("warning: " before MESSAGE for warnings; "FILE: MESSAGE" when
+    // the problem concerns the whole file).
+    std::string Format() const;
+};
+
+namespace loader {
+struct StoryData;
+}
+
+// A loaded and checked story: its settings and the scene data its builders instantiate from.
+class Story {
+  public:
+    std::filesystem::path folder;
+    std::string name, version, firstScene;
+    Vec2 canvas{1080, 1920};
+    float fixedTimestep = 0.02f;
+    std::vector<std::string> sceneNames;  // build order (scene index 0, 1, ...)
+
+    // Puts the story into an engine: a builder per scene in engine.catalogue() (in build
+    // order), the app version (AppServices), the fixed timestep, and the data assets (one
+    // shared object per file for the engine's life, created at install).
+    void Install(Engine& engine) const;
+
+  private:
+    friend struct StoryLoaderAccess;
+    std::shared_ptr<loader::StoryData> data_;
+};
+
+struct StoryLoad {
+    std::shared_ptr<const Story> story;  // null when story.json itself could not be read
+    std::vector<Problem> problems;       // every problem found, in file order
+    bool HasErrors() const;              // any problem that is not a warning
+};
+
+// Loads and checks the whole story: every scene, template, controller, timeline, asset,
+// sprite and clip it names. `check` prints the problems; `run`, `play`, `shot` refuse a story
+// with errors.
+StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& registry);
+
+// Checks the bytes of one scene file as the only file of a story (scene "Scene", file
+// "scene.json"): every file it names is missing. For fuzzing the loader without a folder.
+std::vector<Problem> CheckSceneBytes(std::string_view bytes, const TypeRegistry& registry);
+
+}  // namespace Platform

@@ -1,0 +1,108 @@
+#include "platform/ui/LayoutGroup.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/LayoutElement.h"
+
+namespace Platform {
+
+namespace {
+bool TakesPart(const GameObject& child) {
+    return child.ActiveSelf() && !child.IsPendingDestroy();
+}
+
+// The child's size along the axis: its layout element's preferred size when set.
+float AxisSize(const GameObject& child, bool vertical) {
+    if (auto* e = child.GetComponent<LayoutElement>(); e && e->enabled()) {
+        const float preferred = vertical ? e->preferredHeight : e->preferredWidth;
+        if (preferred >= 0) return preferred;
+    }
+    return vertical ? child.size.y : child.size.x;
+}
+}  // namespace
+
+LayoutGroup* LayoutGroup::On(const GameObject& object) {
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        if (!c->enabled() || c->IsPendingDestroy()) continue;
+        if (auto* g = dynamic_cast<LayoutGroup*>(c)) return g;
+    }
+    return nullptr;
+}
+
+void LayoutGroup::OnEngineTick(TickList list) {
+    if (list == TickList::Layout) EnsureLayout();
+}
+
+void LayoutGroup::EnsureLayout() {
+    const int64_t frame = engine().frameCount();
+    if (laidOutFrame_ == frame) return;
+    laidOutFrame_ = frame;
+    Rebuild();
+}
+
+void LayoutGroup::Rebuild() {
+    GameObject& self = gameObject();
+    const size_t n = self.ChildCount();
+
+    // Inner groups first, and the length of the stack.
+    float total = 0;
+    int count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        GameObject& child = *self.Child(i);
+        if (!TakesPart(child)) continue;
+        if (LayoutGroup* inner = On(child)) inner->EnsureLayout();
+        total += AxisSize(child, vertical_);
+        ++count;
+    }
+    if (count > 1) total += spacing * static_cast<float>(count - 1);
+
+    if (fitContent) {
+        if (vertical_)
+            self.size.y = padding.top + padding.bottom + total;
+        else
+            self.size.x = padding.left + padding.right + total;
+    }
+
+    // The padded area, relative to the group's centre.
+    const float left = -self.size.x * 0.5f + padding.left;
+    const float right = self.size.x * 0.5f - padding.right;
+    const float top = self.size.y * 0.5f - padding.top;
+    const float bottom = -self.size.y * 0.5f + padding.bottom;
+    const int column = AnchorColumn(childAlignment);
+    const int row = AnchorRow(childAlignment);
+
+    // Where the stack starts: its top edge (vertical) or left edge (horizontal).
+    float cursor;
+    if (vertical_)
+        cursor = row == 0 ? top : row == 1 ? (top + bottom) * 0.5f + total * 0.5f : bottom + total;
+    else
+        cursor = column == 0   ? left
+                 : column == 1 ? (left + right) * 0.5f - total * 0.5f
+                               : right - total;
+
+    for (size_t i = 0; i < n; ++i) {
+        GameObject& child = *self.Child(i);
+        if (!TakesPart(child)) continue;
+        const float along = AxisSize(child, vertical_);
+        if (vertical_) {
+            child.size.y = along;
+            const float w = child.size.x;
+            child.localPosition.x = column == 0   ? left + w * 0.5f
+                                    : column == 1 ? (left + right) * 0.5f
+                                                  : right - w * 0.5f;
+            child.localPosition.y = cursor - along * 0.5f;
+            cursor -= along + spacing;
+        } else {
+            child.size.x = along;
+            const float h = child.size.y;
+            child.localPosition.y = row == 0   ? top - h * 0.5f
+                                    : row == 1 ? (top + bottom) * 0.5f
+                                               : bottom + h * 0.5f;
+            child.localPosition.x = cursor + along * 0.5f;
+            cursor += along + spacing;
+        }
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace Platform {
+
+class GameObject;
+
+// Stacks the active children of its object in sibling order, in the layout phase of the
+// frame: along the axis each child takes its LayoutElement's preferred size when set, else
+// keeps its own; the stack starts at the top (vertical) or left (horizontal) inside the
+// padding, with spacing between children, and the stack and each child across the axis are
+// placed by childAlignment. With fitContent the group sizes itself along the axis to hold
+// its children. Groups on children are laid out first, so a fitted inner group's size is
+// known to the outer one.
+class LayoutGroup : public Component {
+  public:
+    float spacing = 0;
+    RectOffset padding;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    bool fitContent = false;
+
+    void OnEnable() override { Subscribe(TickList::Layout); }
+    void OnDisable() override { Unsubscribe(TickList::Layout); }
+    void OnEngineTick(TickList list) override;
+
+    // Lays out once per frame: a second call in the same frame does nothing.
+    void EnsureLayout();
+    // Lays out now.
+    void Rebuild();
+
+    bool IsVertical() const { return vertical_; }
+    // The enabled group on an object, or nullptr.
+    static LayoutGroup* On(const GameObject& object);
+
+  protected:
+    explicit LayoutGroup(bool vertical) : vertical_(vertical) {}
+
+  private:
+    bool vertical_;
+    int64_t laidOutFrame_ = -1;
+};
+
+// Stacks the children from the top down.
+class VerticalLayoutGroup final : public LayoutGroup {
+  public:
+    VerticalLayoutGroup() : LayoutGroup(true) {}
+};
+
+// Stacks the children from left to right.
+class HorizontalLayoutGroup final : public LayoutGroup {
+  public:
+    HorizontalLayoutGroup() : LayoutGroup(false) {}
+};
+
+}  // namespace Platform

@@ -1,0 +1,25 @@
+#include "platform/ui/LoadingBars.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace Platform {
+
+Routine FillLoadingBars(const AsyncOperation& load, float& shown,
+                        const std::vector<Ref<Image>>& bars) {
+    shown = load.progress();
+    while (shown != 1.0f) {
+        if (shown < 0.8f)
+            shown = load.progress();
+        else
+            shown = std::min(1.0f, shown + Time::deltaTime() * 0.5f);
+        if (bars.empty()) co_await NextFrame();
+        for (size_t i = 0; i < bars.size(); ++i) {
+            if (bars[i]) bars[i]->SetFillAmount(shown);
+            co_await NextFrame();
+        }
+    }
+}
+
+}  // namespace Platform

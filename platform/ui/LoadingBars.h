@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Image.h"
+
+namespace Platform {
+
+// The progress a loading screen shows for a scene load held at its activation gate: below
+// 0.8 it follows the load; from there it creeps to 1 at half a unit per second of frame
+// time, whatever the load reports. Each pass sets the bars' fill one bar per frame (a pass
+// with no bars still waits a frame). Ends when the shown progress is exactly 1.
+Routine FillLoadingBars(const AsyncOperation& load, float& shown,
+                        const std::vector<Ref<Image>>& bars);
+
+}  // namespace Platform

@@ -1,0 +1,391 @@
+#include "platform/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Template.h"
+#include "platform/core/TypeRegistry.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+std::vector<std::string>* g_log = nullptr;
+
+// Records its callbacks into g_log as "Name.Callback".
+struct Recorder : Component {
+    std::string tag;
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const char* what) {
+        if (g_log) g_log->push_back(tag + "." + what);
+    }
+};
+
+struct Plain : Component {};
+
+// Notes, in its Awake, whether another object already counts as active in the hierarchy.
+struct SiblingWatcher : Component {
+    Ref<GameObject> other;
+    bool otherActiveAtAwake = false;
+    void Awake() override { otherActiveAtAwake = other && other->ActiveInHierarchy(); }
+};
+
+struct Pinger : Component {
+    int pings = 0;
+    Ref<GameObject> partner;
+    void Ping() { ++pings; }
+    void UsePartner() { partner->SetActive(false); }
+};
+
+struct Waiter : Component {
+    std::vector<double> resumes;
+    Routine Wait(double seconds, int times) {
+        for (int i = 0; i < times; ++i) {
+            resumes.push_back(Time::time());
+            co_await Seconds(seconds);
+        }
+        resumes.push_back(Time::time());
+    }
+    Routine Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            resumes.push_back(Time::time());
+            co_await NextFrame();
+        }
+    }
+    Routine Inner() {
+        resumes.push_back(-1);
+        co_await NextFrame();
+        resumes.push_back(-2);
+    }
+    Routine Outer() {
+        co_await Inner();
+        resumes.push_back(-3);
+    }
+};
+
+TypeRegistry& TestRegistry() {
+    static TypeRegistry r = [] {
+        TypeRegistry reg;
+        reg.Component<Pinger>("Test.Pinger")
+            .Field(&Pinger::partner, "partner")
+            .Op("Ping", &Pinger::Ping)
+            .Op("UsePartner", &Pinger::UsePartner);
+        return reg;
+    }();
+    return r;
+}
+
+class EngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_log = &log;
+        e.trace().SetKeepLines(true);
+    }
+    void TearDown() override { g_log = nullptr; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) e.Frame(kDt);
+    }
+    std::vector<std::string> log;
+    Engine e{TestRegistry()};
+};
+
+Recorder* AddRecorder(GameObject* o, std::string tag) {
+    auto* r = o->AddComponent<Recorder>();
+    r->tag = std::move(tag);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(EngineTest, LifecycleOrderAcrossBuildFramesAndDestroy) {
+    e.BeginBuild();
+    GameObject* a = e.CreateObject("A");
+    GameObject* b = e.CreateObject("B", a);
+    AddRecorder(a, "a");
+    AddRecorder(b, "b");
+    EXPECT_TRUE(log.empty()) << "creation callbacks wait for the end of the build";
+    e.EndBuild();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                             "a.Update", "b.Update"}));
+    log.clear();
+    a->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "b.OnDisable"}));
+    log.clear();
+    a->SetActive(true);
+    e.Destroy(a);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnEnable", "b.OnEnable"}));
+    log.clear();
+    Ref<GameObject> ra(a), rb(b);
+    Frames(1);  // destroy happens at the end of the frame
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rb);
+    std::vector<std::string> tail(log.end() - 4, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "a.OnDestroy",
+                                              "b.OnDestroy"}));
+}
+
+TEST_F(EngineTest, InactiveObjectsAwakeWhenFirstActivated) {
+    GameObject* a = e.CreateObject("A");
+    a->SetActive(false);
+    AddRecorder(a, "a");
+    EXPECT_TRUE(log.empty());
+    a->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(EngineTest, ActivatingAParentMarksTheWholeSubtreeActiveBeforeAnyCallback) {
+    GameObject* parent = e.CreateObject("Parent");
+    parent->SetActive(false);
+    GameObject* first = e.CreateObject("First", parent);
+    GameObject* later = e.CreateObject("Later", parent);
+    GameObject* nested = e.CreateObject("Nested", later);
+    auto* watchLater = first->AddComponent<SiblingWatcher>();
+    watchLater->other = Ref<GameObject>(nested);
+    auto* watchFirst = later->AddComponent<SiblingWatcher>();
+    watchFirst->other = Ref<GameObject>(first);
+    AddRecorder(first, "first");
+    AddRecorder(nested, "nested");
+    parent->SetActive(true);
+    EXPECT_TRUE(watchLater->otherActiveAtAwake) << "a later sibling's child is active already";
+    EXPECT_TRUE(watchFirst->otherActiveAtAwake);
+    EXPECT_EQ(log, (std::vector<std::string>{"first.Awake", "first.OnEnable", "nested.Awake",
+                                             "nested.OnEnable"}))
+        << "callbacks still run once each, parents and earlier siblings first";
+}
+
+TEST_F(EngineTest, OnlyComponentsWithHooksAreTicked) {
+    EXPECT_TRUE(ComponentTraits::Of<Recorder>().update);
+    EXPECT_FALSE(ComponentTraits::Of<Plain>().update);
+    EXPECT_FALSE(ComponentTraits::Of<Pinger>().fixedUpdate);
+}
+
+TEST_F(EngineTest, HandlesReadEmptyOnceTheTargetIsDestroyed) {
+    GameObject* a = e.CreateObject("A");
+    auto* p = a->AddComponent<Pinger>();
+    Ref<Pinger> ref(p);
+    Ref<Component> base(ref);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(RefCast<Pinger>(base).Get(), p);
+    e.Destroy(a);
+    EXPECT_TRUE(ref) << "destroy is deferred to the end of the frame";
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(base);
+    EXPECT_THROW((void)ref->pings, MissingReferenceError);
+    // A new object may reuse the slot; the old handle stays empty.
+    e.CreateObject("B")->AddComponent<Pinger>();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineTest, EmptyHandleWritesOneErrorLineNamingTheFieldAndGoesOn) {
+    GameObject* a = e.CreateObject("A");
+    auto* p =
+        static_cast<Pinger*>(e.registry().AddComponent(*a, *e.registry().Find("Test.Pinger")));
+    p->Invoke("UsePartner", 0);
+    p->Invoke("Ping", 0);
+    Frames(2);
+    auto errors = e.trace().Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Test.Pinger on 'A'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("'partner'"), std::string::npos) << errors[0];
+    EXPECT_EQ(p->pings, 1);
+}
+
+TEST_F(EngineTest, RoutineFirstStepRunsAtOnceAndWaitsEndOnTime) {
+    auto* w = e.CreateObject("W")->AddComponent<Waiter>();
+    Frames(1);  // t = 0
+    w->StartRoutine("wait", w->Wait(0.05, 1));
+    ASSERT_EQ(w->resumes.size(), 1u);
+    EXPECT_TRUE(w->IsRoutineRunning("wait"));
+    Frames(2);  // t = 1/60, 2/60
+    EXPECT_EQ(w->resumes.size(), 1u);
+    Frames(1);  // t = 3/60 = 0.05: three frames make 0.05 s
+    ASSERT_EQ(w->resumes.size(), 2u);
+    EXPECT_NEAR(w->resumes[1], 0.05, 1e-9);
+    EXPECT_FALSE(w->IsRoutineRunning("wait"));
+}
+
+TEST_F(EngineTest, NestedRoutineRunsInsideItsCaller) {
+    auto* w = e.CreateObject("W")->AddComponent<Waiter>();
+    Frames(1);
+    w->StartRoutine("outer", w->Outer());
+    EXPECT_EQ(w->resumes, (std::vector<double>{-1}));
+    Frames(1);
+    EXPECT_EQ(w->resumes, (std::vector<double>{-1, -2, -3}));
+}
+
+TEST_F(EngineTest, RoutinesEndOnDeactivationStopByNameAndRefuseInactiveObjects) {
+    GameObject* o = e.CreateObject("W");
+    auto* w = o->AddComponent<Waiter>();
+    w->StartRoutine("a", w->Frames(100));
+    w->StartRoutine("b", w->Frames(100));
+    w->StopRoutine("a");
+    EXPECT_FALSE(w->IsRoutineRunning("a"));
+    EXPECT_TRUE(w->IsRoutineRunning("b"));
+    o->SetActive(false);
+    EXPECT_FALSE(w->IsRoutineRunning("b"));
+    EXPECT_EQ(e.RoutineCount(), 0u);
+    w->StartRoutine("c", w->Frames(1));
+    EXPECT_EQ(e.RoutineCount(), 0u);
+    EXPECT_EQ(e.trace().Texts("error").size(), 1u);
+}
+
+TEST_F(EngineTest, DelayedCallsCanBeCancelledAndAreDroppedWithTheirOwner) {
+    GameObject* o = e.CreateObject("P");
+    auto* p = o->AddComponent<Pinger>();
+    p->Invoke("Ping", 0.05f);
+    p->Invoke("Ping", 0.10f);
+    EXPECT_TRUE(p->IsInvoking("Ping"));
+    Frames(4);  // t = 0 .. 0.05
+    EXPECT_EQ(p->pings, 1);
+    p->CancelInvoke("Ping");
+    Frames(10);
+    EXPECT_EQ(p->pings, 1);
+
+    p->Invoke("Ping", 0.05f);
+    e.Destroy(o);
+    Frames(10);
+    EXPECT_EQ(e.PendingInvokeCount(), 0u);
+    EXPECT_TRUE(e.trace().Texts("error").empty());
+}
+
+TEST_F(EngineTest, UnknownDelayedCallWritesAnError) {
+    auto* p = e.CreateObject("P")->AddComponent<Pinger>();
+    p->Invoke("Pong", 1);
+    ASSERT_EQ(e.trace().Texts("error").size(), 1u);
+    EXPECT_EQ(e.PendingInvokeCount(), 0u);
+}
+
+TEST_F(EngineTest, AsyncLoadHoldsAtPointNineUntilTheGateOpens) {
+    e.catalogue().Add("First", [](Engine& en) { en.CreateObject("Old"); });
+    e.catalogue().Add("Second", [](Engine& en) { en.CreateObject("New"); });
+    ASSERT_TRUE(e.LoadSceneNow("First"));
+    EXPECT_EQ(e.LoadedSceneName(0), "First");
+
+    auto op = e.LoadSceneAsync("Second");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    int frames = 0;
+    while (op->progress() < 0.9f && frames < 20) Frames(1), ++frames;
+    EXPECT_LE(frames, 10);
+    Frames(5);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_NE(e.FindByPath("Old"), nullptr);
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(e.FindByPath("Old"), nullptr);
+    EXPECT_NE(e.FindByPath("New"), nullptr);
+    EXPECT_EQ(e.LoadedSceneCount(), 1);
+    EXPECT_EQ(e.LoadedSceneName(0), "Second");
+    auto scenes = e.trace().Texts("scene");
+    EXPECT_EQ(scenes,
+              (std::vector<std::string>{"load First", "show First", "load Second", "show Second"}));
+    EXPECT_EQ(e.LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_EQ(e.trace().Texts("error").size(), 1u);
+}
+
+TEST_F(EngineTest, KeepAliveObjectsSurviveALoadAndAreFoundLast) {
+    e.catalogue().Add("S", [](Engine& en) { en.CreateObject("Manager"); });
+    GameObject* keeper = e.CreateObject("Manager");
+    e.CreateObject("Child", keeper);
+    e.KeepAlive(keeper);
+    Ref<GameObject> ref(keeper);
+    ASSERT_TRUE(e.LoadSceneNow("S"));
+    EXPECT_TRUE(ref);
+    EXPECT_NE(e.FindByPath("Manager"), keeper) << "the scene's object is found first";
+    EXPECT_EQ(e.FindByPath("Manager/Child"), keeper->Child(0));
+    EXPECT_EQ(e.FindByPath("Manager/#0"), keeper->Child(0));
+}
+
+TEST_F(EngineTest, TransformsAndSiblingOrder) {
+    GameObject* parent = e.CreateObject("P");
+    parent->localPosition = {540, 960, 0};
+    parent->scale = {2, 2, 1};
+    GameObject* child = e.CreateObject("C", parent);
+    child->localPosition = {10, -5, 0};
+    EXPECT_EQ(child->WorldPosition(), Vec3(560, 950, 0));
+    child->SetWorldPosition({600, 1000, 0});
+    EXPECT_EQ(child->AnchoredPosition(), Vec2(30, 20));
+    parent->rotation = 90;
+    EXPECT_NEAR(child->WorldPosition().x, 540 - 40, 1e-3);
+    EXPECT_NEAR(child->WorldPosition().y, 960 + 60, 1e-3);
+
+    GameObject* second = e.CreateObject("D", parent);
+    EXPECT_EQ(second->SiblingIndex(), 1);
+    child->SetAsLastSibling();
+    EXPECT_EQ(child->SiblingIndex(), 1);
+    EXPECT_EQ(parent->Child(0), second);
+}
+
+TEST_F(EngineTest, FindComponentsRootFirstThenDescendants) {
+    GameObject* root = e.CreateObject("R");
+    GameObject* a = e.CreateObject("A", root);
+    GameObject* b = e.CreateObject("B", a);
+    auto* deep = b->AddComponent<Pinger>();
+    auto* shallow = e.CreateObject("C", root)->AddComponent<Pinger>();
+    EXPECT_EQ(root->GetComponentInChildren<Pinger>(), deep) << "depth-first, sibling order";
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Pinger>(), shallow);
+    EXPECT_EQ(root->GetComponentInChildren<Pinger>(true), deep);
+}
+
+TEST_F(EngineTest, TemplateInstanceIsNamedCloneAndAwakensAfterBuilding) {
+    Template t;
+    t.rootName = "Bubble";
+    t.build = [](Engine& en, GameObject* parent) {
+        GameObject* root = en.CreateObject("Bubble", parent);
+        AddRecorder(en.CreateObject("Label", root), "label");
+        return root;
+    };
+    GameObject* holder = e.CreateObject("Holder");
+    GameObject* clone = e.Instantiate(t, holder);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->Name(), "Bubble(Clone)");
+    EXPECT_EQ(e.FindByPath("Holder/Bubble(Clone)/Label"), clone->Child(0));
+    EXPECT_EQ(log, (std::vector<std::string>{"label.Awake", "label.OnEnable"}));
+}
+
+TEST(RandomTest, RangesIncludeBothEndsAndRepeatForASeed) {
+    RandomGenerator a(7), b(7);
+    bool sawMin = false, sawMax = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = a.Range(1, 3);
+        EXPECT_EQ(v, b.Range(1, 3));
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 3);
+        sawMin |= v == 1;
+        sawMax |= v == 3;
+        float f = a.Range(0.5f, 1.5f);
+        EXPECT_EQ(f, b.Range(0.5f, 1.5f));
+        ASSERT_GE(f, 0.5f);
+        ASSERT_LE(f, 1.5f);
+    }
+    EXPECT_TRUE(sawMin && sawMax);
+    EXPECT_EQ(a.Range(4, 4), 4);
+}
+
+TEST(FormatTest, NumbersInGeneralForm) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {Case{25, "25"}, Case{36, "36"}, Case{0.5f, "0.5"}, Case{-1.25f, "-1.25"},
+                          Case{0.1f, "0.1"}, Case{1e-7f, "1E-07"}, Case{123456, "123456"}})
+        EXPECT_EQ(FormatNumber(c.value), c.text);
+    EXPECT_EQ(Format3(12.5), "12.500");
+    EXPECT_EQ(Format3(-0.0001), "0.000");
+}
