@@ -1,10 +1,10 @@
 #include "player/SceneChanger.h"
 
-#include "platform/Animator.h"
-#include "platform/CheckContext.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/LoadingBars.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/CheckContext.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LoadingBars.h"
 
 namespace VEL::Utility {
 
