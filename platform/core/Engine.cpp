@@ -43,8 +43,9 @@ Engine::Engine(const TypeRegistry& registry) : registry_(&registry) {
 Engine::~Engine() {
     Engine* previous = detail::currentEngine;
     detail::currentEngine = this;
-    // Tear down without callbacks: objects first (their colliders leave the physics world),
-    // then the routines' frames.
+    // Tear down without callbacks: the physics world lets go of every body at once, then
+    // the objects, then the routines' frames.
+    physics_->ReleaseAll();
     for (auto& s : scenes_) s->roots.clear();
     keepAlive_.roots.clear();
     for (auto& r : routines_)

@@ -76,6 +76,7 @@ class Collider2D : public Component {
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
     int32_t index_ = -1;         // in the world's collider list
     BodyPose2D pose_;            // of its own body, as last placed
+    uint64_t syncedStamp_ = 0;   // the object's world stamp at the last sync
     ColliderShape2D shape_;      // as last built
 };
 
