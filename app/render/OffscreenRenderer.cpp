@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/render/PngEncode.h"
 #include "platform/core/Engine.h"
 
 namespace App {
@@ -60,13 +61,22 @@ bool OffscreenRenderer::SavePng(const std::string& path, std::string* error) con
         if (error) *error = error_;
         return false;
     }
+    std::string png;
+    std::string why;
+    if (!EncodePng(static_cast<const uint8_t*>(surface_->pixels), surface_->w, surface_->h,
+                   surface_->pitch, pngLevel, &png, &why)) {
+        if (error) *error = "cannot write '" + path + "': " + why;
+        return false;
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
     if (!file) {
         if (error) *error = "cannot write '" + path + "'";
         return false;
     }
-    if (IMG_SavePNG_RW(surface_, file, 1) != 0) {
-        if (error) *error = "cannot write '" + path + "': " + IMG_GetError();
+    const bool written = SDL_RWwrite(file, png.data(), 1, png.size()) == png.size();
+    const bool closed = SDL_RWclose(file) == 0;
+    if (!written || !closed) {
+        if (error) *error = "cannot write '" + path + "'";
         return false;
     }
     return true;

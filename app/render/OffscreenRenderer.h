@@ -44,6 +44,8 @@ class OffscreenRenderer {
     // The colour at a canvas pixel (origin bottom-left, y up); transparent black outside.
     Pixel PixelAt(int x, int y) const;
 
+    // zlib level of SavePng (0..9): fast by default.
+    int pngLevel = 1;
     // What the frame is cleared to before drawing.
     Platform::Color background = Platform::Color::Black();
 
