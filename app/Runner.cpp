@@ -7,8 +7,8 @@
 
 #include "app/AllTypes.h"
 #include "app/Inspect.h"
-#include "app/render/OffscreenRenderer.h"
 #include "app/render/Play.h"
+#include "app/render/RenderFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"

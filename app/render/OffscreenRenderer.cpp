@@ -94,8 +94,9 @@ OffscreenRenderer::Pixel OffscreenRenderer::PixelAt(int x, int y) const {
 }
 
 bool RenderFrameToPng(Platform::Engine& engine, Platform::Vec2 canvas, const std::string& path,
-                      std::string* error) {
+                      std::string* error, int pngLevel) {
     OffscreenRenderer renderer(canvas);
+    renderer.pngLevel = pngLevel;
     if (!renderer.ok()) {
         if (error) *error = renderer.error();
         return false;
