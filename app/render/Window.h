@@ -41,8 +41,11 @@ class Window {
     bool PumpEvents(Platform::Input& input);
     // With an engine, clicks also reach input fields and drop-downs (see TextEntry).
     bool PumpEvents(Platform::Engine& engine);
-    // Draws the list and shows it.
+    // Draws the list and shows it; a list that draws what the window already shows (and no
+    // window event asked for a redraw) draws and presents nothing.
     void Show(const Platform::DrawList& list);
+    // Frames drawn and presented so far (unchanged frames are not).
+    uint64_t FramesDrawn() const { return framesDrawn_; }
     // Whether frames wait for the display's refresh (else the caller paces them).
     bool VSync() const { return vsync_; }
 
@@ -67,6 +70,10 @@ class Window {
     bool mouseDown_ = false;
     TextEntry text_;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
+    Platform::DrawList shown_;  // what the window shows, texts owned
+    Platform::Color shownBackground_;
+    bool redraw_ = true;  // a window event asks for a full redraw
+    uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace App

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/Template.h"
@@ -54,6 +55,20 @@ Engine::~Engine() {
     assets_.clear();
     physics_.reset();
     detail::currentEngine = previous == this ? nullptr : previous;
+}
+
+double Engine::SecondsUntilWork() const {
+    for (TickList list :
+         {TickList::Update, TickList::FixedUpdate, TickList::Animator, TickList::Timeline}) {
+        const TickListData& data = tickLists_[static_cast<int>(list)];
+        if (data.items.size() > data.holes) return 0;
+    }
+    if (!frameWaiters_.empty() || !endOfFrame_.empty() || !loads_.empty() ||
+        !pendingStarts_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() ||
+        !timersDeferred_.empty())
+        return 0;
+    if (timers_.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, timers_.front().due - time_);
 }
 
 void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {

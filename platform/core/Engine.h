@@ -69,6 +69,12 @@ class Engine {
 
     // ---- time ----
     double time() const { return time_; }
+    // How long the engine can wait before a frame has anything to do: 0 while any component
+    // ticks (per frame, fixed step, animator, timeline), a routine waits on frames, a scene
+    // loads or starts or destroys are pending; else the time until the next routine or
+    // delayed call falls due (infinity when none). Layouts, driven by changes, do not count.
+    // The window sleeps that long (or until input) when nothing on screen changes.
+    double SecondsUntilWork() const;
     float deltaTime() const { return currentDelta_; }  // the fixed step's inside fixed steps
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds; }
