@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <ostream>
 
 #include "app/AllTypes.h"
@@ -146,26 +147,55 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     engine.trace().SetAnimatorTracing(options.traceAnimator);
     engine.SetFixedFrameClock(true);
     engine.random().Seed(options.seed);
-    if (options.clock) engine.app().SetClockStart(*options.clock);
+    if (options.clock)
+        engine.app().SetClockStart(*options.clock);
+    else if (script.script.clock)
+        engine.app().SetClockStart(*script.script.clock);
     load.story->Install(engine);
 
+    // A recorded session lists its frames' delta times: those frames are played, their
+    // times added up as the window did.
+    const std::vector<double>& frames = script.script.frames;
+    if (!frames.empty()) engine.SetFixedFrameClock(false);
     const double dt = 1.0 / options.fps;
     ScriptPlayer player(engine, script.script, options.fps);
     player.SetCanvas(load.story->canvas);
     player.Attach();
 
+    // Without --until: a second after the script's end, which with waits is known only once
+    // the script has played.
     double until = kDefaultRunSeconds;
+    const bool untilByScript = !options.until && !options.input.empty();
+    const bool untilKnown = !untilByScript || !script.script.HasWaits();
     if (options.until)
         until = *options.until;
+    else if (!frames.empty())
+        until = std::numeric_limits<double>::infinity();
     else if (!options.input.empty())
-        until = script.script.EndTime() + 1;
+        until = script.script.HasWaits() ? std::numeric_limits<double>::infinity()
+                                         : script.script.EndTime() + 1;
 
     engine.LoadSceneNow(scene);
     for (int64_t frame = 0;; ++frame) {
-        if (static_cast<double>(frame) * dt > until + kTimeTolerance) break;
-        engine.Frame(dt);
+        double frameDt = dt;
+        double frameTime = static_cast<double>(frame) * dt;
+        if (!frames.empty()) {
+            if (static_cast<size_t>(frame) >= frames.size()) break;
+            frameDt = frames[static_cast<size_t>(frame)];
+            frameTime = frame == 0 ? 0 : engine.time() + frameDt;
+        }
+        if (frameTime > until + kTimeTolerance) break;
+        engine.Frame(frameDt);
         player.EndFrame();
         if (player.QuitRequested()) break;
+        if (!player.Failure().empty()) {
+            engine.SetFrameStartHook(nullptr);
+            traceOut->flush();
+            err << player.Failure() << '\n';
+            return kExitInternal;
+        }
+        if (!untilKnown && frames.empty() && player.Finished())
+            until = std::min(until, player.EndMoment() + 1);
     }
     engine.SetFrameStartHook(nullptr);
     if (!options.shot.empty()) {
@@ -196,12 +226,51 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const InputScript& script, double fps
     screenshots_.reserve(script.commands.size());
 }
 
+ScriptPlayer::~ScriptPlayer() {
+    if (observing_) engine_.trace().SetObserver(nullptr);
+}
+
 void ScriptPlayer::Attach() {
     engine_.SetFrameStartHook([this] { BeginFrame(); });
+    bool tracesWanted = false;
+    for (const ScriptCommand& c : script_.commands)
+        tracesWanted =
+            tracesWanted || (c.timing == Timing::Wait && c.wait.kind == WaitCondition::Kind::Trace);
+    if (!tracesWanted) return;
+    observing_ = true;
+    engine_.trace().SetObserver([this](const TraceLine& line) {
+        if (!waiting_ || traceSeen_ || next_ >= script_.commands.size()) return;
+        const WaitCondition& w = script_.commands[next_].wait;
+        if (w.kind == WaitCondition::Kind::Trace && line.kind == w.traceKind &&
+            std::regex_search(line.text, *w.regex)) {
+            traceSeen_ = true;
+            traceSeenAt_ = line.time;
+        }
+    });
 }
 
 bool ScriptPlayer::Finished() const {
     return next_ >= script_.commands.size() && releases_.empty() && drags_.empty();
+}
+
+bool ScriptPlayer::Holds(const WaitCondition& w, double* moment) const {
+    *moment = std::max(anchor_, previousFrame_);
+    switch (w.kind) {
+        case WaitCondition::Kind::Trace:
+            *moment = std::max(anchor_, traceSeenAt_);
+            return traceSeen_;
+        case WaitCondition::Kind::Exists:
+        case WaitCondition::Kind::Gone:
+            return (engine_.FindByPath(w.path) != nullptr) ==
+                   (w.kind == WaitCondition::Kind::Exists);
+        case WaitCondition::Kind::Active:
+        case WaitCondition::Kind::Inactive: {
+            const GameObject* o = engine_.FindByPath(w.path);
+            const bool active = o && o->ActiveInHierarchy();
+            return active == (w.kind == WaitCondition::Kind::Active);
+        }
+    }
+    return false;
 }
 
 void ScriptPlayer::BeginFrame() {
@@ -230,13 +299,49 @@ void ScriptPlayer::BeginFrame() {
         }
         ++i;
     }
-    while (next_ < script_.commands.size() &&
-           script_.commands[next_].time <= engine_.time() + kTimeTolerance)
-        Run(script_.commands[next_++]);
+    const double now = engine_.time();
+    while (failure_.empty() && next_ < script_.commands.size()) {
+        const ScriptCommand& c = script_.commands[next_];
+        if (c.timing == Timing::Wait) {
+            if (!waiting_) {
+                waiting_ = true;
+                waitStart_ = anchor_;
+                traceSeen_ = false;
+            }
+            double moment = 0;
+            if (!Holds(c.wait, &moment)) {
+                if (now + kTimeTolerance >= waitStart_ + c.wait.timeout) {
+                    const std::string what = "wait timed out after " +
+                                             FormatNumber(c.wait.timeout) + " s for " +
+                                             Quote(c.wait.Describe());
+                    engine_.LogError("input script line " + std::to_string(c.line) + ": " + what);
+                    Problem p;
+                    p.file = script_.file.empty() ? "input script" : script_.file;
+                    p.location = std::to_string(c.line) + ":1";
+                    p.message = what;
+                    failure_ = p.Format();
+                }
+                break;
+            }
+            waiting_ = false;
+            anchor_ = std::max(anchor_, moment);
+            end_ = std::max(end_, anchor_);
+            ++next_;
+            continue;
+        }
+        const double due = c.timing == Timing::At ? c.time : anchor_ + c.time;
+        if (due > now + kTimeTolerance) break;
+        anchor_ = std::max(anchor_, due);
+        end_ = std::max(end_, anchor_ + (c.kind == CommandKind::Drag ? c.seconds : 0.0));
+        Run(script_.commands[next_]);
+        ++next_;
+    }
+    previousFrame_ = now;
 }
 
 void ScriptPlayer::EndFrame() {
-    for (const ScriptCommand* c : screenshots_) {
+    for (size_t index : screenshots_) {
+        const ScriptCommand* c = &script_.commands[index];
         std::string error;
         if (!RenderFrameToPng(engine_, canvas_, c->text, &error))
             engine_.LogError("screenshot: " + error);
@@ -316,10 +421,12 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
             engine_.Emit("inspect", InspectText(c.path, engine_.FindByPath(c.path)));
             break;
         case CommandKind::Screenshot:
-            screenshots_.push_back(&c);
+            screenshots_.push_back(next_);
             break;
         case CommandKind::Quit:
             quit_ = true;
+            break;
+        case CommandKind::Wait:
             break;
     }
 }

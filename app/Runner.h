@@ -46,11 +46,16 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // Acts out an input script on an engine: at the start of each frame (Engine's frame-start
 // hook) it continues the touches begun earlier (the lift of a tap, the moves of a drag) and
-// then runs the commands that have fallen due, before the frame reads its input.
+// then runs the commands that have fallen due, before the frame reads its input. A `wait`
+// line holds the lines after it until its condition holds, checked at each frame's start
+// (the state the previous frame left) and, for trace lines, as they are written.
+// The script may grow while it plays (a live session appends what the reader does).
 class ScriptPlayer {
   public:
     ScriptPlayer(Platform::Engine& engine, const InputScript& script, double fps);
-    // Installs BeginFrame as the engine's frame-start hook.
+    ~ScriptPlayer();
+    // Installs BeginFrame as the engine's frame-start hook (and watches the trace when the
+    // script waits for trace lines).
     void Attach();
     void BeginFrame();
     bool QuitRequested() const { return quit_; }
@@ -60,6 +65,10 @@ class ScriptPlayer {
     void EndFrame();
     // True once every command has run and every touch it began has ended.
     bool Finished() const;
+    // When the effects of the lines run so far end (a drag's end counts).
+    double EndMoment() const { return end_; }
+    // A wait that timed out: its error (FILE: LINE:1: ...), else empty. The script stops there.
+    const std::string& Failure() const { return failure_; }
 
   private:
     struct PendingRelease {
@@ -73,6 +82,8 @@ class ScriptPlayer {
     };
 
     void Run(const ScriptCommand& command);
+    // Whether the wait's condition holds; sets *moment to when it came to hold.
+    bool Holds(const WaitCondition& wait, double* moment) const;
     void Tap(Platform::Vec2 position);
     void Call(const ScriptCommand& command);
 
@@ -83,8 +94,17 @@ class ScriptPlayer {
     std::vector<PendingRelease> releases_;
     std::vector<ActiveDrag> drags_;
     Platform::Vec2 canvas_{1080, 1920};
-    std::vector<const ScriptCommand*> screenshots_;
+    std::vector<size_t> screenshots_;  // indexes of screenshot lines due this frame
     bool quit_ = false;
+    double anchor_ = 0;         // the moment of the previous line
+    double end_ = 0;            // see EndMoment
+    double previousFrame_ = 0;  // the time of the frame before this one
+    bool waiting_ = false;      // the current line is a wait that has begun
+    double waitStart_ = 0;
+    bool traceSeen_ = false;  // a trace line the current wait looks for has been written
+    double traceSeenAt_ = 0;
+    bool observing_ = false;
+    std::string failure_;
 };
 
 // Where a story path points: a folder, or the folder of a story.json given directly.
