@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -55,15 +56,17 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
-    double shotAt = 0;
+    std::vector<double> shotAt;
     CLI::App* shotCmd = app.add_subcommand("shot", "Render one frame of a story to a PNG file");
     shotCmd->add_option("STORY", shotStory, "The story folder")->required();
-    shotCmd->add_option("--scene", shotScene, "The scene to start from")->required();
+    shotCmd->add_option("--scene", shotScene, "The scene to start from (default: the first)");
     shotCmd->add_option("--input", shotInput, "Input script");
-    shotCmd->add_option("--at", shotAt, "Simulated time of the frame")
+    shotCmd->add_option("--at", shotAt, "Simulated time of a frame (repeat for several)")
         ->required()
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::NonNegativeNumber);
-    shotCmd->add_option("-o", shotOutput, "The PNG file to write")->required();
+    shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
 
     try {
         app.parse(argc, argv);
@@ -83,7 +86,8 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         RunOptions shot;
         shot.story = shotStory;
         shot.input = shotInput;
-        shot.until = shotAt;
+        shot.until = *std::max_element(shotAt.begin(), shotAt.end());
+        shot.shotTimes = shotAt;
         shot.scene = shotScene;
         shot.shot = shotOutput;
         return RunStory(shot, out, err);

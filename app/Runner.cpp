@@ -8,6 +8,7 @@
 
 #include "app/AllTypes.h"
 #include "app/Inspect.h"
+#include "app/Shots.h"
 #include "app/render/OffscreenRenderer.h"
 #include "app/render/Play.h"
 #include "platform/core/Engine.h"
@@ -175,6 +176,33 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         until = script.script.HasWaits() ? std::numeric_limits<double>::infinity()
                                          : script.script.EndTime() + 1;
 
+    // `shot`: each picture is the last frame at or before its time.
+    std::vector<ShotFile> shots;
+    if (!options.shot.empty()) {
+        std::string error;
+        std::vector<double> times = options.shotTimes;
+        if (times.empty()) times.push_back(options.until.value_or(0));
+        std::filesystem::path folder = std::filesystem::absolute(StoryFolder(options.story));
+        if (folder.filename().empty() || folder.filename() == ".") folder = folder.parent_path();
+        if (!ShotFiles(times, options.shot, folder.filename().string(), &shots, &error)) {
+            err << CommandLineProblem("-o", error).Format() << '\n';
+            return kExitBadInput;
+        }
+    }
+    size_t nextShot = 0;
+    auto writeShots = [&](double beforeTime) {
+        for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
+             ++nextShot) {
+            std::string error;
+            if (!RenderFrameToPng(engine, load.story->canvas, shots[nextShot].file.string(),
+                                  &error)) {
+                err << CommandLineProblem("-o", error).Format() << '\n';
+                return false;
+            }
+        }
+        return true;
+    };
+
     engine.LoadSceneNow(scene);
     for (int64_t frame = 0;; ++frame) {
         double frameDt = dt;
@@ -196,15 +224,14 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
         if (!untilKnown && frames.empty() && player.Finished())
             until = std::min(until, player.EndMoment() + 1);
+        const size_t next = static_cast<size_t>(frame) + 1;
+        const double nextTime = frames.empty()         ? static_cast<double>(next) * dt
+                                : next < frames.size() ? engine.time() + frames[next]
+                                                       : std::numeric_limits<double>::infinity();
+        if (!writeShots(nextTime)) return kExitBadInput;
     }
     engine.SetFrameStartHook(nullptr);
-    if (!options.shot.empty()) {
-        std::string error;
-        if (!RenderFrameToPng(engine, load.story->canvas, options.shot.string(), &error)) {
-            err << CommandLineProblem("-o", error).Format() << '\n';
-            return kExitBadInput;
-        }
-    }
+    if (!writeShots(std::numeric_limits<double>::infinity())) return kExitBadInput;
     traceOut->flush();
     if (!*traceOut) {
         err << CommandLineProblem(options.trace.empty() ? "stdout" : "--trace",

@@ -32,7 +32,8 @@ struct RunOptions {
     Platform::TraceFormat format = Platform::TraceFormat::Text;
     std::string scene;  // empty: the story's first scene
     bool traceAnimator = false;
-    std::filesystem::path shot;  // `shot`: the last frame is written to this PNG file
+    std::filesystem::path shot;     // `shot`: -o, the PNG file, {t} pattern or folder
+    std::vector<double> shotTimes;  // `shot`: the --at times (empty: the last frame)
 };
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.
