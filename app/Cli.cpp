@@ -50,9 +50,12 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     CLI::App* checkCmd = app.add_subcommand("check", "Load a whole story and report its problems");
     checkCmd->add_option("STORY", checkStory, "The story folder")->required();
 
-    std::filesystem::path playStory;
+    PlayRequest play;
     CLI::App* playCmd = app.add_subcommand("play", "Play a story in a window");
-    playCmd->add_option("STORY", playStory, "The story folder (default: the bundled demo)");
+    playCmd->add_option("STORY", play.story, "The story folder (default: the bundled demo)");
+    playCmd->add_option("--record", play.record, "Write the session as an input script");
+    playCmd->add_option("--trace", play.trace, "Write the trace to this file");
+    playCmd->add_flag("--watch", play.watch, "Reload the story when one of its files changes");
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
@@ -80,7 +83,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
 
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
-    if (playCmd->parsed()) return PlayStory(playStory, out, err);
+    if (playCmd->parsed()) return PlayStory(play, out, err);
     if (shotCmd->parsed()) {
         // A headless run up to --at, its last frame written as a PNG.
         RunOptions shot;

@@ -86,8 +86,8 @@ int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostre
     return kExitOk;
 }
 
-int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path folder = story.empty() ? BundledStory() : story;
+int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path folder = request.story.empty() ? BundledStory() : request.story;
     if (folder.empty()) {
         err << CommandLineProblem("play", "no bundled story found: name a STORY").Format() << '\n';
         return kExitBadInput;
@@ -96,8 +96,26 @@ int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostrea
     RegisterAllTypes(registry);
     const StoryLoad load = Load(folder, registry, err);
     if (load.HasErrors() || !load.story) return kExitBadInput;
+    std::ofstream traceFile, recordFile;
     PlayOptions options;
     options.trace = &out;
+    options.storyName = folder.string();
+    auto open = [&](std::ofstream& file, const std::filesystem::path& path, const char* option) {
+        file.open(path, std::ios::binary | std::ios::trunc);
+        if (!file)
+            err << CommandLineProblem(option, "cannot write the file " + Quote(path.string()))
+                       .Format()
+                << '\n';
+        return static_cast<bool>(file);
+    };
+    if (!request.trace.empty()) {
+        if (!open(traceFile, request.trace, "--trace")) return kExitBadInput;
+        options.trace = &traceFile;
+    }
+    if (!request.record.empty()) {
+        if (!open(recordFile, request.record, "--record")) return kExitBadInput;
+        options.record = &recordFile;
+    }
     return PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
 }
 

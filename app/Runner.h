@@ -38,9 +38,15 @@ struct RunOptions {
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
-// `comicstage play`: checks the story (default: the bundled one), then plays it in a window,
-// the trace going to `out`.
-int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
+struct PlayRequest {
+    std::filesystem::path story;   // empty: the bundled one
+    std::filesystem::path record;  // --record: the session as an input script
+    std::filesystem::path trace;   // --trace: the trace to this file instead of `out`
+    bool watch = false;            // --watch: reload on a change of the story's files
+};
+
+// `comicstage play`: checks the story, then plays it in a window, the trace going to `out`.
+int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err);
 // `comicstage run`: checks the story and the input script, then plays the story headless,
 // the trace going to `out` (or the --trace file).
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err);

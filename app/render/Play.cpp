@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -13,13 +14,51 @@
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/services/AppServices.h"
+#include "platform/services/LocalDateTime.h"
 #include "platform/story/StoryLoader.h"
 
 namespace App {
 
 namespace {
 constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kMinFrameSeconds = 1e-4;
 constexpr double kPacedFrameSeconds = 1.0 / 60;  // without vsync, frames are held to 60 a second
+
+// Writes a session as an input script: frame delta times ten a line, each batch before the
+// commands of its last frame.
+class SessionWriter {
+  public:
+    explicit SessionWriter(std::ostream* out) : out_(out) {}
+    void Header(const std::string& story, const Platform::LocalDateTime& clock) {
+        if (!out_) return;
+        *out_ << "# A session of comicstage play" << (story.empty() ? "" : " of " + story)
+              << ", recorded with its frame times: comicstage run STORY --input FILE replays "
+                 "it.\nclock "
+              << clock.ToString() << '\n';
+    }
+    void Frame(double dt) {
+        if (!out_) return;
+        frames_.push_back(dt);
+        if (frames_.size() == 10) Flush();
+    }
+    void Command(double time, const std::string& command) {
+        if (!out_) return;
+        Flush();
+        *out_ << "at " << Platform::FormatNumber(time) << ' ' << command << '\n';
+    }
+    void Flush() {
+        if (!out_ || frames_.empty()) return;
+        *out_ << "frames";
+        for (double dt : frames_) *out_ << ' ' << Platform::FormatNumber(dt);
+        *out_ << '\n';
+        frames_.clear();
+        out_->flush();
+    }
+
+  private:
+    std::ostream* out_;
+    std::vector<double> frames_;
+};
 }  // namespace
 
 int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& registry,
@@ -35,6 +74,13 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
     if (options.trace) engine.trace().SetStream(options.trace, Platform::TraceFormat::Text);
     engine.SetFixedFrameClock(false);
     engine.random().Seed(options.seed);
+    Platform::LocalDateTime clock = Platform::LocalDateTime::SystemNow();
+    clock.millisecond = 0;
+    engine.app().SetClockStart(clock);
+    SessionWriter session(options.record);
+    session.Header(options.storyName, clock);
+    if (options.record)
+        window.SetRecorder([&](const std::string& c) { session.Command(engine.time(), c); });
     SdlAudioBackend* audio = nullptr;
     if (options.sound) {
         auto backend = std::make_unique<SdlAudioBackend>();
@@ -54,12 +100,17 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         return 1;
     }
 
+    // The reader's input is read at the start of each frame, where a script's would act.
+    bool open = true;
+    engine.SetFrameStartHook([&] { open = window.PumpEvents(engine) && open; });
     Platform::DrawList list;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 frameStart = SDL_GetPerformanceCounter();
     double dt = kPacedFrameSeconds;
-    for (int frame = 0; options.maxFrames <= 0 || frame < options.maxFrames; ++frame) {
-        if (!window.PumpEvents(engine)) break;
+    for (int frame = 0; open && (options.maxFrames <= 0 || frame < options.maxFrames); ++frame) {
+        if (options.beforeFrame) options.beforeFrame(window, engine, frame);
+        dt = std::max(kMinFrameSeconds, std::round(dt * 1e6) / 1e6);
+        session.Frame(dt);
         engine.Frame(dt);
         if (audio) audio->Update();
         Platform::BuildDrawList(engine, list);
@@ -74,6 +125,8 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         dt = std::min(static_cast<double>(now - frameStart) / ticks, kMaxFrameSeconds);
         frameStart = now;
     }
+    engine.SetFrameStartHook(nullptr);
+    session.Flush();
     return 0;
 }
 

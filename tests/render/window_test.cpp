@@ -13,10 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "app/AllTypes.h"
+#include "app/Cli.h"
 #include "app/render/Play.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlatformTypes.h"
@@ -181,6 +184,102 @@ TEST(WindowTest, PlaysAStoryInAWindow) {
     options.scene = "Elsewhere";
     EXPECT_EQ(App::PlayInWindow(*load.story, registry, options, err), 1);
     std::filesystem::remove_all(folder);
+}
+
+void PushText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+// A session played in a window with synthetic events (clicks, a drag, typing, a drop-down,
+// the back key, a tilt), recorded, then replayed headless: the two traces are the same.
+TEST(WindowTest, RecordedSessionReplaysToTheSameTrace) {
+    const std::filesystem::path story = COMICSTAGE_SOURCE_DIR "/stories/hello";
+    TypeRegistry registry;
+    App::RegisterAllTypes(registry);
+    const StoryLoad load = LoadStory(story, registry);
+    ASSERT_TRUE(load.story && !load.HasErrors());
+
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "offscreen");
+    SoftwareOnly(env);
+    std::ostringstream trace, record, err;
+    App::PlayOptions options;
+    options.maxFrames = 80;
+    options.trace = &trace;
+    options.record = &record;
+    options.sound = false;
+    const Vec2 canvas = load.story->canvas;
+    options.beforeFrame = [&](App::Window& window, Engine& engine, int frame) {
+        auto at = [&](const char* path) {
+            GameObject* o = engine.FindByPath(path);
+            EXPECT_TRUE(o) << path;
+            const Vec2 c = o ? o->WorldRect().center : Vec2{};
+            return Vec2{c.x, canvas.y - c.y};
+        };
+        auto mouse = [&](Uint32 type, Vec2 p) {
+            PushMouse(window.window(), window.renderer(), type, p);
+        };
+        switch (frame) {
+            case 5:
+                mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/StartButton"));
+                break;
+            case 7:
+                mouse(SDL_MOUSEBUTTONUP, at("Canvas/StartButton"));
+                break;
+            case 30:
+                mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/NameField"));
+                mouse(SDL_MOUSEBUTTONUP, at("Canvas/NameField"));
+                break;
+            case 32:
+                PushText("Ada ");
+                PushText("L");
+                break;
+            case 34:
+                PushKey(SDLK_BACKSPACE, true);
+                PushKey(SDLK_RETURN, true);
+                break;
+            case 40:
+                mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/Choice"));
+                mouse(SDL_MOUSEBUTTONUP, at("Canvas/Choice"));
+                break;
+            case 45:
+                PushKey(SDLK_RIGHT, true);
+                break;
+            case 50:
+                PushKey(SDLK_RIGHT, false);
+                PushKey(SDLK_ESCAPE, true);
+                break;
+            case 55:
+                mouse(SDL_MOUSEBUTTONDOWN, {800, canvas.y - 260});
+                break;
+            case 57:
+                mouse(SDL_MOUSEMOTION, {550, canvas.y - 260});
+                break;
+            case 59:
+                mouse(SDL_MOUSEBUTTONUP, {300, canvas.y - 260});
+                break;
+        }
+    };
+    ASSERT_EQ(App::PlayInWindow(*load.story, registry, options, err), 0) << err.str();
+    for (const char* line : {"type Canvas/NameField \"Ada L\"", "type Canvas/NameField \"Ada \"",
+                             "select Canvas/Choice", "key back", "tilt 0.5 0", "tilt 0 0",
+                             "release", "clock ", "frames "})
+        EXPECT_NE(record.str().find(line), std::string::npos) << line << "\n" << record.str();
+
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("session-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(file, std::ios::binary) << record.str();
+    const std::string storyArg = story.string(), fileArg = file.string();
+    const char* argv[] = {"comicstage", "run", storyArg.c_str(), "--input", fileArg.c_str()};
+    std::ostringstream replay, replayErr;
+    EXPECT_EQ(App::Main(5, argv, replay, replayErr), 0) << replayErr.str();
+    EXPECT_EQ(replay.str(), trace.str());
+    EXPECT_NE(trace.str().find(" audio play Canvas/Choice chime.wav\n"), std::string::npos);
+    if (getenv("SHOW_SESSION")) std::cout << record.str() << "----\n" << trace.str();
+    std::filesystem::remove(file);
 }
 
 std::string FindProgram(const char* name) {
