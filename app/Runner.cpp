@@ -9,6 +9,7 @@
 #include "app/AllTypes.h"
 #include "app/Inspect.h"
 #include "app/Shots.h"
+#include "app/Watch.h"
 #include "app/render/OffscreenRenderer.h"
 #include "app/render/Play.h"
 #include "platform/core/Engine.h"
@@ -115,6 +116,21 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
     if (!request.record.empty()) {
         if (!open(recordFile, request.record, "--record")) return kExitBadInput;
         options.record = &recordFile;
+    }
+    std::unique_ptr<StoryFiles> files;
+    if (request.watch) {
+        files = std::make_unique<StoryFiles>(StoryFolder(folder));
+        options.storyChanged = [&] { return files->Changed(); };
+        options.reload = [&](const std::string& session) {
+            SessionReplay replay =
+                ReplaySession(StoryFolder(folder), registry, session, options.scene, options.seed);
+            StoryReload r;
+            r.story = std::move(replay.story);
+            r.engine = std::move(replay.engine);
+            r.frames = replay.frames;
+            for (const Problem& p : replay.problems) r.problems += p.Format() + "\n";
+            return r;
+        };
     }
     return PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace Platform {
@@ -13,6 +14,14 @@ class TypeRegistry;
 }  // namespace Platform
 
 namespace App {
+
+// A story loaded afresh for --watch, the session so far replayed into its engine.
+struct StoryReload {
+    std::shared_ptr<const Platform::Story> story;  // what the engine plays
+    std::unique_ptr<Platform::Engine> engine;      // null when the story does not load
+    std::string problems;                          // one a line, as printed
+    size_t frames = 0;                             // frames replayed
+};
 
 struct PlayOptions {
     std::string scene;              // empty: the story's first scene
@@ -24,6 +33,12 @@ struct PlayOptions {
     // the reader did, at the frames it acted in): `run --input` replays it to the same trace.
     std::ostream* record = nullptr;
     std::string storyName;  // named in the recorded script's first line
+    // --watch: asked a few times a second whether the story's files changed; then `reload`
+    // gets the session so far (as `record` writes it) and gives the engine to go on with,
+    // standing where the session stood. A story that does not load leaves the last good one
+    // playing, its problems drawn over it and printed, until the next change.
+    std::function<bool()> storyChanged;
+    std::function<StoryReload(const std::string& session)> reload;
     // Called before each frame (tests push synthetic events here).
     std::function<void(class Window&, Platform::Engine&, int frame)> beforeFrame;
 };

@@ -48,6 +48,8 @@ class Window {
     // `release`, `key back`, `tilt X Y`, `type PATH "TEXT"`, `select PATH INDEX`): played
     // back at the same frames, they give the engine the same input.
     void SetRecorder(std::function<void(const std::string&)> recorder);
+    // Lets go of the input field that has the keyboard (its engine is going away).
+    void ReleaseFocus() { text_.Release(); }
     // Whether frames wait for the display's refresh (else the caller paces them).
     bool VSync() const { return vsync_; }
 

@@ -20,6 +20,7 @@
 
 #include "app/AllTypes.h"
 #include "app/Cli.h"
+#include "app/Watch.h"
 #include "app/render/Play.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlatformTypes.h"
@@ -280,6 +281,66 @@ TEST(WindowTest, RecordedSessionReplaysToTheSameTrace) {
     EXPECT_NE(trace.str().find(" audio play Canvas/Choice chime.wav\n"), std::string::npos);
     if (getenv("SHOW_SESSION")) std::cout << record.str() << "----\n" << trace.str();
     std::filesystem::remove(file);
+}
+
+// --watch in the window: a save that breaks the story keeps the last good one playing with
+// its problems printed; the next save reloads and replays the session to the same moment.
+TEST(WindowTest, WatchKeepsTheLastGoodStoryThenReloadsAtTheSameMoment) {
+    const std::filesystem::path story = COMICSTAGE_SOURCE_DIR "/stories/hello";
+    TypeRegistry registry;
+    App::RegisterAllTypes(registry);
+    const StoryLoad load = LoadStory(story, registry);
+    ASSERT_TRUE(load.story && !load.HasErrors());
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "offscreen");
+    SoftwareOnly(env);
+
+    std::ostringstream err;
+    App::PlayOptions options;
+    options.maxFrames = 60;
+    options.sound = false;
+    int polls = 0;
+    std::string session;
+    options.storyChanged = [&] { return ++polls <= 2; };
+    options.reload = [&](const std::string& s) {
+        App::StoryReload r;
+        if (polls == 1) {
+            r.problems = "scenes/title.json: 1:3: broken\n";
+            return r;
+        }
+        session = s;
+        App::SessionReplay replay = App::ReplaySession(story, registry, s, "", 0);
+        r.story = replay.story;
+        r.engine = std::move(replay.engine);
+        r.frames = replay.frames;
+        return r;
+    };
+    std::vector<std::pair<const Engine*, double>> seen;  // the engine and its time per frame
+    bool heldAtEnd = false;
+    options.beforeFrame = [&](App::Window& window, Engine& engine, int frame) {
+        seen.push_back({&engine, engine.time()});
+        if (frame == 59) heldAtEnd = engine.input().IsFingerDown(0);
+        if (frame == 10) {
+            GameObject* start = engine.FindByPath("Canvas/StartButton");
+            const Vec2 c = start->WorldRect().center;
+            PushMouse(window.window(), window.renderer(), SDL_MOUSEBUTTONDOWN,
+                      {c.x, load.story->canvas.y - c.y});
+        }
+    };
+    ASSERT_EQ(App::PlayInWindow(*load.story, registry, options, err), 0) << err.str();
+    EXPECT_NE(err.str().find("scenes/title.json: 1:3: broken\ncomicstage: play: the story does "
+                             "not load; playing the last good one"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("comicstage: play: reloaded; 39 frames replayed in "),
+              std::string::npos)
+        << err.str();
+    ASSERT_EQ(seen.size(), 60u);
+    EXPECT_EQ(seen[38].first, seen[19].first);    // the broken save changed nothing
+    EXPECT_NE(seen[39].first, seen[38].first);    // a new engine from frame 39 on...
+    EXPECT_GT(seen[39].second, seen[38].second);  // ... at the moment the old one had reached
+    EXPECT_NE(session.find("press "), std::string::npos) << session;
+    EXPECT_TRUE(heldAtEnd) << session;  // the press made before the reload holds
 }
 
 std::string FindProgram(const char* name) {
