@@ -74,7 +74,7 @@ class SessionWriter {
 // What a story that no longer loads says, drawn over the last good frame.
 void DrawProblems(const std::string& problems, Platform::Vec2 canvas, Platform::DrawList& list) {
     Platform::DrawCommand& back = list.Add(Platform::DrawKind::Image);
-    back.center = {canvas.x / 2, canvas.y * 0.75f};
+    back.center = {canvas.x / 2, canvas.y * 0.25f};  // y up: the lower half
     back.size = {canvas.x, canvas.y / 2};
     back.color = {0.1f, 0, 0, 0.85f};
     Platform::DrawCommand& text = list.Add(Platform::DrawKind::Text);

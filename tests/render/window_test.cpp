@@ -317,9 +317,19 @@ TEST(WindowTest, WatchKeepsTheLastGoodStoryThenReloadsAtTheSameMoment) {
     };
     std::vector<std::pair<const Engine*, double>> seen;  // the engine and its time per frame
     bool heldAtEnd = false;
+    Uint32 problemPixel = 0, laterPixel = 0;
     options.beforeFrame = [&](App::Window& window, Engine& engine, int frame) {
         seen.push_back({&engine, engine.time()});
         if (frame == 59) heldAtEnd = engine.input().IsFingerDown(0);
+        // The problems are drawn over the lower half while the story does not load.
+        if (frame == 30 || frame == 50) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(window.renderer(), &w, &h);
+            SDL_Rect at{w / 10, h * 9 / 10, 1, 1};
+            Uint32 pixel = 0;
+            SDL_RenderReadPixels(window.renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+            (frame == 30 ? problemPixel : laterPixel) = pixel;
+        }
         if (frame == 10) {
             GameObject* start = engine.FindByPath("Canvas/StartButton");
             const Vec2 c = start->WorldRect().center;
@@ -341,6 +351,10 @@ TEST(WindowTest, WatchKeepsTheLastGoodStoryThenReloadsAtTheSameMoment) {
     EXPECT_GT(seen[39].second, seen[38].second);  // ... at the moment the old one had reached
     EXPECT_NE(session.find("press "), std::string::npos) << session;
     EXPECT_TRUE(heldAtEnd) << session;  // the press made before the reload holds
+    const auto red = [](Uint32 p) { return (p >> 16) & 0xFF; };
+    const auto green = [](Uint32 p) { return (p >> 8) & 0xFF; };
+    EXPECT_GT(red(problemPixel), green(problemPixel) + 8) << std::hex << problemPixel;
+    EXPECT_NE(laterPixel, problemPixel) << std::hex << laterPixel;
 }
 
 std::string FindProgram(const char* name) {
