@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,12 @@ class Window {
     void Show(const Platform::DrawList& list);
     // Frames drawn and presented so far (unchanged frames are not).
     uint64_t FramesDrawn() const { return framesDrawn_; }
+    // Told what the reader does as input-script commands, in order (`press X Y`, `move X Y`,
+    // `release`, `key back`, `tilt X Y`, `type PATH "TEXT"`, `select PATH INDEX`): played
+    // back at the same frames, they give the engine the same input.
+    void SetRecorder(std::function<void(const std::string&)> recorder);
+    // Lets go of the input field that has the keyboard (its engine is going away).
+    void ReleaseFocus() { text_.Release(); }
     // Whether frames wait for the display's refresh (else the caller paces them).
     bool VSync() const { return vsync_; }
 
@@ -74,6 +81,8 @@ class Window {
     Platform::Color shownBackground_;
     bool redraw_ = true;  // a window event asks for a full redraw
     uint64_t framesDrawn_ = 0;
+    std::function<void(const std::string&)> record_;
+    Platform::Vec2 tilt_;  // the tilt last given to the input
 };
 
 }  // namespace App
