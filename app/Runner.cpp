@@ -228,8 +228,8 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
              ++nextShot) {
             std::string error;
-            if (!RenderFrameToPng(engine, load.story->canvas, shots[nextShot].file.string(),
-                                  &error)) {
+            if (!RenderFrameToPng(engine, load.story->canvas, shots[nextShot].file.string(), &error,
+                                  options.pngLevel)) {
                 err << CommandLineProblem("-o", error).Format() << '\n';
                 return false;
             }
