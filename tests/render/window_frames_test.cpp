@@ -14,7 +14,8 @@ using namespace Platform;
 
 TEST(WindowFramesTest, UnchangedFramesDrawNothing) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);  // no GPU driver (which leaks under ASan)
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     App::Window window;
     std::string error;
     ASSERT_TRUE(window.Open("comicstage test", {180, 320}, &error)) << error;
