@@ -170,8 +170,8 @@ struct Instance {
 // and reports every problem; at run time it only builds from what was loaded.
 class Session {
   public:
-    Session(StoryData& data, EngineState& state, ProblemList* problems)
-        : data(data), state(state), problems(problems) {}
+    Session(StoryData& storyData, EngineState& engineState, ProblemList* problemList)
+        : data(storyData), state(engineState), problems(problemList) {}
 
     StoryData& data;
     EngineState& state;

@@ -686,10 +686,10 @@ bool Session::Call(const Json& v, ArgKind eventArg, const Scope* scope, const st
             auto path = PathOf(*a->find("asset"), file, aat.Key("asset"));
             if (!path) return false;
             const AssetFile* asset = LoadAsset(*path, file, aat.Key("asset"));
-            DataAsset* object = asset ? AssetObject(*asset) : nullptr;
-            if (!object) return false;
-            op = find(ArgKind::Asset, object);
-            value = Ref<Object>(object);
+            DataAsset* argObject = asset ? AssetObject(*asset) : nullptr;
+            if (!argObject) return false;
+            op = find(ArgKind::Asset, argObject);
+            value = Ref<Object>(argObject);
         } else if (a->is_object()) {
             auto path = RefPath(*this, *a, file, aat, {"ref", "component"},
                                 "a reference { \"ref\": PATH, \"component\": TYPE }");
