@@ -26,14 +26,6 @@ uint64_t AddCount(uint64_t a, uint64_t b) {
     return std::min(kCountCap, a + std::min(b, kCountCap));
 }
 
-std::string Quoted(std::string_view s) {
-    constexpr size_t kLongest = 60;
-    std::string out = "'";
-    out.append(s.substr(0, kLongest));
-    if (s.size() > kLongest) out += "...";
-    return out + "'";
-}
-
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -99,6 +91,25 @@ void Session::Warning(const std::string& file, const Where& at, std::string mess
 
 void Session::FileError(const std::string& file, std::string message) {
     if (problems) problems->Add({file, "", std::move(message), false});
+}
+
+std::string Quoted(std::string_view s) {
+    constexpr size_t kLongest = 60;
+    std::string out = "'";
+    out.append(s.substr(0, kLongest));
+    if (s.size() > kLongest) out += "...";
+    return out + "'";
+}
+
+const Json* ListField(Session& s, const Json& object, std::string_view key, const std::string& file,
+                      const Where& at) {
+    auto it = object.find(key);
+    if (it == object.end()) return nullptr;
+    if (!it->is_array()) {
+        s.Error(file, at.Key(it.key()), "expected a list, found " + Found(*it));
+        return nullptr;
+    }
+    return &*it;
 }
 
 std::string NumberText(double v) {
@@ -714,13 +725,7 @@ struct ControllerCompiler {
         return true;
     }
     const Json* List(const Json& o, std::string_view key, const Where& at) {
-        auto it = o.find(key);
-        if (it == o.end()) return nullptr;
-        if (!it->is_array()) {
-            s.Error(file, at.Key(it.key()), "expected a list, found " + Found(*it));
-            return nullptr;
-        }
-        return &*it;
+        return ListField(s, o, key, file, at);
     }
 
     std::shared_ptr<AnimatorController> Compile(const Json& v, const Where& at) {
