@@ -945,6 +945,34 @@ AnimatorControllerPtr Session::ControllerOf(const Json& v, const std::string& fi
 
 // ------------------------------------------------------------------ media
 
+namespace {
+
+// The image file at a story path: found and its PNG header read once per load.
+const ImageFile& ImageOf(StoryData& data, const std::string& path) {
+    auto img = data.images.find(path);
+    if (img == data.images.end()) {
+        ImageFile info;
+        fs::path located;
+        info.error = Locate(data, path, &located);
+        if (info.error.empty()) {
+            auto bytes = ReadBytes(located, 4096);
+            std::string why;
+            auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
+            if (!bytes)
+                info.error = "file " + Quoted(path) + " cannot be read";
+            else if (!size)
+                info.error = "expected a PNG image, found " + Quoted(path) + ": " + why;
+            else
+                info.width = size->first, info.height = size->second;
+            info.absolutePath = located.string();
+        }
+        img = data.images.emplace(path, std::move(info)).first;
+    }
+    return img->second;
+}
+
+}  // namespace
+
 SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where& at) {
     if (v.is_null()) return nullptr;
     const Json* image = &v;
@@ -986,26 +1014,7 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     if (auto it = data.sprites.find(key); it != data.sprites.end()) return it->second;
     if (!Loading()) return nullptr;
 
-    auto img = data.images.find(*path);
-    if (img == data.images.end()) {
-        ImageFile info;
-        fs::path located;
-        info.error = Locate(data, *path, &located);
-        if (info.error.empty()) {
-            auto bytes = ReadBytes(located, 4096);
-            std::string why;
-            auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
-            if (!bytes)
-                info.error = "file " + Quoted(*path) + " cannot be read";
-            else if (!size)
-                info.error = "expected a PNG image, found " + Quoted(*path) + ": " + why;
-            else
-                info.width = size->first, info.height = size->second;
-            info.absolutePath = located.string();
-        }
-        img = data.images.emplace(*path, std::move(info)).first;
-    }
-    const ImageFile& info = img->second;
+    const ImageFile& info = ImageOf(data, *path);
     if (!info.error.empty()) {
         Error(file, iat, info.error);
         return nullptr;

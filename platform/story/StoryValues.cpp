@@ -851,6 +851,136 @@ struct TimelineBuilder {
         return ListField(s, o, key, file, at);
     }
 
+    // [start, end] spans during which the track's object is active.
+    void ActivationTrack(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        CheckKeys(s, tr, {"type", "object", "clips"}, file, w, "an activation track");
+        track.object = Object(tr, w);
+        if (const Json* clips = List(tr, "clips", w))
+            for (size_t k = 0; k < clips->size(); ++k) {
+                const Json& c = (*clips)[k];
+                if (!AllNumbers(c, 2, 2) || c[0].get<double>() < 0 ||
+                    c[1].get<double>() < c[0].get<double>()) {
+                    s.Error(file, w.Key("clips").At(k),
+                            "expected a clip [start, end] with 0 <= start <= end, "
+                            "found " +
+                                Found(c));
+                    continue;
+                }
+                track.clips.push_back({c[0].get<double>(), c[1].get<double>()});
+                end = std::max(end, c[1].get<double>());
+            }
+    }
+
+    // Calls at their times, kept in time order.
+    void SignalTrack(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        CheckKeys(s, tr, {"type", "signals"}, file, w, "a signal track");
+        if (const Json* signals = List(tr, "signals", w))
+            for (size_t k = 0; k < signals->size(); ++k) {
+                const Json& sg = (*signals)[k];
+                const Where list = w.Key("signals"), sw = list.At(k);
+                TimelineSignal signal;
+                if (sg.is_object() && !Time(sg, "time", sw, signal.time)) continue;
+                if (!s.Call(sg, ArgKind::None, scope, file, sw, signal.call)) continue;
+                end = std::max(end, signal.time);
+                track.signals.push_back(std::move(signal));
+            }
+        std::stable_sort(
+            track.signals.begin(), track.signals.end(),
+            [](const TimelineSignal& a, const TimelineSignal& b) { return a.time < b.time; });
+    }
+
+    // Curves animating the track's object.
+    void AnimationTrack(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        CheckKeys(s, tr, {"type", "object", "curves"}, file, w, "an animation track");
+        track.object = Object(tr, w);
+        if (const Json* curves = List(tr, "curves", w))
+            CompileCurves(s, *curves, file, w.Key("curves"), track.curves);
+        for (const Curve& c : track.curves)
+            if (!c.keys.empty()) end = std::max(end, double(c.keys.back().time));
+    }
+
+    // Sounds started at their times, kept in time order.
+    void AudioTrack(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        CheckKeys(s, tr, {"type", "clips"}, file, w, "an audio track");
+        if (const Json* clips = List(tr, "clips", w))
+            for (size_t k = 0; k < clips->size(); ++k) {
+                const Json& c = (*clips)[k];
+                const Where list = w.Key("clips"), cw = list.At(k);
+                TimelineAudioClip clip;
+                if (!AudioClipEntry(c, cw, clip)) continue;
+                end = std::max(end, clip.time);
+                track.audio.push_back(std::move(clip));
+            }
+        std::stable_sort(
+            track.audio.begin(), track.audio.end(),
+            [](const TimelineAudioClip& a, const TimelineAudioClip& b) { return a.time < b.time; });
+    }
+
+    // One { "time", "clip", "volume" } of an audio track; false when it is left out.
+    bool AudioClipEntry(const Json& c, const Where& cw, TimelineAudioClip& clip) {
+        if (!c.is_object()) {
+            s.Error(file, cw,
+                    "expected an audio clip { \"time\", \"clip\", "
+                    "\"volume\" }, found " +
+                        Found(c));
+            return false;
+        }
+        CheckKeys(s, c, {"time", "clip", "volume"}, file, cw, "an audio clip");
+        if (!Time(c, "time", cw, clip.time)) return false;
+        auto ci = c.find("clip");
+        if (ci == c.end()) {
+            s.Error(file, cw, "expected a \"clip\" (a path), found none");
+            return false;
+        }
+        clip.clip = s.ClipOf(*ci, file, cw.Key("clip"));
+        if (auto vi = c.find("volume"); vi != c.end()) {
+            if (!vi->is_number() || vi->get<double>() < 0 || vi->get<double>() > 1)
+                s.Error(file, cw.Key("volume"),
+                        "value out of range: expected a volume from 0 to "
+                        "1, found " +
+                            Found(*vi));
+            else
+                clip.volume = vi->get<float>();
+        }
+        return true;
+    }
+
+    // One track of the list, by its "type"; false when it is left out (reported).
+    bool Track(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        static const std::vector<std::string> kTypes = {"activation", "signal", "animation",
+                                                        "audio"};
+        if (!tr.is_object()) {
+            s.Error(file, w, "expected a track { \"type\": ... }, found " + Found(tr));
+            return false;
+        }
+        auto ty = tr.find("type");
+        const std::string type = ty != tr.end() && ty->is_string() ? ty->get<std::string>() : "";
+        auto known = std::find(kTypes.begin(), kTypes.end(), type);
+        if (known == kTypes.end()) {
+            s.Error(file, ty == tr.end() ? w : w.Key("type"),
+                    "expected a track type (activation, signal, animation or audio), found " +
+                        (ty == tr.end() ? std::string("none") : Found(*ty)) +
+                        DidYouMean(type, kTypes));
+            return false;
+        }
+        track.type = static_cast<TimelineTrackType>(known - kTypes.begin());
+        switch (track.type) {
+            case TimelineTrackType::Activation:
+                ActivationTrack(tr, w, track, end);
+                break;
+            case TimelineTrackType::Signal:
+                SignalTrack(tr, w, track, end);
+                break;
+            case TimelineTrackType::Animation:
+                AnimationTrack(tr, w, track, end);
+                break;
+            case TimelineTrackType::Audio:
+                AudioTrack(tr, w, track, end);
+                break;
+        }
+        return true;
+    }
+
     std::shared_ptr<TimelineAsset> Build(const Json& v, const Where& at) {
         if (!v.is_object()) {
             s.Error(file, at, "expected a timeline (an object or a path), found " + Found(v));
@@ -859,123 +989,13 @@ struct TimelineBuilder {
         CheckKeys(s, v, {"duration", "tracks"}, file, at, "a timeline");
         auto asset = std::make_shared<TimelineAsset>();
         double end = 0;
-        static const std::vector<std::string> kTypes = {"activation", "signal", "animation",
-                                                        "audio"};
         if (const Json* tracks = List(v, "tracks", at)) {
             const Where tat = at.Key("tracks");
             asset->tracks.reserve(tracks->size());
             for (size_t i = 0; i < tracks->size(); ++i) {
-                const Json& tr = (*tracks)[i];
-                const Where w = tat.At(i);
-                if (!tr.is_object()) {
-                    s.Error(file, w, "expected a track { \"type\": ... }, found " + Found(tr));
-                    continue;
-                }
-                auto ty = tr.find("type");
-                const std::string type =
-                    ty != tr.end() && ty->is_string() ? ty->get<std::string>() : "";
-                auto known = std::find(kTypes.begin(), kTypes.end(), type);
-                if (known == kTypes.end()) {
-                    s.Error(
-                        file, ty == tr.end() ? w : w.Key("type"),
-                        "expected a track type (activation, signal, animation or audio), found " +
-                            (ty == tr.end() ? std::string("none") : Found(*ty)) +
-                            DidYouMean(type, kTypes));
-                    continue;
-                }
                 TimelineTrack track;
-                track.type = static_cast<TimelineTrackType>(known - kTypes.begin());
-                switch (track.type) {
-                    case TimelineTrackType::Activation:
-                        CheckKeys(s, tr, {"type", "object", "clips"}, file, w,
-                                  "an activation track");
-                        track.object = Object(tr, w);
-                        if (const Json* clips = List(tr, "clips", w))
-                            for (size_t k = 0; k < clips->size(); ++k) {
-                                const Json& c = (*clips)[k];
-                                if (!AllNumbers(c, 2, 2) || c[0].get<double>() < 0 ||
-                                    c[1].get<double>() < c[0].get<double>()) {
-                                    s.Error(file, w.Key("clips").At(k),
-                                            "expected a clip [start, end] with 0 <= start <= end, "
-                                            "found " +
-                                                Found(c));
-                                    continue;
-                                }
-                                track.clips.push_back({c[0].get<double>(), c[1].get<double>()});
-                                end = std::max(end, c[1].get<double>());
-                            }
-                        break;
-                    case TimelineTrackType::Signal:
-                        CheckKeys(s, tr, {"type", "signals"}, file, w, "a signal track");
-                        if (const Json* signals = List(tr, "signals", w))
-                            for (size_t k = 0; k < signals->size(); ++k) {
-                                const Json& sg = (*signals)[k];
-                                const Where list = w.Key("signals"), sw = list.At(k);
-                                TimelineSignal signal;
-                                if (sg.is_object() && !Time(sg, "time", sw, signal.time)) continue;
-                                if (!s.Call(sg, ArgKind::None, scope, file, sw, signal.call))
-                                    continue;
-                                end = std::max(end, signal.time);
-                                track.signals.push_back(std::move(signal));
-                            }
-                        std::stable_sort(track.signals.begin(), track.signals.end(),
-                                         [](const TimelineSignal& a, const TimelineSignal& b) {
-                                             return a.time < b.time;
-                                         });
-                        break;
-                    case TimelineTrackType::Animation:
-                        CheckKeys(s, tr, {"type", "object", "curves"}, file, w,
-                                  "an animation track");
-                        track.object = Object(tr, w);
-                        if (const Json* curves = List(tr, "curves", w))
-                            CompileCurves(s, *curves, file, w.Key("curves"), track.curves);
-                        for (const Curve& c : track.curves)
-                            if (!c.keys.empty()) end = std::max(end, double(c.keys.back().time));
-                        break;
-                    case TimelineTrackType::Audio:
-                        CheckKeys(s, tr, {"type", "clips"}, file, w, "an audio track");
-                        if (const Json* clips = List(tr, "clips", w))
-                            for (size_t k = 0; k < clips->size(); ++k) {
-                                const Json& c = (*clips)[k];
-                                const Where list = w.Key("clips"), cw = list.At(k);
-                                if (!c.is_object()) {
-                                    s.Error(file, cw,
-                                            "expected an audio clip { \"time\", \"clip\", "
-                                            "\"volume\" }, found " +
-                                                Found(c));
-                                    continue;
-                                }
-                                CheckKeys(s, c, {"time", "clip", "volume"}, file, cw,
-                                          "an audio clip");
-                                TimelineAudioClip clip;
-                                if (!Time(c, "time", cw, clip.time)) continue;
-                                auto ci = c.find("clip");
-                                if (ci == c.end()) {
-                                    s.Error(file, cw, "expected a \"clip\" (a path), found none");
-                                    continue;
-                                }
-                                clip.clip = s.ClipOf(*ci, file, cw.Key("clip"));
-                                if (auto vi = c.find("volume"); vi != c.end()) {
-                                    if (!vi->is_number() || vi->get<double>() < 0 ||
-                                        vi->get<double>() > 1)
-                                        s.Error(file, cw.Key("volume"),
-                                                "value out of range: expected a volume from 0 to "
-                                                "1, found " +
-                                                    Found(*vi));
-                                    else
-                                        clip.volume = vi->get<float>();
-                                }
-                                end = std::max(end, clip.time);
-                                track.audio.push_back(std::move(clip));
-                            }
-                        std::stable_sort(
-                            track.audio.begin(), track.audio.end(),
-                            [](const TimelineAudioClip& a, const TimelineAudioClip& b) {
-                                return a.time < b.time;
-                            });
-                        break;
-                }
-                asset->tracks.push_back(std::move(track));
+                if (Track((*tracks)[i], tat.At(i), track, end))
+                    asset->tracks.push_back(std::move(track));
             }
         }
         asset->duration = end;
