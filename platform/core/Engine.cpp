@@ -153,9 +153,23 @@ void Engine::ObjectBecameActive(GameObject& o) {
         }
     }
     // The children were marked active with this object; each one still active now gets its
-    // callbacks (the component hooks guard against running twice).
-    for (size_t i = 0; i < o.children_.size() && o.activeInHierarchy_; ++i)
-        if (o.children_[i]->activeInHierarchy_) ObjectBecameActive(*o.children_[i]);
+    // callbacks (the component hooks guard against running twice). They are walked in the
+    // order they had when the activation began: a callback that reorders siblings (brings an
+    // object to front) must not make the walk skip one.
+    const size_t begin = PushChildren(o), end = walk_.size();
+    for (size_t i = begin; i < end && o.activeInHierarchy_; ++i) {
+        GameObject* child = walk_[i].Get();
+        if (child && child->parent_ == &o && child->activeInHierarchy_) ObjectBecameActive(*child);
+    }
+    walk_.resize(begin);
+}
+
+size_t Engine::PushChildren(const GameObject& o) {
+    // One stack for every level of the walk (entries are read by index: it may grow), so an
+    // activation allocates nothing once it has been as deep before.
+    const size_t begin = walk_.size();
+    for (auto& child : o.children_) walk_.emplace_back(child.get());
+    return begin;
 }
 
 void Engine::ObjectBecameInactive(GameObject& o) {
@@ -164,8 +178,12 @@ void Engine::ObjectBecameInactive(GameObject& o) {
         DisableComponent(c);
         if (c.routineCount_) StopAllRoutines(c);
     }
-    for (size_t i = 0; i < o.children_.size() && !o.activeInHierarchy_; ++i)
-        o.children_[i]->UpdateActiveInHierarchy(false, true);
+    const size_t begin = PushChildren(o), end = walk_.size();
+    for (size_t i = begin; i < end && !o.activeInHierarchy_; ++i) {
+        GameObject* child = walk_[i].Get();
+        if (child && child->parent_ == &o) child->UpdateActiveInHierarchy(false, true);
+    }
+    walk_.resize(begin);
 }
 
 void Engine::SetObjectActive(GameObject& o, bool active) {

@@ -200,6 +200,7 @@ class Engine {
     void Awaken(Component& c);
     void ObjectBecameActive(GameObject& o);
     void ObjectBecameInactive(GameObject& o);
+    size_t PushChildren(const GameObject& o);
     void EnableComponent(Component& c);
     void SubscribeHooks(Component& c);
     void DisableComponent(Component& c);
@@ -271,6 +272,7 @@ class Engine {
     std::vector<FrameWaiter> frameWaiters_, frameWaitersScratch_;
     std::vector<FrameWaiter> endOfFrame_, endOfFrameScratch_;
     std::vector<Ref<Component>> builtComponents_;
+    std::vector<Ref<GameObject>> walk_;  // children being activated or deactivated
     TickListData tickLists_[static_cast<int>(TickList::Count)];
     int tickDepth_ = 0;
 };

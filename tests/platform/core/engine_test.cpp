@@ -40,6 +40,17 @@ struct SiblingWatcher : Component {
     void Awake() override { otherActiveAtAwake = other && other->ActiveInHierarchy(); }
 };
 
+// Brings its object to front (the last place among its siblings) in a callback.
+struct FrontMover : Component {
+    bool onAwake = true;
+    void Awake() override {
+        if (onAwake) gameObject().SetAsLastSibling();
+    }
+    void OnDisable() override {
+        if (!onAwake) gameObject().SetAsLastSibling();
+    }
+};
+
 struct Pinger : Component {
     int pings = 0;
     Ref<GameObject> partner;
@@ -164,6 +175,38 @@ TEST_F(EngineTest, ActivatingAParentMarksTheWholeSubtreeActiveBeforeAnyCallback)
     EXPECT_EQ(log, (std::vector<std::string>{"first.Awake", "first.OnEnable", "nested.Awake",
                                              "nested.OnEnable"}))
         << "callbacks still run once each, parents and earlier siblings first";
+}
+
+TEST_F(EngineTest, SiblingsReorderedByACallbackAreEachActivatedAndDeactivatedOnce) {
+    for (bool onAwake : {true, false}) {
+        log.clear();
+        GameObject* parent = e.CreateObject("Parent");
+        parent->SetActive(false);
+        GameObject* first = e.CreateObject("First", parent);
+        GameObject* second = e.CreateObject("Second", parent);
+        GameObject* third = e.CreateObject("Third", parent);
+        AddRecorder(first, "first");
+        first->AddComponent<FrontMover>()->onAwake = onAwake;
+        second->AddComponent<FrontMover>()->onAwake = onAwake;
+        AddRecorder(second, "second");
+        AddRecorder(third, "third");
+        parent->SetActive(true);
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake",
+                                            "second.OnEnable", "third.Awake", "third.OnEnable"}))
+            << "the walk keeps the order of the start, whatever a callback moves";
+        log.clear();
+        parent->SetActive(false);
+        // In the order of the siblings now: moved on activation, Third leads.
+        const std::vector<std::string> disabled =
+            onAwake
+                ? std::vector<std::string>{"third.OnDisable", "first.OnDisable", "second.OnDisable"}
+                : std::vector<std::string>{"first.OnDisable", "second.OnDisable",
+                                           "third.OnDisable"};
+        EXPECT_EQ(log, disabled);
+        EXPECT_FALSE(third->ActiveInHierarchy());
+        e.Destroy(parent);
+    }
 }
 
 TEST_F(EngineTest, OnlyComponentsWithHooksAreTicked) {
