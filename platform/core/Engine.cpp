@@ -99,12 +99,31 @@ void Engine::BeginBuild() {
 void Engine::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
     // Creation callbacks may build more (templates): take the list as it grows.
+    ++activationDepth_;
     for (size_t i = 0; i < builtComponents_.size(); ++i) {
         Component* c = builtComponents_[i].Get();
         if (c && !c->awoken_ && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy_)
             Awaken(*c);
     }
     builtComponents_.clear();
+    --activationDepth_;
+    RunSettled();
+}
+
+void Engine::WhenSettled(Component& c) {
+    if (buildDepth_ > 0 || activationDepth_ > 0)
+        settle_.push_back(Ref<Component>(&c));
+    else
+        CallHook(c, &Component::OnSettled);
+}
+
+void Engine::RunSettled() {
+    if (buildDepth_ > 0 || activationDepth_ > 0) return;
+    // The calls may build or activate more: take the list as it grows.
+    for (size_t i = 0; i < settle_.size(); ++i)
+        if (Component* c = settle_[i].Get(); c && !c->pendingDestroy_)
+            CallHook(*c, &Component::OnSettled);
+    settle_.clear();
 }
 
 void Engine::Awaken(Component& c) {
@@ -143,6 +162,7 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::ObjectBecameActive(GameObject& o) {
+    ++activationDepth_;
     for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
         Component& c = *o.components_[i];
         if (c.pendingDestroy_) continue;
@@ -162,6 +182,8 @@ void Engine::ObjectBecameActive(GameObject& o) {
         if (child && child->parent_ == &o && child->activeInHierarchy_) ObjectBecameActive(*child);
     }
     walk_.resize(begin);
+    --activationDepth_;
+    RunSettled();
 }
 
 size_t Engine::PushChildren(const GameObject& o) {

@@ -66,6 +66,10 @@ class Engine {
     void BeginBuild();
     void EndBuild();
     bool IsBuilding() const { return buildDepth_ > 0; }
+    // Calls c.OnSettled() after the creation callbacks of the build or activation under way
+    // (at once outside them), so work such as playing on awake waits for the components of
+    // the object that come later and may change it in their own Awake.
+    void WhenSettled(Component& c);
 
     // ---- time ----
     double time() const { return time_; }
@@ -272,6 +276,9 @@ class Engine {
     std::vector<FrameWaiter> frameWaiters_, frameWaitersScratch_;
     std::vector<FrameWaiter> endOfFrame_, endOfFrameScratch_;
     std::vector<Ref<Component>> builtComponents_;
+    std::vector<Ref<Component>> settle_;
+    int activationDepth_ = 0;  // creation callbacks of a build or an activation running
+    void RunSettled();
     std::vector<Ref<GameObject>> walk_;  // children being activated or deactivated
     TickListData tickLists_[static_cast<int>(TickList::Count)];
     int tickDepth_ = 0;
