@@ -186,7 +186,13 @@ void ChatController::DisplayReplyOptions() {
 }
 
 void ChatController::EndConversation() {
-    phController->InteractionController()->EndInteraction();
+    auto* interaction = phController->InteractionController().Get();
+    if (!interaction)
+        Support::Fail(
+            "EndConversation: the phone '" + phController->gameObject().Path() +
+            "' has no interaction to end (its interactionController is set when a "
+            "VEL.Interactables.InteractionPhone whose phController names this phone starts)");
+    interaction->EndInteraction();
 }
 
 // ---------------------------------------------------------------- load-time check

@@ -133,7 +133,14 @@ void Engine::Awaken(Component& c) {
 }
 
 void Engine::CallHook(Component& c, void (Component::*hook)()) {
-    Guard(&c, [&] { (c.*hook)(); });
+    const char* name = hook == &Component::Awake       ? "Awake"
+                       : hook == &Component::OnEnable  ? "OnEnable"
+                       : hook == &Component::Start     ? "Start"
+                       : hook == &Component::OnDisable ? "OnDisable"
+                       : hook == &Component::OnDestroy ? "OnDestroy"
+                       : hook == &Component::OnSettled ? "OnSettled"
+                                                       : "";
+    Guard(&c, "", name, [&] { (c.*hook)(); });
 }
 
 void Engine::EnableComponent(Component& c) {
@@ -360,9 +367,9 @@ void Engine::TickEach(TickListData& l) {
         if constexpr (L != TickList::Update && L != TickList::FixedUpdate)
             if (!c->started_) continue;
         if constexpr (L == TickList::Update)
-            Guard(c, [c] { c->Update(); });
+            Guard(c, "", "Update", [c] { c->Update(); });
         else if constexpr (L == TickList::FixedUpdate)
-            Guard(c, [c] { c->FixedUpdate(); });
+            Guard(c, "", "FixedUpdate", [c] { c->FixedUpdate(); });
         else
             Guard(c, [c] { c->OnEngineTick(L); });
     }
@@ -451,7 +458,7 @@ void Engine::ResumeRoutine(uint32_t index) {
     slot.running = true;
     slot.state.wait = WaitKind::None;
     bool failed = true;
-    Guard(owner, [&] {
+    Guard(owner, "the routine", slot.name, [&] {
         slot.state.current.resume();
         if (slot.root.promise().error) std::rethrow_exception(slot.root.promise().error);
         failed = false;
@@ -612,7 +619,8 @@ void Engine::RunTimers() {
         if (!target) continue;  // the owner is gone: the call is dropped
         if (target->invokeCount_) --target->invokeCount_;
         if (target->pendingDestroy_) continue;
-        Guard(target, [&] { target->type_->Call(*target, *op, Value{}); });
+        Guard(target, "the delayed call", op->name,
+              [&] { target->type_->Call(*target, *op, Value{}); });
     }
     for (const TimerEntry& e : timersDeferred_) {
         timers_.push_back(e);
@@ -799,18 +807,29 @@ std::string FieldOf(const TypeInfo* type, void* self, const void* handle) {
 }
 }  // namespace
 
-void Engine::ReportMissing(Object* target, const MissingReferenceError& e) {
+void Engine::ReportMissing(Object* target, const MissingReferenceError& e, std::string_view kind,
+                           std::string_view name) {
     std::string field;
     if (target) {
         const TypeInfo* type = registry_->TypeOf(*target);
         if (type) field = FieldOf(type, type->self(target), e.handle);
     }
-    if (field.empty())
-        LogError("MissingReferenceException: " + Describe(target) +
-                 " used a reference that is empty");
-    else
+    if (field.empty()) {
+        // Not a field of the story: a reference the component (or one it called) fetched or
+        // was given while running. Say what ran, so the author knows where to look.
+        std::string line =
+            "MissingReferenceException: " + Describe(target) + " used a reference that is empty";
+        if (!name.empty()) {
+            line += " in ";
+            if (!kind.empty()) line += std::string(kind) + " ";
+            line += "'" + std::string(name) + "'";
+        }
+        line += " (not a field of the story: one fetched or handed over at run time)";
+        LogError(line);
+    } else {
         LogError("MissingReferenceException: " + Describe(target) + ": the field '" + field +
                  "' is empty");
+    }
 }
 
 void Engine::ReportError(Object* target, std::string_view what) {

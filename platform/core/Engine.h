@@ -133,17 +133,24 @@ class Engine {
     // ---- calls into components ----
     // Runs f, catching what it raises: an empty handle writes one error line naming the
     // component and the field, any other error one line with its message.
+    // `kind` and `name` say what ran ("routine", "AnimateChatBranch"; "", "Start"), for the
+    // line of an empty handle that is no registered field.
     template <class F>
     void Guard(Object* target, F&& f) {
+        Guard(target, {}, {}, std::forward<F>(f));
+    }
+    template <class F>
+    void Guard(Object* target, std::string_view kind, std::string_view name, F&& f) {
         try {
             f();
         } catch (const MissingReferenceError& e) {
-            ReportMissing(target, e);
+            ReportMissing(target, e, kind, name);
         } catch (const std::exception& e) {
             ReportError(target, e.what());
         }
     }
-    void ReportMissing(Object* target, const MissingReferenceError& e);
+    void ReportMissing(Object* target, const MissingReferenceError& e, std::string_view kind = {},
+                       std::string_view name = {});
     void ReportError(Object* target, std::string_view what);
     std::string Describe(const Object* target) const;
 

@@ -54,6 +54,16 @@ struct FrontMover : Component {
 struct Pinger : Component {
     int pings = 0;
     Ref<GameObject> partner;
+    Ref<GameObject> fetched;  // not a field: set (or not) while running
+    bool useFetchedAtStart = false;
+    void Start() override {
+        if (useFetchedAtStart) fetched->SetActive(false);
+    }
+    Routine UseFetched() {
+        co_await NextFrame();
+        fetched->SetActive(false);
+    }
+    void UseFetchedLater() { StartRoutine("UseFetched", UseFetched()); }
     void Ping() { ++pings; }
     void UsePartner() { partner->SetActive(false); }
 };
@@ -90,7 +100,8 @@ TypeRegistry& TestRegistry() {
         reg.Component<Pinger>("Test.Pinger")
             .Field(&Pinger::partner, "partner")
             .Op("Ping", &Pinger::Ping)
-            .Op("UsePartner", &Pinger::UsePartner);
+            .Op("UsePartner", &Pinger::UsePartner)
+            .Op("UseFetchedLater", &Pinger::UseFetchedLater);
         return reg;
     }();
     return r;
@@ -245,6 +256,25 @@ TEST_F(EngineTest, EmptyHandleWritesOneErrorLineNamingTheFieldAndGoesOn) {
     EXPECT_NE(errors[0].find("Test.Pinger on 'A'"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("'partner'"), std::string::npos) << errors[0];
     EXPECT_EQ(p->pings, 1);
+}
+
+TEST_F(EngineTest, AnEmptyHandleThatIsNoFieldNamesWhatRan) {
+    GameObject* a = e.CreateObject("A");
+    auto* p =
+        static_cast<Pinger*>(e.registry().AddComponent(*a, *e.registry().Find("Test.Pinger")));
+    p->useFetchedAtStart = true;
+    Frames(1);
+    p->Invoke("UseFetchedLater", 0);
+    Frames(3);
+    const std::string tail = " (not a field of the story: one fetched or handed over at run time)";
+    EXPECT_EQ(e.trace().Texts("error"),
+              (std::vector<std::string>{
+                  "MissingReferenceException: Test.Pinger on 'A' used a reference that is empty "
+                  "in 'Start'" +
+                      tail,
+                  "MissingReferenceException: Test.Pinger on 'A' used a reference that is empty "
+                  "in the routine 'UseFetched'" +
+                      tail}));
 }
 
 TEST_F(EngineTest, RoutineFirstStepRunsAtOnceAndWaitsEndOnTime) {
