@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/render/PngEncode.h"
 #include "platform/core/Engine.h"
@@ -68,6 +69,10 @@ bool OffscreenRenderer::SavePng(const std::string& path, std::string* error) con
         if (error) *error = "cannot write '" + path + "': " + why;
         return false;
     }
+    // Missing folders on the way are made, as a reader of `shots/chat.png` expects.
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code made;
+    if (!parent.empty()) std::filesystem::create_directories(parent, made);
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
     if (!file) {
         if (error) *error = "cannot write '" + path + "'";
