@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/Runner.h"
+#include "app/Types.h"
 #include "platform/story/StoryLoader.h"
 
 namespace App {
@@ -65,6 +66,9 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->check(CLI::NonNegativeNumber);
     shotCmd->add_option("-o", shotOutput, "The PNG file to write")->required();
 
+    TypesOptions types;
+    CLI::App* typesCmd = AddTypesCommand(app, types);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -76,6 +80,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return kExitBadInput;
     }
 
+    if (typesCmd->parsed()) return RunTypes(types, out, err);
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
     if (playCmd->parsed()) return PlayStory(playStory, out, err);
     if (shotCmd->parsed()) {
