@@ -18,7 +18,10 @@ using loader::Where;
 std::string Problem::Format() const {
     std::string out = file + ": ";
     if (!location.empty()) out += location + ": ";
-    if (warning) out += "warning: ";
+    if (note)
+        out += "note: ";
+    else if (warning)
+        out += "warning: ";
     return out + message;
 }
 

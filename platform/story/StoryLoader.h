@@ -27,7 +27,8 @@ struct Problem {
                            // ("/objects/2/components/0/jumpTimes/1"); "" for whole-file problems
     std::string message;   // says what was expected and what was found; "did you mean ..."
     bool warning = false;
-    // "FILE: LOCATION: MESSAGE" ("warning: " before MESSAGE for warnings; "FILE: MESSAGE" when
+    bool note = false;  // information only (warning is then true as well: no error)
+    // "FILE: LOCATION: MESSAGE" ("warning: " or "note: " before MESSAGE; "FILE: MESSAGE" when
     // the problem concerns the whole file).
     std::string Format() const;
 };
