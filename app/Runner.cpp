@@ -79,10 +79,15 @@ int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostre
     if (load.HasErrors() || !load.story) return kExitBadInput;
     size_t warnings = 0;
     for (const Problem& p : load.problems) warnings += p.warning && !p.note ? 1 : 0;
+    auto count = [](size_t n, const char* one, const char* many) {
+        return std::to_string(n) + ' ' + (n == 1 ? one : many);
+    };
+    // What was checked, in one line.
     out << "ok: " << load.story->name << ' ' << load.story->version << ", "
-        << load.story->sceneNames.size()
-        << (load.story->sceneNames.size() == 1 ? " scene" : " scenes") << ", " << warnings
-        << (warnings == 1 ? " warning" : " warnings") << '\n';
+        << count(load.story->sceneNames.size(), "scene", "scenes") << ", "
+        << count(load.templates, "template", "templates") << ", "
+        << count(load.files, "file", "files") << ", " << count(warnings, "warning", "warnings")
+        << '\n';
     return kExitOk;
 }
 
