@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/Assert.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
@@ -27,6 +28,7 @@ struct Creator {
     }
 
     GameObject* Node(const ObjectSpec& s, GameObject* parent, const ObjectSpec* placement) {
+        COMICSTAGE_ASSERT(engine.IsBuilding(), "a build is begun before its objects are made");
         GameObject* o = engine.CreateObject(placement ? placement->name : s.name, parent);
         const bool active = placement && placement->activeGiven ? placement->active : s.active;
         if (!active) o->SetActive(false);
