@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
@@ -343,15 +342,6 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
     limits.depthFirst = options.depthFirst;
     const SearchResult result = Search(context, inventory, limits);
 
-    if (getenv("EXPLORE_DEBUG"))
-        for (const StateNode& n : result.nodes) {
-            std::cerr << "node " << n.at.scene << " t=" << n.time << " d=" << n.depth
-                      << " a=" << n.at.actions.size() << " :";
-            for (const Step& s : n.steps)
-                std::cerr << " [" << s.time << " " << s.action.label << "]";
-            for (const Action& a : n.at.actions) std::cerr << " {" << a.label << "}";
-            std::cerr << "\n";
-        }
     std::map<const void*, std::string> names;
     const std::vector<ScriptFile> scripts = Scripts(options, result, names);
     TextReport(options, *load.story, result, out);

@@ -48,7 +48,7 @@ struct Snapshot {
     std::string scene;    // the active scene
     std::vector<Action> actions;
     std::vector<std::pair<const void*, double>> playing;  // playing timelines and their times
-    size_t pending = 0;  // routines and delayed calls still to run
+    size_t pending = 0;                                   // routines and delayed calls still to run
 };
 
 // Reads the engine's state and the actions a reader has; `canvas` bounds the screen. When the

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
@@ -73,6 +74,12 @@ bool OnScreen(Vec2 p, Vec2 canvas) {
     return p.x >= 0 && p.y >= 0 && p.x <= canvas.x && p.y <= canvas.y;
 }
 
+// The nearest point a finger can reach, a margin inside the screen's edge.
+Vec2 OntoScreen(Vec2 p, Vec2 canvas) {
+    return {std::clamp(p.x, kEdgeMargin, canvas.x - kEdgeMargin),
+            std::clamp(p.y, kEdgeMargin, canvas.y - kEdgeMargin)};
+}
+
 std::string SceneOf(const GameObject& o) {
     const Scene* s = o.OwnerScene();
     return s ? s->name : std::string();
@@ -96,7 +103,7 @@ std::string ScriptPath(const GameObject& o) {
     return parent ? ScriptPath(*parent) + "/" + segment : segment;
 }
 
-void HashFields(Hasher& h, const Component& c) {
+void HashFields(Hasher& h, Hasher& settings, const Component& c) {
     const TypeInfo* type = c.Type();
     if (!type || !type->self) return;
     void* self = type->self(const_cast<Component*>(&c));
@@ -109,9 +116,11 @@ void HashFields(Hasher& h, const Component& c) {
                 break;
             case ValueKind::Int:
                 h.Pod(*static_cast<const int*>(p));
+                settings.Pod(*static_cast<const int*>(p));
                 break;
             case ValueKind::Enum:
                 h.Pod(f.type->enumGet(p));
+                settings.Pod(f.type->enumGet(p));
                 break;
             case ValueKind::String:
                 h.Str(*static_cast<const std::string*>(p));
@@ -166,7 +175,8 @@ uint8_t RolesOf(Component& c) {
 }
 
 struct Walk {
-    Hasher state, paused, layout;
+    Vec2 canvas;
+    Hasher state, settings, paused, layout;
     std::vector<std::pair<const void*, double>> playing;
     std::vector<Component*> components;  // active and enabled, for references
     std::vector<Component*> clicks, drags;
@@ -183,9 +193,12 @@ struct Walk {
             state.Str(c->TypeName());
             state.Pod(c->enabled());
             if (!c->enabled()) continue;
-            HashFields(state, *c);
-            components.push_back(c);
             const uint8_t roles = RolesOf(*c);
+            // The settings of what the reader touches (a book's page, a toggle) tell moments
+            // apart; the rest of the scene's settings only count as change.
+            Hasher ignored;
+            HashFields(state, roles & (kClick | kDrag) ? settings : ignored, *c);
+            components.push_back(c);
             if (roles & kTimeline) {
                 auto* t = static_cast<Timeline*>(c);
                 state.Pod(t->state());
@@ -224,41 +237,85 @@ Action Make(ActionKind kind, const GameObject* o, std::string label, std::string
     return a;
 }
 
+// A drag element's goals: the objects with a collider that the same components refer to (an
+// interaction names its drag elements and its goals).
+std::vector<GameObject*> GoalsOf(const Walk& w, const GameObject& o) {
+    std::vector<GameObject*> goals;
+    for (Component* c : w.components) {
+        if (&c->gameObject() == &o) continue;
+        const std::vector<GameObject*> refs = Referenced(*c);
+        if (std::find(refs.begin(), refs.end(), &o) == refs.end()) continue;
+        for (GameObject* g : refs) {
+            if (g == &o || !g->ActiveInHierarchy()) continue;
+            if (std::find(goals.begin(), goals.end(), g) != goals.end()) continue;
+            if (!g->GetComponent<Collider2D>() || g->GetComponent<IDragHandler>()) continue;
+            goals.push_back(g);
+        }
+    }
+    return goals;
+}
+
+// Which goals each drag element covers: an interaction's progress as the screen shows it (a
+// cover lifted off, a knob at the end of its track), wherever exactly the pieces lie.
+uint64_t Placement(const Walk& w) {
+    Hasher h;
+    for (Component* d : w.drags) {
+        const GameObject& o = d->gameObject();
+        const Rect r = o.WorldRect();
+        for (GameObject* g : GoalsOf(w, o))
+            h.Pod(g->WorldRect().Contains(r.center) || r.Contains(g->WorldRect().center));
+    }
+    return h.Value();
+}
+
+struct DragMove {
+    std::string name;
+    Vec2 from, to;
+};
+
 void DragActions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& out) {
+    auto reaches = [&](Vec2 p, Component* d) {
+        if (!OnScreen(p, canvas)) return false;
+        GameObject* top = engine.eventSystem().RaycastTop(p);
+        return top && NearestHandler<IDragHandler>(top) == d;
+    };
     for (Component* d : w.drags) {
         GameObject& o = d->gameObject();
-        const Vec2 from = o.WorldRect().center;
-        if (!OnScreen(from, canvas)) continue;
-        GameObject* top = engine.eventSystem().RaycastTop(from);
-        if (!top || NearestHandler<IDragHandler>(top) != d) continue;
-        // Its goals: the objects with a collider that the same components refer to (an
-        // interaction names its drag elements and its goals).
-        std::vector<std::pair<std::string, Vec2>> targets;
-        std::set<const GameObject*> seen;
-        for (Component* c : w.components) {
-            if (&c->gameObject() == &o) continue;
-            const std::vector<GameObject*> refs = Referenced(*c);
-            if (std::find(refs.begin(), refs.end(), &o) == refs.end()) continue;
-            for (GameObject* g : refs) {
-                if (g == &o || !g->ActiveInHierarchy() || !seen.insert(g).second) continue;
-                if (!g->GetComponent<Collider2D>() || g->GetComponent<IDragHandler>()) continue;
-                targets.push_back({"onto " + g->Path(), g->WorldRect().center});
-            }
+        const Rect rect = o.WorldRect();
+        // Pressed at its centre, or as near it as the screen allows (a piece pushed partly
+        // off the screen is still held by what shows).
+        const Vec2 from = OntoScreen(rect.center, canvas);
+        std::vector<DragMove> moves;
+        if (reaches(from, d)) {
+            for (GameObject* g : GoalsOf(w, o))
+                moves.push_back({"onto " + g->Path(), from, g->WorldRect().center});
+            // Along each axis to the screen's edge: slides to their end, covers off what
+            // they hide.
+            moves.push_back({"up", from, {from.x, kEdgeMargin}});
+            moves.push_back({"down", from, {from.x, canvas.y - kEdgeMargin}});
+            moves.push_back({"left", from, {kEdgeMargin, from.y}});
+            moves.push_back({"right", from, {canvas.x - kEdgeMargin, from.y}});
         }
-        // Along each axis to the screen's edge: slides to their end, covers off what they hide.
-        targets.push_back({"up", {from.x, kEdgeMargin}});
-        targets.push_back({"down", {from.x, canvas.y - kEdgeMargin}});
-        targets.push_back({"left", {kEdgeMargin, from.y}});
-        targets.push_back({"right", {canvas.x - kEdgeMargin, from.y}});
-        for (const auto& [name, to] : targets) {
-            if (std::fabs(to.x - from.x) + std::fabs(to.y - from.y) <
+        // Swipes across it from edge to edge: pages turned by their corner, lists scrolled.
+        const float dx = rect.size.x * 0.375f, dy = rect.size.y * 0.375f;
+        const DragMove swipes[] = {
+            {"swiped left", {from.x + dx, from.y}, {from.x - dx, from.y}},
+            {"swiped right", {from.x - dx, from.y}, {from.x + dx, from.y}},
+            {"swiped up", {from.x, from.y + dy}, {from.x, from.y - dy}},
+            {"swiped down", {from.x, from.y - dy}, {from.x, from.y + dy}},
+        };
+        for (const DragMove& m : swipes)
+            if (reaches(m.from, d)) moves.push_back(m);
+        for (DragMove& m : moves) {
+            m.to = OntoScreen(m.to, canvas);
+            if (std::fabs(m.to.x - m.from.x) + std::fabs(m.to.y - m.from.y) <
                 2 * EventSystem::kDragThreshold)
                 continue;
             char seconds[16];
             std::snprintf(seconds, sizeof seconds, "%g", kDragSeconds);
-            Action a = Make(ActionKind::Drag, &o, "drag " + o.Path() + " " + name,
-                            "drag " + Number(from.x) + " " + Number(from.y) + " " + Number(to.x) +
-                                " " + Number(to.y) + " " + seconds);
+            Action a = Make(ActionKind::Drag, &o, "drag " + o.Path() + " " + m.name,
+                            "drag " + Number(m.from.x) + " " + Number(m.from.y) + " " +
+                                Number(m.to.x) + " " + Number(m.to.y) + " " + seconds);
             a.seconds = kDragSeconds;
             out.push_back(std::move(a));
         }
@@ -314,6 +371,7 @@ void Actions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& ac
 
 Snapshot Probe(Engine& engine, Vec2 canvas, const Snapshot* previous) {
     Walk w;
+    w.canvas = canvas;
     for (int i = 0; i < engine.LoadedSceneCount(); ++i) {
         Scene* s = engine.LoadedScene(i);
         w.state.Str(s->name);
@@ -336,17 +394,22 @@ Snapshot Probe(Engine& engine, Vec2 canvas, const Snapshot* previous) {
     Hasher waits;
     waits.Str(snap.scene);
     waits.Pod(w.paused.Value());
-    // What is offered, not where: a cover dragged aside is the same cover.
-    for (const Action& a : snap.actions) {
+    // What is offered, not where or how: a cover dragged aside is the same cover.
+    for (size_t i = 0; i < snap.actions.size(); ++i) {
+        const Action& a = snap.actions[i];
+        if (i > 0 && a.kind == snap.actions[i - 1].kind && a.element == snap.actions[i - 1].element)
+            continue;
         waits.Pod(a.kind);
         waits.Str(a.element);
-        waits.Str(a.label);
     }
     snap.waits = waits.Value();
-    Hasher both;
-    both.Pod(snap.state);
-    both.Pod(snap.waits);
-    snap.id = both.Value();
+    // Moments are told apart by what the reader meets: the scene, where the timelines wait
+    // and what is on offer. Order and timing of what led there do not split them.
+    Hasher id;
+    id.Pod(snap.waits);
+    id.Pod(w.settings.Value());
+    if (!w.drags.empty()) id.Pod(Placement(w));
+    snap.id = id.Value();
     return snap;
 }
 
@@ -384,8 +447,8 @@ void Actions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& ac
             actions.push_back(std::move(a));
         }
     }
-    // A tap where nothing on screen takes it (a page or a picture waiting for a touch): the
-    // free point nearest the centre of a coarse grid.
+    // A tap that no button takes (a page or a picture waiting for a touch): the free point
+    // nearest the centre of a coarse grid.
     std::vector<Vec2> grid;
     for (int gx = 0; gx < 5; ++gx)
         for (int gy = 0; gy < 9; ++gy)
@@ -398,7 +461,8 @@ void Actions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& ac
     bool found = false;
     Vec2 free;
     for (Vec2 p : grid)
-        if (!events.RaycastTop(p)) {
+        if (GameObject* top = events.RaycastTop(p);
+            !top || !NearestHandler<IPointerClickHandler>(top)) {
             found = true, free = p;
             break;
         }
@@ -409,6 +473,20 @@ void Actions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& ac
 }
 }  // namespace
 
+namespace {
+// Whether a press could ever land on the object: it or something under it takes raycasts.
+bool Touchable(const GameObject& o) {
+    for (size_t i = 0; i < o.ComponentCount(); ++i) {
+        const Component* c = o.ComponentAt(i);
+        if (auto* image = dynamic_cast<const Image*>(c); image && image->raycastTarget) return true;
+        if (auto* text = dynamic_cast<const Text*>(c); text && text->raycastTarget) return true;
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        if (Touchable(*o.Child(i))) return true;
+    return false;
+}
+}  // namespace
+
 void AddToInventory(GameObject& o, Inventory& inventory) {
     bool acts = false;
     std::string types;
@@ -416,7 +494,7 @@ void AddToInventory(GameObject& o, Inventory& inventory) {
         Component* c = o.ComponentAt(i);
         const bool handler = dynamic_cast<IPointerClickHandler*>(c) ||
                              dynamic_cast<IDragHandler*>(c) || dynamic_cast<InputField*>(c);
-        acts = acts || handler;
+        acts = acts || (handler && Touchable(o));
         if (!types.empty()) types += ", ";
         types += c->TypeName();
     }

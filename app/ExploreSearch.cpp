@@ -351,7 +351,8 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
     bool havePrevious = false;
     int64_t lastChange = frame;
     while (!player.QuitRequested()) {
-        runTo(frame + kProbeFrames);
+        // Once nothing has changed for a while, a probe a second is enough.
+        runTo(frame + (frame - lastChange > 2 * kExploreFps ? 4 : 1) * kProbeFrames);
         if (!player.Finished()) continue;
         Snapshot now = Probe(engine, context.story->canvas, havePrevious ? &previous : nullptr);
         bool progressing = false;
@@ -364,10 +365,10 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
         lastTime.clear();
         lastTime.insert(now.playing.begin(), now.playing.end());
         const bool stable = havePrevious && previous.id == now.id;
-        if (havePrevious && !stable) lastChange = frame;
+        if (havePrevious && (!stable || previous.state != now.state)) lastChange = frame;
         // Time passes until the story waits again (nothing goes on by itself: no timeline
         // playing on, no routine or delayed call due) or offers the reader something new.
-        const bool busy = progressing || now.pending > 0;
+        const bool busy = progressing;
         bool fresh = false;
         for (const Action& a : now.actions) fresh = fresh || !offered.count(OfferKey(a));
         const bool moved = now.id != request.parentState || request.root;
@@ -617,13 +618,24 @@ class Searcher {
                         for (const Action& a : result_.nodes[parent].at.actions)
                             before.insert(OfferKey(a));
                     frontier_.push_back({to, -1});
-                    for (int i = 0; i < actions; ++i)
+                    for (int i = 0; i < actions; ++i) {
                         if (!before.count(OfferKey(result_.nodes[to].at.actions[i])))
                             frontier_.push_back({to, i});
+                        else
+                            result_.nodes[to].skipped.push_back(i);
+                    }
                 }
             }
         }
-        if (parent >= 0) result_.nodes[parent].edges.push_back({action, to, std::move(shows)});
+        if (parent < 0) return;
+        StateNode& p = result_.nodes[parent];
+        p.edges.push_back({action, to, std::move(shows)});
+        // Waiting changed nothing after all: the story waits here, so what it offered before
+        // is tried here too.
+        if (action < 0 && to < 0) {
+            for (int i : p.skipped) frontier_.push_back({parent, i});
+            p.skipped.clear();
+        }
     }
 
     // A dead end: a moment from which no action and no waiting changes anything.

@@ -65,7 +65,8 @@ struct StateNode {
         std::vector<std::string> shows;
     };
     std::vector<Edge> edges;
-    bool cut = false;  // some branch from here was left unexplored
+    std::vector<int> skipped;  // actions offered the step before too, not tried (yet)
+    bool cut = false;          // some branch from here was left unexplored
 };
 
 // An item the report marks reached or not, with the shortest script that reaches it.
