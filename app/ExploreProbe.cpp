@@ -32,6 +32,8 @@ constexpr const char* kTypedText = "Reader";
 // How long a drag lasts, and how far from the screen's edge a drag to the edge ends.
 constexpr double kDragSeconds = 0.5;
 constexpr float kEdgeMargin = 40;
+// The smallest width and height, in canvas pixels, of anything a finger can touch.
+constexpr float kSmallest = 8;
 
 class Hasher {
   public:
@@ -78,6 +80,11 @@ bool OnScreen(Vec2 p, Vec2 canvas) {
 Vec2 OntoScreen(Vec2 p, Vec2 canvas) {
     return {std::clamp(p.x, kEdgeMargin, canvas.x - kEdgeMargin),
             std::clamp(p.y, kEdgeMargin, canvas.y - kEdgeMargin)};
+}
+
+// A piece shrunk to nothing (a popup scaled away) cannot be touched.
+bool FingerSized(const Rect& r) {
+    return std::fabs(r.size.x) >= kSmallest && std::fabs(r.size.y) >= kSmallest;
 }
 
 std::string SceneOf(const GameObject& o) {
@@ -285,6 +292,7 @@ void DragActions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>
         // Pressed at its centre, or as near it as the screen allows (a piece pushed partly
         // off the screen is still held by what shows).
         const Vec2 from = OntoScreen(rect.center, canvas);
+        if (!FingerSized(rect)) continue;
         std::vector<DragMove> moves;
         if (reaches(from, d)) {
             for (GameObject* g : GoalsOf(w, o))
@@ -419,8 +427,9 @@ void Actions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& ac
     for (Component* c : w.clicks) {
         if (auto* b = dynamic_cast<Button*>(c); b && !b->IsInteractable()) continue;
         GameObject& o = c->gameObject();
-        const Vec2 at = o.WorldRect().center;
-        if (!OnScreen(at, canvas)) continue;
+        const Rect rect = o.WorldRect();
+        const Vec2 at = rect.center;
+        if (!OnScreen(at, canvas) || !FingerSized(rect)) continue;
         GameObject* top = events.RaycastTop(at);
         if (!top || NearestHandler<IPointerClickHandler>(top) != c) continue;
         actions.push_back(Make(ActionKind::Tap, &o, "tap " + o.Path(),
