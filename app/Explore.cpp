@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
+#include <iostream>
 
 #include "app/AllTypes.h"
 #include "app/ExploreGraph.h"
@@ -342,6 +343,15 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
     limits.depthFirst = options.depthFirst;
     const SearchResult result = Search(context, inventory, limits);
 
+    if (getenv("EXPLORE_DEBUG"))
+        for (size_t k = 0; k < result.nodes.size(); ++k) {
+            const StateNode& n = result.nodes[k];
+            std::cerr << "node " << k << " " << n.at.scene << " t=" << n.time << " :";
+            for (const Step& s : n.steps) std::cerr << " [" << s.action.label << "]";
+            std::cerr << " edges:";
+            for (auto& e : n.edges) std::cerr << " " << e.action << "->" << e.to;
+            std::cerr << "\n";
+        }
     std::map<const void*, std::string> names;
     const std::vector<ScriptFile> scripts = Scripts(options, result, names);
     TextReport(options, *load.story, result, out);

@@ -210,7 +210,8 @@ struct Walk {
                 auto* t = static_cast<Timeline*>(c);
                 state.Pod(t->state());
                 if (t->IsPlaying()) playing.push_back({t, t->time()});
-                if (!t->IsPlaying()) {
+                // Paused, or held at its end: the story waits at that time.
+                if (!t->IsPlaying() || t->time() >= t->duration() - 1e-6) {
                     const long ms = std::lround(t->time() * 1000);
                     state.Pod(ms);
                     paused.Str(o.Name());

@@ -638,18 +638,82 @@ class Searcher {
         }
     }
 
-    // A dead end: a moment from which no action and no waiting changes anything.
+    // A dead end: a moment from which no action and no waiting changes anything, or a set of
+    // moments the reader can only go round in (pausing and resuming a stopped page) without
+    // ever leaving their scene, in a story of more scenes.
     void FindDeadEnds() {
-        std::vector<size_t> pending(result_.nodes.size(), 0);
-        for (const Task& t : frontier_) ++pending[t.node];
-        for (size_t i = 0; i < result_.nodes.size(); ++i) {
-            const StateNode& n = result_.nodes[i];
-            if (n.cut || pending[i] > 0) continue;
-            const bool stuck = std::all_of(
-                n.edges.begin(), n.edges.end(),
-                [&](const StateNode::Edge& e) { return e.to < 0 || e.to == static_cast<int>(i); });
-            if (stuck) result_.deadEnds.push_back(static_cast<int>(i));
+        const int n = static_cast<int>(result_.nodes.size());
+        std::vector<char> open(n, 0);
+        for (const Task& t : frontier_) open[t.node] = 1;
+        for (int i = 0; i < n; ++i)
+            open[i] = open[i] || result_.nodes[i].cut || !result_.nodes[i].skipped.empty();
+        // Strongly connected sets of moments (Tarjan's algorithm, without recursion).
+        std::vector<int> index(n, -1), low(n, 0), component(n, -1), stack;
+        std::vector<char> onStack(n, 0);
+        int counter = 0, components = 0;
+        for (int root = 0; root < n; ++root) {
+            if (index[root] >= 0) continue;
+            std::vector<std::pair<int, size_t>> work{{root, 0}};
+            index[root] = low[root] = counter++;
+            stack.push_back(root);
+            onStack[root] = 1;
+            while (!work.empty()) {
+                auto& [v, next] = work.back();
+                const auto& edges = result_.nodes[v].edges;
+                if (next < edges.size()) {
+                    const int w = edges[next++].to;
+                    if (w < 0) continue;
+                    if (index[w] < 0) {
+                        index[w] = low[w] = counter++;
+                        stack.push_back(w);
+                        onStack[w] = 1;
+                        work.push_back({w, 0});
+                    } else if (onStack[w]) {
+                        low[v] = std::min(low[v], index[w]);
+                    }
+                    continue;
+                }
+                if (low[v] == index[v]) {
+                    int w;
+                    do {
+                        w = stack.back();
+                        stack.pop_back();
+                        onStack[w] = 0;
+                        component[w] = components;
+                    } while (w != v);
+                    ++components;
+                }
+                const int done = v;
+                work.pop_back();
+                if (!work.empty())
+                    low[work.back().first] = std::min(low[work.back().first], low[done]);
+            }
         }
+        std::vector<char> leaves(components, 1), oneScene(components, 1);
+        std::vector<int> first(components, -1);
+        for (int v = 0; v < n; ++v) {
+            const int c = component[v];
+            if (open[v]) leaves[c] = 0;
+            for (const StateNode::Edge& e : result_.nodes[v].edges)
+                if (e.to >= 0 && component[e.to] != c) leaves[c] = 0;
+            if (first[c] < 0) {
+                first[c] = v;
+            } else {
+                if (result_.nodes[v].at.scene != result_.nodes[first[c]].at.scene) oneScene[c] = 0;
+                if (result_.nodes[v].steps.size() < result_.nodes[first[c]].steps.size())
+                    first[c] = v;
+            }
+        }
+        const bool manyScenes = context_.story->sceneNames.size() > 1;
+        for (int c = 0; c < components; ++c) {
+            const StateNode& entry = result_.nodes[first[c]];
+            const bool still =
+                std::all_of(entry.edges.begin(), entry.edges.end(),
+                            [&](const StateNode::Edge& e) { return e.to < 0 || e.to == first[c]; });
+            if (leaves[c] && (still || (oneScene[c] && manyScenes)))
+                result_.deadEnds.push_back(first[c]);
+        }
+        std::sort(result_.deadEnds.begin(), result_.deadEnds.end());
     }
 
     const ReplayContext& context_;
