@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
-#include <iostream>
 
 #include "app/AllTypes.h"
 #include "app/ExploreGraph.h"
@@ -135,8 +134,9 @@ int RunCoverage(const ExploreOptions& options, const ReplayContext& context,
     char share[32];
     std::snprintf(share, sizeof share, "%.1f%%", percent);
     out << "coverage: " << context.story->name << ": "
-        << Plural(options.coverage.size(), "script", "scripts") << " cover " << hit << " of "
-        << items.size() << " choices (" << share << ")\n";
+        << Plural(options.coverage.size(), "script", "scripts")
+        << (options.coverage.size() == 1 ? " covers " : " cover ") << hit << " of " << items.size()
+        << " choices (" << share << ")\n";
     for (const auto& [key, description] : items)
         out << (coverage.covered.count(key) ? "  covered  " : "  missed   ") << key << "  ("
             << description << ")\n";
@@ -186,7 +186,7 @@ std::string FileName(const std::string& prefix, size_t index, const std::string&
         rest += ok ? c : '_';
         if (rest.size() >= 48) break;
     }
-    return name + "-" + rest + ".txt";
+    return rest.empty() ? name + ".txt" : name + "-" + rest + ".txt";
 }
 
 struct ScriptFile {
@@ -343,15 +343,6 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
     limits.depthFirst = options.depthFirst;
     const SearchResult result = Search(context, inventory, limits);
 
-    if (getenv("EXPLORE_DEBUG"))
-        for (size_t k = 0; k < result.nodes.size(); ++k) {
-            const StateNode& n = result.nodes[k];
-            std::cerr << "node " << k << " " << n.at.scene << " t=" << n.time << " :";
-            for (const Step& s : n.steps) std::cerr << " [" << s.action.label << "]";
-            std::cerr << " edges:";
-            for (auto& e : n.edges) std::cerr << " " << e.action << "->" << e.to;
-            std::cerr << "\n";
-        }
     std::map<const void*, std::string> names;
     const std::vector<ScriptFile> scripts = Scripts(options, result, names);
     TextReport(options, *load.story, result, out);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 
 #include "app/ExploreModel.h"
@@ -164,20 +165,19 @@ std::vector<GameObject*> Referenced(const Component& c) {
 }
 
 // What a component is to the probe; the same for every component of a registered type, so
-// it is worked out once per type.
+// it is worked out once per class.
 enum Role : uint8_t { kTimeline = 1, kClick = 2, kDrag = 4, kField = 8, kDropdown = 16 };
 
 uint8_t RolesOf(Component& c) {
-    static std::unordered_map<const TypeInfo*, uint8_t> known;
-    const TypeInfo* type = c.Type();
-    if (type)
-        if (auto it = known.find(type); it != known.end()) return it->second;
+    static std::unordered_map<std::type_index, uint8_t> known;
+    const std::type_index type(typeid(c));
+    if (auto it = known.find(type); it != known.end()) return it->second;
     const uint8_t roles = (dynamic_cast<Timeline*>(&c) ? kTimeline : 0) |
                           (dynamic_cast<IPointerClickHandler*>(&c) ? kClick : 0) |
                           (dynamic_cast<IDragHandler*>(&c) ? kDrag : 0) |
                           (dynamic_cast<InputField*>(&c) ? kField : 0) |
                           (dynamic_cast<Dropdown*>(&c) ? kDropdown : 0);
-    if (type) known.emplace(type, roles);
+    known.emplace(type, roles);
     return roles;
 }
 
