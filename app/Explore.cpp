@@ -16,6 +16,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
 #include "platform/story/StoryLoader.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 
 namespace App {
 
@@ -66,7 +68,24 @@ struct Coverage {
     std::set<std::string> covered;  // scene and element keys
 };
 
-// Plays one script as `run` would and notes what its commands reach.
+// Text fields and drop-downs of the loaded scenes, with what they hold now.
+void Entries(GameObject& o, std::map<const void*, std::string>& held, Coverage& coverage,
+             bool note) {
+    if (!o.ActiveInHierarchy()) return;
+    auto check = [&](const void* id, std::string now, std::string key) {
+        auto it = held.find(id);
+        if (note && it != held.end() && it->second != now) coverage.covered.insert(key);
+        held[id] = std::move(now);
+    };
+    if (auto* f = o.GetComponent<InputField>()) check(f, f->text, ElementKey(o));
+    if (auto* d = o.GetComponent<Dropdown>())
+        check(d, std::to_string(d->value), ElementKey(o) + "#" + std::to_string(d->value));
+    for (size_t i = 0; i < o.ChildCount(); ++i) Entries(*o.Child(i), held, coverage, note);
+}
+
+// Plays one script as `run` would and notes what it reaches: what each press lands on (seen
+// at the end of the frame it went down in, before a tap's release clicks), the fields it
+// fills and the options it picks, and the scenes shown.
 void Cover(const ReplayContext& context, const InputScript& script, Coverage& coverage) {
     Engine engine(*context.registry);
     engine.trace().SetKeepLines(true);
@@ -76,31 +95,29 @@ void Cover(const ReplayContext& context, const InputScript& script, Coverage& co
     context.story->Install(engine);
     ScriptPlayer player(engine, script, kExploreFps);
     player.SetCanvas(context.story->canvas);
-    size_t next = 0;
-    engine.SetFrameStartHook([&] {
-        // What each command due in this frame acts on, before the player runs it.
-        while (next < script.commands.size() &&
-               script.commands[next].time <= engine.time() + 1e-6) {
-            const ScriptCommand& c = script.commands[next++];
-            std::string key;
-            if (c.kind == CommandKind::Tap) key = TapTarget(engine, c.from);
-            if (c.kind == CommandKind::Drag || c.kind == CommandKind::Press)
-                key = DragTarget(engine, c.from);
-            GameObject* o = c.path.empty() ? nullptr : engine.FindByPath(c.path);
-            if (o && c.kind == CommandKind::Click) key = TapTarget(engine, o->WorldRect().center);
-            if (o && c.kind == CommandKind::Type) key = ElementKey(*o);
-            if (o && c.kind == CommandKind::Select)
-                key = ElementKey(*o) + "#" + std::to_string(c.index);
-            if (!key.empty()) coverage.covered.insert(key);
-        }
-        player.BeginFrame();
-    });
+    player.Attach();
     engine.LoadSceneNow(context.story->firstScene);
     const double until = script.EndTime() + 1;
     const double dt = 1.0 / kExploreFps;
-    for (int64_t frame = 0; static_cast<double>(frame) * dt <= until + 1e-6; ++frame) {
+    std::map<const void*, std::string> held;
+    for (int64_t frame = 0;; ++frame) {
+        const double now = static_cast<double>(frame) * dt;
+        if (player.Finished() && now > std::max(until, player.EndMoment() + 1) + 1e-6) break;
+        if (!player.Failure().empty()) break;
+        if (static_cast<double>(frame) * dt > until + 3600) break;
         engine.Frame(dt);
         player.EndFrame();
+        const Input& input = engine.input();
+        for (int i = 0; i < input.touchCount(); ++i) {
+            const Touch& t = input.GetTouch(i);
+            if (t.phase != TouchPhase::Began) continue;
+            for (const std::string& key :
+                 {TapTarget(engine, t.position), DragTarget(engine, t.position)})
+                if (!key.empty()) coverage.covered.insert(key);
+        }
+        for (int i = 0; i < engine.LoadedSceneCount(); ++i)
+            for (auto& root : engine.LoadedScene(i)->roots)
+                Entries(*root, held, coverage, frame > 0);
         if (player.QuitRequested()) break;
     }
     engine.SetFrameStartHook(nullptr);
