@@ -97,6 +97,7 @@ void Engine::BeginBuild() {
 }
 
 void Engine::EndBuild() {
+    COMICSTAGE_ASSERT(buildDepth_ > 0, "a build was begun");
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
     // Creation callbacks may build more (templates): take the list as it grows.
     for (size_t i = 0; i < builtComponents_.size(); ++i) {
@@ -402,6 +403,7 @@ void Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
 }
 
 void Engine::ResumeRoutine(uint32_t index) {
+    COMICSTAGE_ASSERT(index < routines_.size(), "routine slot in range");
     RoutineSlot& slot = routines_[index];
     Component* owner = slot.owner.Get();
     if (!owner) {
@@ -425,6 +427,7 @@ void Engine::ResumeRoutine(uint32_t index) {
 }
 
 void Engine::ScheduleRoutine(uint32_t index) {
+    COMICSTAGE_ASSERT(index < routines_.size(), "routine slot in range");
     RoutineSlot& slot = routines_[index];
     switch (slot.state.wait) {
         case WaitKind::Frame:
@@ -445,6 +448,7 @@ void Engine::ScheduleRoutine(uint32_t index) {
 }
 
 void Engine::EndRoutine(uint32_t index) {
+    COMICSTAGE_ASSERT(index < routines_.size(), "routine slot in range");
     RoutineSlot& slot = routines_[index];
     if (!slot.live) return;
     if (slot.running) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -45,7 +46,10 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current() { return *detail::currentEngine; }
+    static Engine& Current() {
+        COMICSTAGE_ASSERT(detail::currentEngine, "an engine is current");
+        return *detail::currentEngine;
+    }
     static Engine* CurrentOrNull() { return detail::currentEngine; }
     void MakeCurrent() { detail::currentEngine = this; }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -37,7 +38,10 @@ class GameObject final : public Object {
     GameObject* Parent() const { return parent_; }
     Ref<GameObject> ParentRef() const { return Ref<GameObject>(parent_); }
     size_t ChildCount() const { return children_.size(); }
-    GameObject* Child(size_t index) const { return children_[index].get(); }
+    GameObject* Child(size_t index) const {
+        COMICSTAGE_ASSERT(index < children_.size(), "child index in range");
+        return children_[index].get();
+    }
     GameObject* FindChild(const std::string& name) const;
     // Reparent under `parent` (nullptr: a root of the same scene), placed last.
     void SetParent(GameObject* parent);
@@ -67,7 +71,10 @@ class GameObject final : public Object {
 
     // Components.
     size_t ComponentCount() const { return components_.size(); }
-    Component* ComponentAt(size_t i) const { return components_[i].get(); }
+    Component* ComponentAt(size_t i) const {
+        COMICSTAGE_ASSERT(i < components_.size(), "component index in range");
+        return components_[i].get();
+    }
     template <class T>
     T* GetComponent() const;
     template <class T>
