@@ -7,6 +7,7 @@
 #include <exception>
 #include <ostream>
 
+#include "app/Explore.h"
 #include "app/Runner.h"
 #include "app/Types.h"
 #include "app/render/PngEncode.h"
@@ -81,6 +82,43 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     TypesOptions types;
     CLI::App* typesCmd = AddTypesCommand(app, types);
 
+    ExploreOptions explore;
+    std::string exploreClock;
+    CLI::App* exploreCmd = app.add_subcommand(
+        "explore", "Play every path through a story and report what it reaches and where it fails");
+    exploreCmd->add_option("STORY", explore.story, "The story folder")->required();
+    exploreCmd
+        ->add_option("--max-paths", explore.maxPaths, "Stop after this many runs (default 20000)")
+        ->check(CLI::PositiveNumber);
+    exploreCmd
+        ->add_option("--max-depth", explore.maxDepth,
+                     "Follow at most this many steps on a path (default 200)")
+        ->check(CLI::PositiveNumber);
+    exploreCmd
+        ->add_option("--max-seconds", explore.maxSeconds,
+                     "Stop after this much real time (default 120)")
+        ->check(CLI::PositiveNumber);
+    exploreCmd->add_option("--jobs", explore.jobs, "Worker processes (default 1)")
+        ->check(CLI::Range(1, 256));
+    exploreCmd->add_flag("--depth-first", explore.depthFirst,
+                         "Search depth-first (default breadth-first)");
+    exploreCmd->add_option("--seed", explore.seed, "Seed of the random generator (default 0)");
+    CLI::Option* exploreClockOpt = exploreCmd->add_option(
+        "--clock", exploreClock, "Local date and time at time 0 (default 2026-01-01T12:00:00)");
+    exploreCmd->add_option("--json", explore.json, "Write the report as JSON to this file");
+    exploreCmd->add_option("--scripts", explore.scripts,
+                           "Write a reproducing input script per finding here");
+    exploreCmd->add_option("--graph", explore.graph,
+                           "Draw the story's graph to this .svg or .png file");
+    exploreCmd
+        ->add_option("--coverage", explore.coverage,
+                     "Measure what these input scripts cover instead")
+        ->expected(1, -1);
+    exploreCmd
+        ->add_option("--min-coverage", explore.minCoverage,
+                     "With --coverage: exit 1 below this percentage")
+        ->check(CLI::Range(0.0, 100.0));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -93,6 +131,23 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
 
     if (typesCmd->parsed()) return RunTypes(types, out, err);
+    if (exploreCmd->parsed()) {
+        if (exploreClockOpt->count() > 0) {
+            const auto clock = Platform::ParseDateTime(exploreClock);
+            if (!clock) {
+                Report(err, "--clock",
+                       "expected a local date and time YYYY-MM-DDTHH:MM:SS, found '" +
+                           exploreClock + "'");
+                return kExitBadInput;
+            }
+            explore.clock = *clock;
+        }
+        if (explore.minCoverage && explore.coverage.empty()) {
+            Report(err, "--min-coverage", "needs --coverage SCRIPT...");
+            return kExitBadInput;
+        }
+        return ExploreStory(explore, out, err);
+    }
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
     if (playCmd->parsed()) return PlayStory(play, out, err);
     if (shotCmd->parsed()) {
