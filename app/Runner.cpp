@@ -90,7 +90,11 @@ int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostrea
         err << CommandLineProblem("play", "no bundled story found: name a STORY").Format() << '\n';
         return kExitBadInput;
     }
+#ifdef __EMSCRIPTEN__
+    static TypeRegistry registry;  // a web page's frames run on after this returns
+#else
     TypeRegistry registry;
+#endif
     RegisterAllTypes(registry);
     const StoryLoad load = Load(folder, registry, err);
     if (load.HasErrors() || !load.story) return kExitBadInput;
