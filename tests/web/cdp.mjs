@@ -1,6 +1,7 @@
 // A small driver for headless Chromium over the DevTools protocol, with a static file
 // server for a packaged story and a PNG reader for its screenshots.
 import { spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -64,7 +65,7 @@ export async function launch({ width, height }) {
     child.on('exit', (code) => reject(new Error(`chromium exited (${code}): ${text}`)));
   });
   const port = new URL(endpoint).port;
-  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+  const targets = JSON.parse(await get(`http://127.0.0.1:${port}/json/list`));
   const page = targets.find((t) => t.type === 'page');
   const session = await Session.open(page.webSocketDebuggerUrl);
   return {
@@ -78,13 +79,84 @@ export async function launch({ width, height }) {
   };
 }
 
-class Session {
-  static open(url) {
-    return new Promise((resolve, reject) => {
-      const ws = new WebSocket(url);
-      ws.onopen = () => resolve(new Session(ws));
-      ws.onerror = (e) => reject(new Error('cannot reach DevTools: ' + e.message));
+function get(url) {
+  return new Promise((resolve, reject) => {
+    http.get(url, (res) => {
+      let body = '';
+      res.on('data', (c) => (body += c));
+      res.on('end', () => resolve(body));
+    }).on('error', reject);
+  });
+}
+
+// A WebSocket client with what the DevTools protocol needs (text messages), for Node
+// versions without a built-in one: { send(text), close(), onmessage({ data }) }.
+function openSocket(url) {
+  return new Promise((resolve, reject) => {
+    const key = crypto.randomBytes(16).toString('base64');
+    const req = http.get(url.replace(/^ws:/, 'http:'), {
+      headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13',
+        'Sec-WebSocket-Key': key },
     });
+    req.on('error', reject);
+    req.on('response', (res) => reject(new Error('no WebSocket upgrade: ' + res.statusCode)));
+    req.on('upgrade', (res, socket) => {
+      const ws = { onmessage: null };
+      let buffer = Buffer.alloc(0);
+      let parts = [];
+      socket.on('data', (chunk) => {
+        buffer = Buffer.concat([buffer, chunk]);
+        for (;;) {
+          if (buffer.length < 2) return;
+          const fin = buffer[0] & 0x80, op = buffer[0] & 0x0f;
+          let len = buffer[1] & 0x7f, at = 2;
+          if (len === 126) {
+            if (buffer.length < 4) return;
+            len = buffer.readUInt16BE(2);
+            at = 4;
+          } else if (len === 127) {
+            if (buffer.length < 10) return;
+            len = Number(buffer.readBigUInt64BE(2));
+            at = 10;
+          }
+          if (buffer.length < at + len) return;
+          const payload = buffer.subarray(at, at + len);
+          buffer = buffer.subarray(at + len);
+          if (op === 8) {
+            socket.end();
+            return;
+          }
+          if (op === 9) continue;  // pings need no answer here
+          if (op === 1 || op === 0) {
+            parts.push(payload);
+            if (fin) {
+              const data = Buffer.concat(parts).toString('utf8');
+              parts = [];
+              if (ws.onmessage) ws.onmessage({ data });
+            }
+          }
+        }
+      });
+      ws.send = (text) => {
+        const payload = Buffer.from(text, 'utf8');
+        const mask = crypto.randomBytes(4);
+        const n = payload.length;
+        const head = n < 126 ? Buffer.from([0x81, 0x80 | n])
+          : n < 65536 ? Buffer.from([0x81, 0x80 | 126, n >> 8, n & 255])
+            : Buffer.concat([Buffer.from([0x81, 0x80 | 127]),
+              (() => { const b = Buffer.alloc(8); b.writeBigUInt64BE(BigInt(n)); return b; })()]);
+        for (let i = 0; i < n; ++i) payload[i] ^= mask[i & 3];
+        socket.write(Buffer.concat([head, mask, payload]));
+      };
+      ws.close = () => socket.destroy();
+      resolve(ws);
+    });
+  });
+}
+
+class Session {
+  static async open(url) {
+    return new Session(await openSocket(url));
   }
 
   constructor(ws) {

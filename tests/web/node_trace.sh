@@ -12,11 +12,14 @@ trap 'rm -rf "$work"' EXIT
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 story=$(head -n 1 "$case_dir/story")
 read -r -a extra <"$case_dir/args"
+# Older Node versions run WebAssembly tail calls only when asked.
+node_flags=(--no-experimental-fetch)
+node --experimental-wasm-return-call -e 0 2>/dev/null && node_flags+=(--experimental-wasm-return-call)
 cd "$case_dir"
 for format in text jsonl; do
   args=(run "$story" --input input.txt "${extra[@]}" --format "$format" --trace-animator)
   "$native" "${args[@]}" >"$work/native.$format"
-  node --no-experimental-fetch "$web" "${args[@]}" >"$work/web.$format"
+  node "${node_flags[@]}" "$web" "${args[@]}" >"$work/web.$format"
   if ! cmp "$work/native.$format" "$work/web.$format"; then
     diff "$work/native.$format" "$work/web.$format" | head -20 >&2
     echo "FAIL: the web build's $format trace differs from the native one" >&2
