@@ -70,6 +70,7 @@ export async function launch({ width, height }) {
   const session = await Session.open(page.webSocketDebuggerUrl);
   return {
     session,
+    pid: child.pid,
     async close() {
       session.close();
       child.kill('SIGTERM');

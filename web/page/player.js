@@ -37,7 +37,8 @@ var Module = (function () {
         status.remove();
         canvas.focus();
         module.callMain(['play', '/story']);
-        window.comicstageStarted = performance.now();
+        // The first frame runs on the next animation frame, just before this callback.
+        requestAnimationFrame(function () { window.comicstageFirstFrame = performance.now(); });
       }).catch(function (e) {
         status.textContent = 'This comic could not be loaded: ' + e.message;
       });
