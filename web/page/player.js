@@ -28,13 +28,17 @@ var Module = (function () {
     canvas: canvas,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
+    // The player stops only when it cannot play the story (its reasons are in the console).
+    onExit: function (code) {
+      if (code !== 0) status.textContent = 'This comic could not be played.';
+    },
     onRuntimeInitialized: function () {
       files.then(function (loaded) {
         loaded.forEach(function (f) {
           module.FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf('/')));
           module.FS.writeFile(f.path, f.bytes);
         });
-        status.remove();
+        status.textContent = '';
         canvas.focus();
         module.callMain(['play', '/story']);
         // The first frame runs on the next animation frame, just before this callback.
