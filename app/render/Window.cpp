@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Trace.h"
 
 namespace App {
 
@@ -110,6 +111,17 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
     return true;
 }
 
+void Window::SetRecorder(std::function<void(const std::string&)> recorder) {
+    record_ = recorder;
+    text_.record = std::move(recorder);
+}
+
+namespace {
+std::string Point(Platform::Vec2 p) {
+    return Platform::FormatNumber(p.x) + " " + Platform::FormatNumber(p.y);
+}
+}  // namespace
+
 bool Window::PumpEvents(Platform::Input& input) {
     return Pump(input, nullptr);
 }
@@ -130,6 +142,7 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 // A finger that leaves with the focus is lifted.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                    if (record_) record_("release");
                     input.Release(0);
                     mouseDown_ = false;
                 }
@@ -149,6 +162,7 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                     mouseDown_ = true;
                     const Platform::Vec2 at =
                         CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    if (record_) record_("press " + Point(at));
                     input.Press(0, at);
                     if (engine) {
                         if (text_.Press(*engine, at))
@@ -160,15 +174,23 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 break;
             case SDL_MOUSEMOTION:
                 if (FromTouch(e.motion.which)) break;
-                if (mouseDown_)
-                    input.Move(0, CanvasPoint(static_cast<float>(e.motion.x),
-                                              static_cast<float>(e.motion.y)));
+                if (mouseDown_) {
+                    const Platform::Vec2 at =
+                        CanvasPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    if (record_) record_("move " + Point(at));
+                    input.Move(0, at);
+                }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (FromTouch(e.button.which)) break;
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    input.Move(0, CanvasPoint(static_cast<float>(e.button.x),
-                                              static_cast<float>(e.button.y)));
+                    const Platform::Vec2 at =
+                        CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    if (record_) {
+                        record_("move " + Point(at));
+                        record_("release");
+                    }
+                    input.Move(0, at);
                     input.Release(0);
                     mouseDown_ = false;
                 }
@@ -193,7 +215,10 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
                     case SDLK_AC_BACK:
-                        if (down && !e.key.repeat) input.PressBack();
+                        if (down && !e.key.repeat) {
+                            if (record_) record_("key back");
+                            input.PressBack();
+                        }
                         break;
                     case SDLK_LEFT:
                         left_ = down;
@@ -226,6 +251,8 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
 void Window::UpdateTilt(Platform::Input& input) {
     const float x = (right_ ? kTilt : 0.0f) - (left_ ? kTilt : 0.0f);
     const float y = (up_ ? kTilt : 0.0f) - (down_ ? kTilt : 0.0f);
+    if (record_ && !(Platform::Vec2(x, y) == tilt_)) record_("tilt " + Point({x, y}));
+    tilt_ = {x, y};
 #ifdef __EMSCRIPTEN__
     // A device that reports its tilt drives the accelerometer; the arrow keys still add.
     if (page.tilted) {
