@@ -11,6 +11,7 @@
 #include "app/Runner.h"
 #include "app/Types.h"
 #include "app/render/PngEncode.h"
+#include "platform/core/Decimal.h"
 #include "platform/story/StoryLoader.h"
 
 namespace App {
@@ -173,9 +174,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
     if (untilOpt->count() > 0) {
         double seconds = -1;
-        const char* end = untilText.data() + untilText.size();
-        auto [ptr, ec] = std::from_chars(untilText.data(), end, seconds);
-        if (ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds < 0) {
+        if (!Platform::ParseDecimal(untilText, seconds) || !std::isfinite(seconds) || seconds < 0) {
             Report(err, "--until",
                    "expected seconds (a number, 0 or more), found '" + untilText + "'");
             return kExitBadInput;

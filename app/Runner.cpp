@@ -100,7 +100,11 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
         err << CommandLineProblem("play", "no bundled story found: name a STORY").Format() << '\n';
         return kExitBadInput;
     }
+#ifdef __EMSCRIPTEN__
+    static TypeRegistry registry;  // a web page's frames run on after this returns
+#else
     TypeRegistry registry;
+#endif
     RegisterAllTypes(registry);
     const StoryLoad load = Load(folder, registry, err);
     if (load.HasErrors() || !load.story) return kExitBadInput;

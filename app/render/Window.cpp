@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -12,7 +15,37 @@ namespace App {
 namespace {
 // The window's share of the screen's usable height (or width, for wide canvases).
 constexpr float kScreenShare = 0.9f;
+
+#ifdef __EMSCRIPTEN__
+// What the web page passes on: the device's tilt (from its motion events, in g) and the
+// browser's back gesture.
+struct PageInput {
+    bool tilted = false;
+    Platform::Vec3 tilt;
+    int backs = 0;
+} page;
+#endif
+
+// Whether a mouse event was made from a touch (in a browser, where fingers come on their own).
+bool FromTouch([[maybe_unused]] Uint32 mouse) {
+#ifdef __EMSCRIPTEN__
+    return mouse == SDL_TOUCH_MOUSEID;
+#else
+    return false;
+#endif
+}
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void comicstage_tilt(float x, float y, float z) {
+    page.tilted = true;
+    page.tilt = {x, y, z};
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void comicstage_back() {
+    ++page.backs;
+}
+#endif
 
 Window::~Window() {
     painter_.reset();
@@ -120,7 +153,17 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                     mouseDown_ = false;
                 }
                 break;
+#ifdef __EMSCRIPTEN__
+            // In a browser every finger on the screen is a touch of its own; the mouse
+            // events the browser makes from them are dropped.
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                Finger(input, engine, e.tfinger);
+                break;
+#endif
             case SDL_MOUSEBUTTONDOWN:
+                if (FromTouch(e.button.which)) break;
                 if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                     mouseDown_ = true;
                     const Platform::Vec2 at =
@@ -136,6 +179,7 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 }
                 break;
             case SDL_MOUSEMOTION:
+                if (FromTouch(e.motion.which)) break;
                 if (mouseDown_) {
                     const Platform::Vec2 at =
                         CanvasPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -144,6 +188,7 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
+                if (FromTouch(e.button.which)) break;
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     const Platform::Vec2 at =
                         CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
@@ -202,6 +247,9 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 break;
         }
     }
+#ifdef __EMSCRIPTEN__
+    for (; page.backs > 0; --page.backs) input.PressBack();
+#endif
     UpdateTilt(input);
     return open;
 }
@@ -211,8 +259,51 @@ void Window::UpdateTilt(Platform::Input& input) {
     const float y = (up_ ? kTilt : 0.0f) - (down_ ? kTilt : 0.0f);
     if (record_ && !(Platform::Vec2(x, y) == tilt_)) record_("tilt " + Point({x, y}));
     tilt_ = {x, y};
+#ifdef __EMSCRIPTEN__
+    // A device that reports its tilt drives the accelerometer; the arrow keys still add.
+    if (page.tilted) {
+        input.SetAcceleration({page.tilt.x + x, page.tilt.y + y, page.tilt.z});
+        return;
+    }
+#endif
     input.SetAcceleration({x, y, 0});
 }
+
+#ifdef __EMSCRIPTEN__
+void Window::Finger(Platform::Input& input, Platform::Engine* engine,
+                    const SDL_TouchFingerEvent& f) {
+    // Engine touch ids: the lowest free one, so a lone finger is touch 0 like the mouse.
+    auto slot = std::find(fingers_.begin(), fingers_.end(), f.fingerId);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    float x = 0, y = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::lround(f.x * static_cast<float>(w))),
+                              static_cast<int>(std::lround(f.y * static_cast<float>(h))), &x, &y);
+    const Platform::Vec2 at = CanvasPoint(x, y);
+    if (f.type == SDL_FINGERDOWN) {
+        if (slot != fingers_.end()) return;
+        slot = std::find(fingers_.begin(), fingers_.end(), kNoFinger);
+        if (slot == fingers_.end()) slot = fingers_.insert(fingers_.end(), kNoFinger);
+        *slot = f.fingerId;
+        const int id = static_cast<int>(slot - fingers_.begin());
+        input.Press(id, at);
+        if (engine && id == 0) {
+            if (text_.Press(*engine, at))
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
+        return;
+    }
+    if (slot == fingers_.end()) return;
+    const int id = static_cast<int>(slot - fingers_.begin());
+    input.Move(id, at);
+    if (f.type == SDL_FINGERUP) {
+        input.Release(id);
+        *slot = kNoFinger;
+    }
+}
+#endif
 
 void Window::Show(const Platform::DrawList& list) {
     if (!painter_) return;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/render/SdlPainter.h"
 #include "app/render/TextEntry.h"
@@ -66,6 +67,11 @@ class Window {
 
   private:
     void UpdateTilt(Platform::Input& input);
+#ifdef __EMSCRIPTEN__
+    void Finger(Platform::Input& input, Platform::Engine* engine, const SDL_TouchFingerEvent& f);
+    static constexpr SDL_FingerID kNoFinger = -1;
+    std::vector<SDL_FingerID> fingers_;  // the finger on each engine touch id
+#endif
     bool Pump(Platform::Input& input, Platform::Engine* engine);
 
     bool video_ = false;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Decimal.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/media/Resources.h"
 #include "platform/story/MediaHeaders.h"
@@ -120,8 +121,7 @@ std::string NumberText(double v) {
         auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v));
         return std::string(buffer, result.ptr);
     }
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
+    return Platform::ShortestDecimal(v);
 }
 
 std::string Found(const Json& v) {
