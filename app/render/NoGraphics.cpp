@@ -1,10 +1,9 @@
 // The window and picture functions of the headless `comicstage` program, which links none of
 // the window, image, font and sound libraries. Its main hands every command that draws
-// (play, shot, input scripts with screenshots, explore --graph) to comicstage-gfx before any of
+// (play, shot, input scripts with screenshots) to comicstage-gfx before any of
 // these could be reached; they answer only if that hand-off failed.
 #include <ostream>
 
-#include "app/ExploreGraph.h"
 #include "app/render/Play.h"
 #include "app/render/RenderFrame.h"
 
@@ -23,11 +22,6 @@ int PlayInWindow(const Platform::Story&, const Platform::TypeRegistry&, const Pl
 
 std::filesystem::path BundledStory() {
     return {};
-}
-
-bool DrawGraph(const SearchResult&, const std::filesystem::path&, std::string* error) {
-    if (error) *error = kNeedsGraphics;
-    return false;
 }
 
 bool RenderFrameToPng(Platform::Engine&, Platform::Vec2, const std::string&, std::string* error,
