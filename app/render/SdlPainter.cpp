@@ -19,6 +19,8 @@ namespace {
 constexpr uint64_t kTextKeepFrames = 60;
 constexpr int kMaxFontSize = 512;
 constexpr int kMaxWrapWidth = 16384;
+// A tiled image repeats its sprite at most this often along each axis.
+constexpr float kMaxTilesPerAxis = 64;
 
 uint64_t Fnv(std::string_view s, uint64_t h = 1469598103934665603ull) {
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
@@ -141,6 +143,13 @@ void SdlPainter::DrawImage(const DrawCommand& d) {
             source.h = y1 - y0;
         }
     }
+    if (d.imageType == ImageType::Sliced || d.imageType == ImageType::Tiled) {
+        if (source.texture && d.sprite) {
+            NineSlice(d, source, d.sprite->border);
+            return;
+        }
+        if (!d.fillCenter) return;  // a plain rectangle is all centre
+    }
     Vec2 size = d.size;
     if (d.preserveAspect && source.texture && source.w > 0 && source.h > 0 && size.x > 0 &&
         size.y > 0) {
@@ -175,6 +184,54 @@ void SdlPainter::DrawImage(const DrawCommand& d) {
         }
     }
     Quad(d, offset, size, source);
+}
+
+void SdlPainter::SliceAxis(std::vector<Slice>& out, float size, float source, float low, float high,
+                           bool tiled) {
+    out.clear();
+    // Corners wider than the rectangle shrink together, keeping their shares.
+    float lowOut = low, highOut = high;
+    if (low + high > size && low + high > 0) {
+        const float f = size / (low + high);
+        lowOut = low * f, highOut = high * f;
+    }
+    const float middleOut = size - lowOut - highOut, middleIn = source - low - high;
+    if (lowOut > 0) out.push_back({-0.5f * size, lowOut, 0, low, 0});
+    if (middleOut > 0) {
+        const float start = -0.5f * size + lowOut;
+        if (!tiled || !(middleIn > 0)) {
+            out.push_back({start, middleOut, low, middleIn, 1});
+        } else {
+            // Tiles at the sprite's size from the low end, the last one cut; a rectangle
+            // that would need too many grows its tiles instead.
+            float tile = middleIn;
+            if (middleOut / tile > kMaxTilesPerAxis) tile = middleOut / kMaxTilesPerAxis;
+            const float sourcePerUnit = middleIn / tile;
+            for (float at = 0; at < middleOut - 1e-3f; at += tile) {
+                const float len = std::min(tile, middleOut - at);
+                out.push_back({start + at, len, low, len * sourcePerUnit, 1});
+            }
+        }
+    }
+    if (highOut > 0) out.push_back({0.5f * size - highOut, highOut, source - high, high, 2});
+}
+
+void SdlPainter::NineSlice(const DrawCommand& d, const Source& source, const SpriteBorder& b) {
+    const bool tiled = d.imageType == ImageType::Tiled;
+    SliceAxis(columns_, d.size.x, source.w, b.left, b.right, tiled);
+    SliceAxis(rows_, d.size.y, source.h, b.bottom, b.top, tiled);
+    for (const Slice& row : rows_)
+        for (const Slice& column : columns_) {
+            if (!d.fillCenter && row.part == 1 && column.part == 1) continue;
+            Source part = source;
+            part.x = source.x + column.sourceStart;
+            part.w = column.sourceLength;
+            // Rows count from the bottom of the sprite, SDL's pixels from the top.
+            part.y = source.y + source.h - row.sourceStart - row.sourceLength;
+            part.h = row.sourceLength;
+            Quad(d, {column.start + 0.5f * column.length, row.start + 0.5f * row.length},
+                 {column.length, row.length}, part);
+        }
 }
 
 void SdlPainter::Quad(const DrawCommand& d, Vec2 offset, Vec2 size, const Source& source) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/media/Resources.h"
 #include "platform/render/DrawList.h"
 
 namespace App {
@@ -89,7 +90,20 @@ class SdlPainter {
         float x = 0, y = 0, w = 1, h = 1;  // top-left origin
     };
 
+    // One column or row of a nine-slice: where it is in the unscaled rectangle (from its
+    // centre) and which part of the sprite it shows (from the sprite's low edge), and
+    // whether it is the low border (0), the middle (1) or the high border (2).
+    struct Slice {
+        float start, length, sourceStart, sourceLength;
+        int part;
+    };
+
     void DrawImage(const Platform::DrawCommand& d);
+    // A sliced or tiled image: borders keep their size, the middle stretches or repeats.
+    void NineSlice(const Platform::DrawCommand& d, const Source& source,
+                   const Platform::SpriteBorder& border);
+    static void SliceAxis(std::vector<Slice>& out, float size, float source, float low, float high,
+                          bool tiled);
     void DrawText(const Platform::DrawCommand& d);
     void SetClip(const Platform::DrawCommand& d);
     // Draws the part (offset, size) of the command's unscaled rectangle with source.
@@ -114,6 +128,7 @@ class SdlPainter {
     std::unordered_map<uint64_t, FontEntry> fonts_;           // by file and size
     std::unordered_map<uint64_t, TextEntry> texts_;           // by content
     std::vector<SDL_Vertex> vertices_;
+    std::vector<Slice> columns_, rows_;
     uint64_t frame_ = 0;
     uint64_t rasterizations_ = 0;
     uint64_t spriteLoads_ = 0;

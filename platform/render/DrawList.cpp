@@ -105,6 +105,7 @@ class Builder {
                 d.fillMethod = image->fillMethod;
                 d.fillAmount = Clamp01(image->fillAmount);
                 d.preserveAspect = image->preserveAspect;
+                d.fillCenter = image->fillCenter;
             } else if (auto* text = dynamic_cast<const Text*>(c)) {
                 if (text->text.empty()) continue;
                 DrawCommand& d = Shape(o, p, DrawKind::Text, text->color);

@@ -38,6 +38,7 @@ struct DrawCommand {
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
     bool preserveAspect = false;
+    bool fillCenter = true;  // Sliced and Tiled: the part inside the sprite's borders
 
     // Text: `text` is wrapped at the rectangle's width and broken at '\n'.
     std::string_view text;

@@ -33,7 +33,8 @@ void RegisterUITypes(TypeRegistry& registry) {
                                              {"LowerLeft", 6},
                                              {"LowerCenter", 7},
                                              {"LowerRight", 8}});
-    registry.Enum<ImageType>("ImageType", {{"Simple", 0}, {"Filled", 1}});
+    registry.Enum<ImageType>("ImageType",
+                             {{"Simple", 0}, {"Filled", 1}, {"Sliced", 2}, {"Tiled", 3}});
     registry.Enum<FillMethod>("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
 
     registry.Component<Button>("Button")
@@ -61,6 +62,7 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Range(0, 1)
         .Field(&Image::raycastTarget, "raycastTarget")
         .Field(&Image::preserveAspect, "preserveAspect")
+        .Field(&Image::fillCenter, "fillCenter")
         .Validate(&Image::OnValidate);
 
     registry.Component<CanvasGroup>("CanvasGroup")

@@ -102,7 +102,8 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
                 "point": { "y": 9 }, "padding": [1, 2, 3, 4], "mask": [0, 5],
                 "object": { "ref": "Panel/Label" }, "receiver": { "ref": "R" }, "pingable": { "ref": "R" },
                 "asset": { "asset": "assets/v.json" }, "prefab": "templates/t.json",
-                "sprite": { "image": "art/p.png", "rect": [0, 16, 32, 16] },
+                "sprite": { "image": "art/p.png", "rect": [0, 16, 32, 16], "border": [4, 3, 2, 1],
+                            "filter": "point" },
                 "sprites": ["art/p.png", null], "clip": "audio/a.wav", "font": "fonts/f.ttf",
                 "controller": "anim/c.json",
                 "timeline": { "duration": 10, "tracks": [
@@ -176,6 +177,11 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
     EXPECT_EQ(w->sprite->imageWidth, 64);
     EXPECT_EQ(w->sprite->Width(), 32);
     EXPECT_EQ(w->sprite->rect.center, Vec2(16, 24));
+    EXPECT_EQ(w->sprite->border.left, 4);
+    EXPECT_EQ(w->sprite->border.top, 1);
+    EXPECT_EQ(w->sprite->filter, SpriteFilter::Point);
+    EXPECT_EQ(w->sprites[0]->filter, SpriteFilter::Default);
+    EXPECT_FALSE(w->sprites[0]->border.Any());
     ASSERT_EQ(w->sprites.size(), 2u);
     EXPECT_EQ(w->sprites[0]->Height(), 32);
     EXPECT_EQ(w->sprites[1], nullptr);

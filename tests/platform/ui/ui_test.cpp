@@ -312,7 +312,7 @@ TEST(UiRegistrationTest, TypesAreRegisteredWithTheirStoryFieldNames) {
         {"Text", {"text", "fontSize", "color", "font", "alignment", "raycastTarget"}},
         {"Image",
          {"sprite", "color", "imageType", "fillMethod", "fillAmount", "raycastTarget",
-          "preserveAspect"}},
+          "preserveAspect", "fillCenter"}},
         {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts"}},
         {"ScrollRect", {"content", "vertical", "horizontal", "verticalNormalizedPosition"}},
         {"LayoutElement", {"preferredWidth", "preferredHeight"}},

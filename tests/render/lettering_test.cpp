@@ -1,0 +1,127 @@
+// Comic art and lettering: nine-slice and tiled sprites, filtering, styled text, outlines and
+// shadows, probed pixel by pixel.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RenderFixture.h"
+#include "platform/ui/Text.h"
+
+using namespace Platform;
+using namespace RenderTesting;
+
+namespace {
+
+struct Fill {
+    int x, y, w, h;  // as the picture is seen: top-left origin
+    Color color;
+};
+
+std::string WriteBoxes(const std::string& name, int w, int h, const std::vector<Fill>& fills) {
+    const std::string path = TempPath(name);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (const Fill& f : fills) {
+        SDL_Rect r{f.x, f.y, f.w, f.h};
+        SDL_FillRect(s, &r,
+                     SDL_MapRGBA(s->format, Level(f.color.r), Level(f.color.g), Level(f.color.b),
+                                 Level(f.color.a)));
+    }
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+// A 30 x 30 balloon: red 10 px corners, green edges, a blue centre split by a yellow right
+// half (so tiles show where they repeat).
+class NineSliceTest : public RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        const std::string path = WriteBoxes("balloon.png", 30, 30,
+                                            {{0, 0, 30, 30, kGreen},
+                                             {0, 0, 10, 10, kRed},
+                                             {20, 0, 10, 10, kRed},
+                                             {0, 20, 10, 10, kRed},
+                                             {20, 20, 10, 10, kRed},
+                                             {10, 10, 5, 10, kBlue},
+                                             {15, 10, 5, 10, kYellow}});
+        sprite = MakeSprite(path, 30, 30);
+        sprite->border = {10, 10, 10, 10};
+    }
+    Image* Balloon(Vec2 size, ImageType type) {
+        GameObject* o = Node("Balloon", {100, 150}, size);
+        Image* image = o->AddComponent<Image>();
+        image->sprite = sprite;
+        image->imageType = type;
+        return image;
+    }
+    std::shared_ptr<Sprite> sprite;
+};
+
+TEST_F(NineSliceTest, CornersKeepTheirSizeAtEverySize) {
+    Image* balloon = Balloon({1, 1}, ImageType::Sliced);
+    for (Vec2 size : {Vec2{60, 60}, Vec2{180, 120}}) {
+        SCOPED_TRACE(size.x);
+        balloon->gameObject().size = size;
+        Frame();
+        const float x0 = 100 - size.x / 2, y0 = 150 - size.y / 2;
+        const float x1 = 100 + size.x / 2, y1 = 150 + size.y / 2;
+        for (Vec2 corner : {Vec2{x0 + 4, y0 + 4}, Vec2{x1 - 5, y1 - 5}})
+            EXPECT_TRUE(Near(At(corner.x, corner.y), kRed)) << corner.x << "," << corner.y;
+        // Just past a corner is edge, whatever the size.
+        EXPECT_TRUE(Near(At(x0 + 14, y0 + 4), kGreen));
+        EXPECT_TRUE(Near(At(x0 + 4, y1 - 15), kGreen));
+        EXPECT_TRUE(Near(At(x1 - 5, 150), kGreen));
+        // The centre stretches: its left half is blue, its right half yellow.
+        EXPECT_TRUE(Near(At(100 - size.x / 4 + 3, 150), kBlue));
+        EXPECT_TRUE(Near(At(100 + size.x / 4 - 3, 150), kYellow));
+    }
+}
+
+TEST_F(NineSliceTest, AHollowBalloonLeavesItsCentreOut) {
+    Balloon({100, 100}, ImageType::Sliced)->fillCenter = false;
+    Frame();
+    EXPECT_TRUE(Near(At(100, 150), kWhite));
+    EXPECT_TRUE(Near(At(55, 105), kRed));
+    EXPECT_TRUE(Near(At(100, 105), kGreen));
+}
+
+TEST_F(NineSliceTest, TiledRepeatsTheCentreAtItsSize) {
+    Balloon({70, 70}, ImageType::Tiled);  // the centre, 50 px, holds five 10 px tiles
+    Frame();
+    const float left = 100 - 25;
+    for (int tile = 0; tile < 5; ++tile) {
+        EXPECT_TRUE(Near(At(left + 10 * tile + 2, 150), kBlue)) << tile;
+        EXPECT_TRUE(Near(At(left + 10 * tile + 7, 150), kYellow)) << tile;
+    }
+    EXPECT_TRUE(Near(At(70, 120), kRed));
+}
+
+TEST_F(NineSliceTest, CornersShrinkInARectangleSmallerThanThem) {
+    Balloon({10, 10}, ImageType::Sliced);
+    Frame();
+    EXPECT_TRUE(Near(At(96, 146), kRed));
+    EXPECT_TRUE(Near(At(103, 153), kRed));
+    EXPECT_TRUE(Near(At(94, 150), kWhite));
+}
+
+TEST_F(NineSliceTest, SlicesOfASheetComeFromTheirPart) {
+    // The balloon is the right half of a 60 x 30 sheet whose left half is black.
+    const std::string path = WriteBoxes("sheet.png", 60, 30,
+                                        {{0, 0, 30, 30, kBlack},
+                                         {30, 0, 30, 30, kGreen},
+                                         {30, 0, 10, 30, kRed},
+                                         {50, 0, 10, 30, kRed}});
+    sprite = MakeSprite(path, 60, 30);
+    sprite->rect = {{45, 15}, {30, 30}};
+    sprite->border = {10, 0, 10, 0};
+    Balloon({120, 40}, ImageType::Sliced);
+    Frame();
+    EXPECT_TRUE(Near(At(42, 150), kRed));
+    EXPECT_TRUE(Near(At(60, 150), kGreen));
+    EXPECT_TRUE(Near(At(157, 150), kRed));
+}
+
+}  // namespace
