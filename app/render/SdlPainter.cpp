@@ -268,6 +268,8 @@ void SdlPainter::Quad(const DrawCommand& d, Vec2 offset, Vec2 size, const Source
     }
     SDL_SetTextureColorMod(call.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(call.texture, color.a);
+    SDL_SetTextureScaleMode(call.texture,
+                            d.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (!turned && call.flip == SDL_FLIP_NONE) {
         call.op = SdlCall::Op::Copy;
         SDL_RenderCopyF(renderer_, call.texture, &call.src, &call.dst);
@@ -326,6 +328,7 @@ void SdlPainter::RadialFill(const DrawCommand& d, Vec2 size, const Source& sourc
         vertices_.push_back(vertex(outline[i + 1]));
     }
     // The tint is in the vertices.
+    SDL_SetTextureScaleMode(texture, d.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),

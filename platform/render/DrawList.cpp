@@ -49,7 +49,7 @@ bool Live(const Component* c) {
 
 class Builder {
   public:
-    explicit Builder(DrawList& out) : out_(out) {}
+    Builder(DrawList& out, bool pixelArt) : out_(out), pixelArt_(pixelArt) {}
 
     void Scene(const Scene& scene) {
         for (const auto& root : scene.roots) Object(*root, Place{});
@@ -106,6 +106,7 @@ class Builder {
                 d.fillAmount = Clamp01(image->fillAmount);
                 d.preserveAspect = image->preserveAspect;
                 d.fillCenter = image->fillCenter;
+                d.pointFilter = PointFilter(d.sprite);
             } else if (auto* text = dynamic_cast<const Text*>(c)) {
                 if (text->text.empty()) continue;
                 DrawCommand& d = Shape(o, p, DrawKind::Text, text->color);
@@ -122,7 +123,11 @@ class Builder {
             }
         }
         // A book without an image of its own shows its page in its rectangle.
-        if (page && !pageShown) Shape(o, p, DrawKind::Image, Color::White()).sprite = page;
+        if (page && !pageShown) {
+            DrawCommand& d = Shape(o, p, DrawKind::Image, Color::White());
+            d.sprite = page;
+            d.pointFilter = PointFilter(page);
+        }
 
         bool clipped = false;
         if (scroll) {
@@ -177,7 +182,14 @@ class Builder {
         }
     }
 
+    // Whether a sprite is drawn as pixel art: as it says, else as the story says.
+    bool PointFilter(const Sprite* sprite) const {
+        if (!sprite || sprite->filter == SpriteFilter::Default) return pixelArt_;
+        return sprite->filter == SpriteFilter::Point;
+    }
+
     DrawList& out_;
+    bool pixelArt_;
 };
 
 }  // namespace
@@ -211,7 +223,7 @@ void DrawList::AddClipCommand() {
 
 void BuildDrawList(Engine& engine, DrawList& out) {
     out.Clear();
-    Builder builder(out);
+    Builder builder(out, engine.canvas().pixelArt);
     for (int i = 0; i < engine.LoadedSceneCount(); ++i)
         if (const Scene* s = engine.LoadedScene(i)) builder.Scene(*s);
     builder.Scene(engine.KeepAliveScene());

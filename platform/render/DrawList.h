@@ -38,7 +38,8 @@ struct DrawCommand {
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
     bool preserveAspect = false;
-    bool fillCenter = true;  // Sliced and Tiled: the part inside the sprite's borders
+    bool fillCenter = true;    // Sliced and Tiled: the part inside the sprite's borders
+    bool pointFilter = false;  // drawn at another size: the nearest pixel, else smoothly
 
     // Text: `text` is wrapped at the rectangle's width and broken at '\n'.
     std::string_view text;

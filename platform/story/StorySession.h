@@ -264,6 +264,8 @@ std::string Found(const Json& v);
 std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates);
 // A number as a message writes it.
 std::string NumberText(double v);
+// "#RRGGBB" or "#RRGGBBAA"; none when s is neither.
+std::optional<Color> ParseHexColor(const std::string& s);
 // Whether v is a number; integral tells whether it is a whole number.
 bool IsWholeNumber(const Json& v);
 // Reports keys of an object that are not among `known`; true when there were none.

@@ -124,4 +124,36 @@ TEST_F(NineSliceTest, SlicesOfASheetComeFromTheirPart) {
     EXPECT_TRUE(Near(At(157, 150), kRed));
 }
 
+// ---------------------------------------------------------------- filtering
+
+// A two-pixel sprite, red then blue, stretched to 100 x 20: smooth scaling blends the two
+// across the middle; pixel art keeps the halves pure.
+TEST_F(RenderTest, SpritesScaleSmoothlyUnlessPixelArtIsAskedFor) {
+    const std::string path =
+        WriteBoxes("pair.png", 2, 1, {{0, 0, 1, 1, kRed}, {1, 0, 1, 1, kBlue}});
+    auto sprite = MakeSprite(path, 2, 1);
+    GameObject* o = Node("Pair", {100, 150}, {100, 20});
+    o->AddComponent<Image>()->sprite = sprite;
+    auto blended = [&] {
+        Frame();
+        const auto p = At(90, 150);
+        return p.r > 40 && p.b > 40;
+    };
+    EXPECT_TRUE(blended());
+    sprite->filter = SpriteFilter::Point;
+    EXPECT_FALSE(blended());
+    EXPECT_TRUE(Near(At(90, 150), kRed));
+    EXPECT_TRUE(Near(At(110, 150), kBlue));
+
+    // The story's choice holds for sprites that make none.
+    sprite->filter = SpriteFilter::Default;
+    CanvasSettings canvas;
+    canvas.size = kCanvas;
+    canvas.pixelArt = true;
+    e.SetCanvas(canvas);
+    EXPECT_FALSE(blended());
+    sprite->filter = SpriteFilter::Linear;
+    EXPECT_TRUE(blended());
+}
+
 }  // namespace

@@ -375,7 +375,9 @@ TEST(StoryLoader, StorySettingsReachTheEngine) {
     TempStory t;
     t.WriteAll({
         {"story.json", R"({ "name": "Demo", "version": "1.0.3", "firstScene": "Zeta",
-            "canvas": { "width": 720, "height": 1280 }, "fixedTimestep": 0.01,
+            "canvas": { "width": 720, "height": 1280, "scaleMode": "expand", "letterbox": "#102030",
+                        "safeArea": [1, 2, 3, 4] },
+            "filter": "point", "fixedTimestep": 0.01,
             // scenes in build order, not sorted
             "scenes": { "Zeta": "scenes/z.json", "Alpha": "scenes/a.json", "Mid": "scenes/z.json" } })"},
         {"scenes/z.json", R"({ "objects": [{ "name": "Z" }] })"},
@@ -392,6 +394,11 @@ TEST(StoryLoader, StorySettingsReachTheEngine) {
     s.Install(e);
     EXPECT_EQ(e.catalogue().NameAt(1), "Alpha");
     EXPECT_EQ(e.fixedDeltaTime(), 0.01f);
+    EXPECT_EQ(e.canvas().size, Vec2(720, 1280));
+    EXPECT_EQ(e.canvas().scaleMode, CanvasScaleMode::Expand);
+    EXPECT_EQ(e.canvas().letterbox, (Color{16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 1}));
+    EXPECT_EQ(e.canvas().safeArea, (RectOffset{1, 3, 4, 2}));
+    EXPECT_TRUE(e.canvas().pixelArt);
     EXPECT_EQ(e.app().version(), "1.0.3");
     e.LoadSceneNow("Alpha");
     EXPECT_TRUE(e.FindByPath("A"));
