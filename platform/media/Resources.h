@@ -41,11 +41,13 @@ class AudioClip {
     float length = 0;  // seconds
 };
 
-// A TrueType font file; empty path = the built-in font.
+// A TrueType font file; empty path = the built-in font. A family names its bold, italic and
+// bold italic files too; a style without a file of its own is made from the regular one.
 class Font {
   public:
     std::string path;
     std::string absolutePath;
+    std::string boldPath, italicPath, boldItalicPath;  // absolute; empty: none
 };
 
 }  // namespace Platform

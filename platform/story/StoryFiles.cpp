@@ -1121,8 +1121,12 @@ AudioClipPtr Session::ClipOf(const Json& v, const std::string& file, const Where
 
 FontPtr Session::FontOf(const Json& v, const std::string& file, const Where& at) {
     if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty())) return nullptr;
+    if (v.is_object()) return FontFamilyOf(v, file, at);
     if (!v.is_string()) {
-        Error(file, at, "expected a font (a path to a TrueType file), found " + Found(v));
+        Error(file, at,
+              "expected a font (a path to a TrueType file, or { \"regular\", \"bold\", "
+              "\"italic\", \"boldItalic\" }), found " +
+                  Found(v));
         return nullptr;
     }
     auto path = PathOf(v, file, at);
@@ -1150,6 +1154,36 @@ FontPtr Session::FontOf(const Json& v, const std::string& file, const Where& at)
     }
     if (!it->second.error.empty()) Error(file, at, it->second.error);
     return it->second.value;
+}
+
+FontPtr Session::FontFamilyOf(const Json& v, const std::string& file, const Where& at) {
+    CheckKeys(*this, v, {"regular", "bold", "italic", "boldItalic"}, file, at, "a font family");
+    auto regular = v.find("regular");
+    if (regular == v.end() || !regular->is_string()) {
+        Error(file, at, "expected a font family with a \"regular\" file, found none");
+        return nullptr;
+    }
+    FontPtr base = FontOf(*regular, file, at.Key("regular"));
+    if (!base) return nullptr;
+    auto family = std::make_shared<Platform::Font>(*base);
+    struct Style {
+        const char* key;
+        std::string Platform::Font::*path;
+    };
+    for (const Style& style :
+         {Style{"bold", &Platform::Font::boldPath}, Style{"italic", &Platform::Font::italicPath},
+          Style{"boldItalic", &Platform::Font::boldItalicPath}}) {
+        auto it = v.find(style.key);
+        if (it == v.end() || it->is_null()) continue;
+        if (!it->is_string()) {
+            Error(file, at.Key(style.key),
+                  "expected a path to a TrueType file, found " + Found(*it));
+            continue;
+        }
+        if (FontPtr f = FontOf(*it, file, at.Key(style.key)))
+            (*family).*style.path = f->absolutePath;
+    }
+    return family;
 }
 
 }  // namespace Platform::loader

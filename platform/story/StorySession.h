@@ -196,6 +196,8 @@ class Session {
     SpritePtr SpriteOf(const Json& value, const std::string& file, const Where& at);
     AudioClipPtr ClipOf(const Json& value, const std::string& file, const Where& at);
     FontPtr FontOf(const Json& value, const std::string& file, const Where& at);
+    // { "regular": PATH, "bold": PATH, "italic": PATH, "boldItalic": PATH }
+    FontPtr FontFamilyOf(const Json& value, const std::string& file, const Where& at);
 
     // ---- objects (StoryFiles.cpp) ----
     void CompileObjectFile(ObjectFile& f);

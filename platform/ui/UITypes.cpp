@@ -7,6 +7,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 
 namespace Platform {
@@ -50,7 +51,21 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Field(&Text::color, "color")
         .Field(&Text::font, "font")
         .Field(&Text::alignment, "alignment")
-        .Field(&Text::raycastTarget, "raycastTarget");
+        .Field(&Text::raycastTarget, "raycastTarget")
+        .Field(&Text::richText, "richText")
+        .Field(&Text::lineSpacing, "lineSpacing")
+        .Range(0, 100);
+
+    registry.Component<Shadow>("Shadow")
+        .Menu("UI/Effects/Shadow")
+        .Field(&Shadow::effectColor, "effectColor")
+        .Field(&Shadow::effectDistance, "effectDistance")
+        .Field(&Shadow::useGraphicAlpha, "useGraphicAlpha");
+    registry.Component<Outline>("Outline")
+        .Menu("UI/Effects/Outline")
+        .Field(&Outline::effectColor, "effectColor")
+        .Field(&Outline::effectDistance, "effectDistance")
+        .Field(&Outline::useGraphicAlpha, "useGraphicAlpha");
 
     registry.Component<Image>("Image")
         .Menu("UI/Image")

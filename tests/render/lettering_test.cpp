@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 
 using namespace Platform;
@@ -154,6 +155,127 @@ TEST_F(RenderTest, SpritesScaleSmoothlyUnlessPixelArtIsAskedFor) {
     EXPECT_FALSE(blended());
     sprite->filter = SpriteFilter::Linear;
     EXPECT_TRUE(blended());
+}
+
+// ---------------------------------------------------------------- styled text
+
+class LetteringTest : public RenderTest {
+  protected:
+    Text* Label(const char* name, Vec2 at, const std::string& text, int size = 32) {
+        Text* t = Node(name, at, {190, 90})->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->color = kBlack;
+        return t;
+    }
+    // The pixels near a colour in a region.
+    int CountNear(int x0, int y0, int x1, int y1, Color c) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Near(renderer.PixelAt(x, y), c) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(LetteringTest, BoldRunsAreWiderAndHeavierThanRegularOnes) {
+    Label("Regular", {100, 225}, "MMMM");
+    Label("Bold", {100, 75}, "<b>MMMM</b>");
+    Frame();
+    const Ink regular = InkIn(0, 150, 200, 300), bold = InkIn(0, 0, 200, 150);
+    ASSERT_GT(regular.count, 50);
+    EXPECT_GT(bold.x1 - bold.x0, regular.x1 - regular.x0 + 4);
+    EXPECT_GT(bold.count, regular.count * 5 / 4);
+}
+
+TEST_F(LetteringTest, ItalicRunsLean) {
+    Label("Regular", {100, 225}, "llll", 48);
+    Label("Italic", {100, 75}, "<i>llll</i>", 48);
+    Frame();
+    const Ink regular = InkIn(0, 150, 200, 300), italic = InkIn(0, 0, 200, 150);
+    ASSERT_GT(italic.count, 20);
+    // The leftmost ink of the top rows against that of the bottom rows.
+    auto lean = [&](const Ink& ink) {
+        const Ink top = InkIn(0, ink.y1 - 4, 200, ink.y1 + 1);
+        const Ink bottom = InkIn(0, ink.y0, 200, ink.y0 + 5);
+        return top.x0 - bottom.x0;
+    };
+    EXPECT_LE(std::abs(lean(regular)), 1);
+    EXPECT_GE(lean(italic), 4);
+}
+
+TEST_F(LetteringTest, ColourAndSizeTagsStyleTheirRuns) {
+    Label("Mixed", {100, 225}, "ab<color=#FF0000>RED</color>cd");
+    Label("Sized", {100, 75}, "a<size=64>B</size>");
+    Frame();
+    EXPECT_GT(CountNear(0, 150, 200, 300, kRed), 20);
+    EXPECT_GT(CountNear(0, 150, 200, 300, kBlack), 20) << "the rest keeps the text's colour";
+    const Ink sized = InkIn(0, 0, 200, 150);
+    EXPECT_GT(sized.y1 - sized.y0, 40);
+}
+
+TEST_F(LetteringTest, WithoutRichTextTagsAreShownAsWritten) {
+    Label("Tags", {100, 225}, "<b>x</b>")->richText = false;
+    Label("Plain", {100, 75}, "<b>x</b>");
+    Frame();
+    const Ink tags = InkIn(0, 150, 200, 300), plain = InkIn(0, 0, 200, 150);
+    EXPECT_GT(tags.x1 - tags.x0, 3 * (plain.x1 - plain.x0));
+}
+
+TEST_F(LetteringTest, LineSpacingSpreadsTheLines) {
+    Label("Tight", {50, 150}, "A\nA", 20);
+    Label("Loose", {150, 150}, "A\nA", 20)->lineSpacing = 2;
+    for (Text* t :
+         {e.FindByPath("Tight")->GetComponent<Text>(), e.FindByPath("Loose")->GetComponent<Text>()})
+        t->gameObject().size = {90, 200};
+    Frame();
+    const Ink tight = InkIn(0, 0, 100, 300), loose = InkIn(100, 0, 200, 300);
+    EXPECT_GT(loose.y1 - loose.y0, tight.y1 - tight.y0 + 15);
+}
+
+TEST_F(LetteringTest, AnOutlinePutsItsColourAroundTheGlyphs) {
+    Text* plain = Label("Plain", {100, 225}, "HI", 48);
+    Text* outlined = Label("Outlined", {100, 75}, "HI", 48);
+    plain->color = outlined->color = kWhite;
+    Outline* outline = outlined->gameObject().AddComponent<Outline>();
+    outline->effectColor = kBlack;
+    outline->effectDistance = {2, 2};
+    Frame();
+    EXPECT_EQ(InkIn(0, 150, 200, 300).count, 0) << "white on white";
+    const Ink ink = InkIn(0, 0, 200, 150);
+    EXPECT_GT(ink.count, 40) << "black around the white glyphs";
+    // Inside the stroke of the H the glyph's own colour stays on top.
+    EXPECT_GT(CountNear(ink.x0, ink.y0, ink.x1 + 1, ink.y1 + 1, kWhite), 0);
+}
+
+TEST_F(LetteringTest, AShadowCopiesAGraphicMovedByItsDistance) {
+    GameObject* box = Box("Card", {100, 150}, {40, 40}, kRed);
+    Shadow* shadow = box->AddComponent<Shadow>();
+    shadow->effectColor = kBlue;
+    shadow->effectDistance = {10, -10};
+    Frame();
+    EXPECT_TRUE(Near(At(100, 150), kRed));
+    EXPECT_TRUE(Near(At(125, 135), kBlue)) << "right and below";
+    EXPECT_TRUE(Near(At(75, 165), kWhite));
+    // Its colour's alpha fades it with the graphic's.
+    shadow->effectColor = {0, 0, 1, 0.5f};
+    box->GetComponent<Image>()->color = {1, 0, 0, 0.5f};
+    Frame();
+    const auto p = At(125, 135);
+    EXPECT_NEAR(p.r, 255 * 0.75, 6);  // a quarter of blue over white
+}
+
+TEST_F(LetteringTest, StyledTextIsRasterisedOnlyWhenItChanges) {
+    Text* t = Label("Caption", {100, 150}, "<b>Boom!</b> <i><color=#FF0000>crash</color></i>");
+    t->gameObject().AddComponent<Outline>();
+    t->gameObject().AddComponent<Shadow>();
+    Frame();
+    const uint64_t first = renderer.TextRasterizations();
+    EXPECT_EQ(first, 1u) << "the outline and shadow copies share the text's rasterisation";
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(renderer.TextRasterizations(), first);
+    t->text += "!";
+    Frame();
+    EXPECT_EQ(renderer.TextRasterizations(), first + 1);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/story/StoryFixture.h"
 #include "tests/platform/story/StoryTestTypes.h"
@@ -405,6 +406,25 @@ TEST(StoryLoader, StorySettingsReachTheEngine) {
     EXPECT_EQ(e.ActiveScene()->buildIndex, 1);
 }
 
+TEST(StoryLoader, AFontFamilyNamesItsStyleFiles) {
+    TempStory t;
+    t.WriteAll({{"story.json", kStory},
+                {"scenes/main.json", R"({ "objects": [{ "name": "L", "components": [
+                    { "type": "Text", "font": { "regular": "fonts/r.ttf", "bold": "fonts/b.ttf",
+                                                "boldItalic": "fonts/bi.ttf" } }] }] })"},
+                {"fonts/r.ttf", story_test::FontBytes()},
+                {"fonts/b.ttf", story_test::FontBytes()},
+                {"fonts/bi.ttf", story_test::FontBytes()}});
+    Engine e(Registry());
+    ASSERT_TRUE(Show(t, e));
+    const Font* f = Find<Text>(e, "L")->font.get();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->path, "fonts/r.ttf");
+    EXPECT_TRUE(f->boldPath.ends_with("fonts/b.ttf"));
+    EXPECT_TRUE(f->italicPath.empty()) << "made from the regular file when drawn";
+    EXPECT_TRUE(f->boldItalicPath.ends_with("fonts/bi.ttf"));
+}
+
 // Every engine component the engine registers, set from a story with non-default values.
 TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     const char* scene = R"({ "objects": [
@@ -412,9 +432,11 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
             { "type": "Button", "interactable": false,
               "onClick": [{ "target": { "ref": "Anim", "component": "Animator" }, "call": "SetTrigger", "arg": "Go" }] },
             { "type": "Text", "text": "Hi", "fontSize": 20, "color": "#FF0000", "font": "fonts/f.ttf",
-              "alignment": "LowerRight", "raycastTarget": false },
+              "alignment": "LowerRight", "raycastTarget": false, "richText": false, "lineSpacing": 1.5 },
             { "type": "Image", "sprite": "art/p.png", "color": [0, 1, 0, 1], "imageType": "Filled",
-              "fillMethod": "Vertical", "fillAmount": 0.25, "preserveAspect": true },
+              "fillMethod": "Vertical", "fillAmount": 0.25, "preserveAspect": true, "fillCenter": false },
+            { "type": "Outline", "effectColor": "#00FF00", "effectDistance": [3, 4] },
+            { "type": "Shadow", "effectDistance": [5, -6], "useGraphicAlpha": false },
             { "type": "CanvasGroup", "alpha": 0.5, "interactable": false, "blocksRaycasts": false },
             { "type": "LayoutElement", "preferredWidth": 10, "preferredHeight": 20 },
             { "type": "VerticalLayoutGroup", "spacing": 3, "padding": [1, 2, 3, 4],
@@ -469,6 +491,19 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     EXPECT_EQ(text->font->path, "fonts/f.ttf");
     EXPECT_EQ(text->alignment, TextAnchor::LowerRight);
     EXPECT_FALSE(text->raycastTarget);
+    EXPECT_FALSE(text->richText);
+    EXPECT_EQ(text->lineSpacing, 1.5f);
+    auto* outline = Find<Outline>(e, "UI");
+    EXPECT_EQ(outline->effectColor, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(outline->effectDistance, Vec2(3, 4));
+    const Shadow* shadow = nullptr;  // the one that is not an outline
+    GameObject* ui = e.FindByPath("UI");
+    for (size_t i = 0; i < ui->ComponentCount(); ++i)
+        if (typeid(*ui->ComponentAt(i)) == typeid(Shadow))
+            shadow = static_cast<const Shadow*>(ui->ComponentAt(i));
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->effectDistance, Vec2(5, -6));
+    EXPECT_FALSE(shadow->useGraphicAlpha);
     auto* image = Find<Image>(e, "UI");
     EXPECT_EQ(image->sprite->fileName, "p.png");
     EXPECT_EQ(image->color, (Color{0, 1, 0, 1}));
@@ -476,6 +511,7 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     EXPECT_EQ(image->fillMethod, FillMethod::Vertical);
     EXPECT_EQ(image->fillAmount, 0.25f);
     EXPECT_TRUE(image->preserveAspect);
+    EXPECT_FALSE(image->fillCenter);
     auto* group = Find<CanvasGroup>(e, "UI");
     EXPECT_EQ(group->alpha, 0.5f);
     EXPECT_FALSE(group->interactable);
