@@ -50,8 +50,10 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     checkCmd->add_option("STORY", checkStory, "The story folder")->required();
 
     std::filesystem::path playStory;
+    std::string playSize, shotSize;
     CLI::App* playCmd = app.add_subcommand("play", "Play a story in a window");
     playCmd->add_option("STORY", playStory, "The story folder (default: the bundled demo)");
+    playCmd->add_option("--size", playSize, "The window's size in pixels, WIDTHxHEIGHT");
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
@@ -64,6 +66,8 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->required()
         ->check(CLI::NonNegativeNumber);
     shotCmd->add_option("-o", shotOutput, "The PNG file to write")->required();
+    shotCmd->add_option("--size", shotSize,
+                        "The screen's size in pixels, WIDTHxHEIGHT (default: the canvas's)");
 
     try {
         app.parse(argc, argv);
@@ -77,10 +81,36 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
 
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
-    if (playCmd->parsed()) return PlayStory(playStory, out, err);
+    // WIDTHxHEIGHT, each side 1 to 8192 pixels.
+    auto screenSize = [&](const std::string& text, Platform::Vec2& size) {
+        const size_t x = text.find('x');
+        int w = 0, h = 0;
+        bool ok = x != std::string::npos;
+        if (ok) {
+            const char* b = text.data();
+            auto [pw, ew] = std::from_chars(b, b + x, w);
+            auto [ph, eh] = std::from_chars(b + x + 1, b + text.size(), h);
+            ok = ew == std::errc() && eh == std::errc() && pw == b + x && ph == b + text.size() &&
+                 w >= 1 && h >= 1 && w <= 8192 && h <= 8192;
+        }
+        if (!ok) {
+            Report(err, "--size",
+                   "expected WIDTHxHEIGHT in pixels (1 to 8192 each, as 1080x2400), found '" +
+                       text + "'");
+            return false;
+        }
+        size = {static_cast<float>(w), static_cast<float>(h)};
+        return true;
+    };
+    if (playCmd->parsed()) {
+        Platform::Vec2 size;
+        if (!playSize.empty() && !screenSize(playSize, size)) return kExitBadInput;
+        return PlayStory(playStory, out, err, size);
+    }
     if (shotCmd->parsed()) {
         // A headless run up to --at, its last frame written as a PNG.
         RunOptions shot;
+        if (!shotSize.empty() && !screenSize(shotSize, shot.screen)) return kExitBadInput;
         shot.story = shotStory;
         shot.input = shotInput;
         shot.until = shotAt;

@@ -84,7 +84,8 @@ int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostre
     return kExitOk;
 }
 
-int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
+int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err,
+              Platform::Vec2 size) {
     const std::filesystem::path folder = story.empty() ? BundledStory() : story;
     if (folder.empty()) {
         err << CommandLineProblem("play", "no bundled story found: name a STORY").Format() << '\n';
@@ -96,6 +97,7 @@ int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostrea
     if (load.HasErrors() || !load.story) return kExitBadInput;
     PlayOptions options;
     options.trace = &out;
+    options.size = size;
     return PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
 }
 
@@ -151,7 +153,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     const double dt = 1.0 / options.fps;
     ScriptPlayer player(engine, script.script, options.fps);
-    player.SetCanvas(load.story->canvas);
+    engine.SetScreen(options.screen);
     player.Attach();
 
     double until = kDefaultRunSeconds;
@@ -170,7 +172,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     engine.SetFrameStartHook(nullptr);
     if (!options.shot.empty()) {
         std::string error;
-        if (!RenderFrameToPng(engine, load.story->canvas, options.shot.string(), &error)) {
+        if (!RenderFrameToPng(engine, options.shot.string(), &error)) {
             err << CommandLineProblem("-o", error).Format() << '\n';
             return kExitBadInput;
         }
@@ -238,8 +240,7 @@ void ScriptPlayer::BeginFrame() {
 void ScriptPlayer::EndFrame() {
     for (const ScriptCommand* c : screenshots_) {
         std::string error;
-        if (!RenderFrameToPng(engine_, canvas_, c->text, &error))
-            engine_.LogError("screenshot: " + error);
+        if (!RenderFrameToPng(engine_, c->text, &error)) engine_.LogError("screenshot: " + error);
     }
     screenshots_.clear();
 }

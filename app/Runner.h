@@ -33,13 +33,16 @@ struct RunOptions {
     std::string scene;  // empty: the story's first scene
     bool traceAnimator = false;
     std::filesystem::path shot;  // `shot`: the last frame is written to this PNG file
+    Platform::Vec2 screen;       // the screen's size in pixels; 0: the canvas's
 };
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
 // `comicstage play`: checks the story (default: the bundled one), then plays it in a window,
 // the trace going to `out`.
-int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
+// A window of `size` pixels when given (else sized to the display).
+int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err,
+              Platform::Vec2 size = {});
 // `comicstage run`: checks the story and the input script, then plays the story headless,
 // the trace going to `out` (or the --trace file).
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err);
@@ -55,7 +58,6 @@ class ScriptPlayer {
     void BeginFrame();
     bool QuitRequested() const { return quit_; }
     // The canvas size screenshots are drawn at (default 1080 x 1920).
-    void SetCanvas(Platform::Vec2 canvas) { canvas_ = canvas; }
     // Called after each frame: writes the screenshots asked for in it, as the frame ended.
     void EndFrame();
     // True once every command has run and every touch it began has ended.
@@ -82,7 +84,6 @@ class ScriptPlayer {
     size_t next_ = 0;
     std::vector<PendingRelease> releases_;
     std::vector<ActiveDrag> drags_;
-    Platform::Vec2 canvas_{1080, 1920};
     std::vector<const ScriptCommand*> screenshots_;
     bool quit_ = false;
 };

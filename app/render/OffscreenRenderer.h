@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/render/SdlPainter.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 
@@ -26,6 +27,8 @@ class OffscreenRenderer {
     };
 
     explicit OffscreenRenderer(Platform::Vec2 canvas);
+    // A screen of view.screen pixels showing the canvas as view says.
+    explicit OffscreenRenderer(const Platform::CanvasView& view);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -41,7 +44,8 @@ class OffscreenRenderer {
     void Paint(const Platform::DrawList& list);
     // Writes the last frame as a PNG file.
     bool SavePng(const std::string& path, std::string* error) const;
-    // The colour at a canvas pixel (origin bottom-left, y up); transparent black outside.
+    // The colour at a screen pixel (origin bottom-left, y up; on a renderer made for a
+    // canvas, a canvas pixel); transparent black outside.
     Pixel PixelAt(int x, int y) const;
 
     // What the frame is cleared to before drawing.
@@ -62,10 +66,9 @@ class OffscreenRenderer {
     std::string error_;
 };
 
-// Renders the engine's current frame for a canvas of this size and writes it as a PNG file
-// (the path as given: relative to the current directory). False with *error set when the
-// frame could not be drawn or written.
-bool RenderFrameToPng(Platform::Engine& engine, Platform::Vec2 canvas, const std::string& path,
-                      std::string* error);
+// Renders the engine's current frame on the engine's screen (its canvas view, with the
+// story's letterbox colour) and writes it as a PNG file (the path as given: relative to the
+// current directory). False with *error set when the frame could not be drawn or written.
+bool RenderFrameToPng(Platform::Engine& engine, const std::string& path, std::string* error);
 
 }  // namespace App

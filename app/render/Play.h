@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/core/Math.h"
+
 namespace Platform {
 class Story;
 class TypeRegistry;
@@ -18,6 +20,7 @@ struct PlayOptions {
     std::ostream* trace = nullptr;  // where the trace goes (text); null: nowhere
     bool sound = true;              // false: silent, as headless runs
     uint64_t seed = 0;
+    Platform::Vec2 size;  // the window's size in pixels; 0: fitted to the display
 };
 
 // `comicstage play`: the story in a window, in real time (a frame's delta time capped at

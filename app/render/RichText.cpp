@@ -1,6 +1,7 @@
 #include "app/render/RichText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace App {
 
@@ -34,14 +35,15 @@ bool ParseColor(std::string_view v, Style& out) {
     return true;
 }
 
-bool ParseSize(std::string_view v, int maxSize, int& out) {
+bool ParseSize(std::string_view v, int maxSize, float scale, int& out) {
     if (v.empty() || v.size() > 6) return false;
     int n = 0;
     for (char c : v) {
         if (c < '0' || c > '9') return false;
         n = n * 10 + (c - '0');
     }
-    out = std::clamp(n, 1, maxSize);
+    const double scaled = std::round(static_cast<double>(n) * static_cast<double>(scale));
+    out = static_cast<int>(std::clamp(scaled, 1.0, static_cast<double>(maxSize)));
     return true;
 }
 
@@ -67,7 +69,7 @@ struct Stack {
 }  // namespace
 
 void ParseRichText(std::string_view text, bool rich, int baseSize, int maxSize,
-                   std::vector<TextRun>& out) {
+                   std::vector<TextRun>& out, float sizeScale) {
     out.clear();
     const int base = std::clamp(baseSize, 1, maxSize);
     if (!rich) {
@@ -123,7 +125,8 @@ void ParseRichText(std::string_view text, bool rich, int baseSize, int maxSize,
             apply([&] { colors.Push(color); });
         } else if (tag == "/color" && colors.depth > 0) {
             apply([&] { colors.Pop(); });
-        } else if (tag.substr(0, 5) == "size=" && ParseSize(tag.substr(5), maxSize, size)) {
+        } else if (tag.substr(0, 5) == "size=" &&
+                   ParseSize(tag.substr(5), maxSize, sizeScale, size)) {
             apply([&] { sizes.Push(size); });
         } else if (tag == "/size" && sizes.depth > 0) {
             apply([&] { sizes.Pop(); });

@@ -20,9 +20,9 @@ struct TextRun {
 // Splits text into runs by its tags: <b>, <i>, <color=#RRGGBB> or <color=#RRGGBBAA> and
 // <size=N>, closed by </b>, </i>, </color> and </size>, nested in any order. A tag left open
 // runs to the end; a close without its open, and anything else between < and >, is text.
-// Sizes are kept within 1..maxSize. Without rich, the whole text is one run. Runs next to
-// each other may share a style. out is cleared first.
+// Sizes (tags' times sizeScale) are kept within 1..maxSize. Without rich, the whole text is
+// one run. Runs next to each other may share a style. out is cleared first.
 void ParseRichText(std::string_view text, bool rich, int baseSize, int maxSize,
-                   std::vector<TextRun>& out);
+                   std::vector<TextRun>& out, float sizeScale = 1);
 
 }  // namespace App

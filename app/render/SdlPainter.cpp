@@ -57,7 +57,11 @@ bool Drawable(const DrawCommand& d) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, Vec2 canvas) : renderer_(renderer), canvas_(canvas) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, Vec2 canvas)
+    : SdlPainter(renderer, MakeCanvasView(CanvasSettings::Sized(canvas), canvas)) {}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const CanvasView& view) : renderer_(renderer) {
+    SetView(view);
     ttfReady_ = TTF_Init() == 0;
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
@@ -81,15 +85,49 @@ SdlPainter::~SdlPainter() {
     if (ttfReady_) TTF_Quit();
 }
 
+void SdlPainter::SetView(const CanvasView& view) {
+    // Texts are rasterised at the screen's scale: a new scale makes them anew.
+    if (view.scale != view_.scale) {
+        for (auto& [key, t] : texts_)
+            for (SDL_Texture* texture : {t.texture, t.colored, t.mask})
+                if (texture) SDL_DestroyTexture(texture);
+        texts_.clear();
+    }
+    view_ = view;
+    // Where the story shows on the screen; beyond it (bars), the letterbox colour.
+    const Vec2 a = view.ToScreen({view.visible.xMin(), view.visible.yMax()});
+    const Vec2 b = view.ToScreen({view.visible.xMax(), view.visible.yMin()});
+    const int x0 = std::max(0, PixelEdge(a.x)), y0 = std::max(0, PixelEdge(a.y));
+    const int x1 = std::min(PixelEdge(view.screen.x), PixelEdge(b.x));
+    const int y1 = std::min(PixelEdge(view.screen.y), PixelEdge(b.y));
+    frame_ = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    bars_ = x0 > 0 || y0 > 0 || x1 < PixelEdge(view.screen.x) || y1 < PixelEdge(view.screen.y);
+}
+
 void SdlPainter::Paint(const DrawList& list, Color background) {
-    ++frame_;
+    ++frameCount_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     Log({.op = SdlCall::Op::Clip});
     const SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
-    Log({.op = SdlCall::Op::Clear, .color = bg});
+    if (bars_) {
+        const SDL_Color bars = ToSdl(letterbox);
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
+        SDL_RenderClear(renderer_);
+        Log({.op = SdlCall::Op::Clear, .color = bars});
+        SDL_RenderSetClipRect(renderer_, &frame_);
+        Log({.op = SdlCall::Op::Clip, .clipOn = true, .clip = frame_});
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFillRect(renderer_, &frame_);
+        SdlCall fill{.op = SdlCall::Op::FillRect, .color = bg};
+        fill.dst = {static_cast<float>(frame_.x), static_cast<float>(frame_.y),
+                    static_cast<float>(frame_.w), static_cast<float>(frame_.h)};
+        Log(fill);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(renderer_);
+        Log({.op = SdlCall::Op::Clear, .color = bg});
+    }
     for (const DrawCommand& d : list.Commands()) {
         switch (d.kind) {
             case DrawKind::Image:
@@ -103,18 +141,26 @@ void SdlPainter::Paint(const DrawList& list, Color background) {
                 break;
         }
     }
-    if (frame_ % kTextKeepFrames == 0) EvictTexts();
+    if (frameCount_ % kTextKeepFrames == 0) EvictTexts();
 }
 
 void SdlPainter::SetClip(const DrawCommand& d) {
-    SdlCall call{.op = SdlCall::Op::Clip, .clipOn = d.clipped};
+    SdlCall call{.op = SdlCall::Op::Clip, .clipOn = d.clipped || bars_};
     if (d.clipped) {
         // SDL reads an empty rectangle as "no clip": keep at least one pixel.
-        const int x0 = PixelEdge(d.clip.xMin()), x1 = PixelEdge(d.clip.xMax());
-        const int y0 = PixelEdge(canvas_.y - d.clip.yMax());
-        const int y1 = PixelEdge(canvas_.y - d.clip.yMin());
+        const Vec2 a = view_.ToScreen({d.clip.xMin(), d.clip.yMax()});
+        const Vec2 b = view_.ToScreen({d.clip.xMax(), d.clip.yMin()});
+        int x0 = PixelEdge(a.x), x1 = PixelEdge(b.x);
+        int y0 = PixelEdge(a.y), y1 = PixelEdge(b.y);
+        if (bars_) {  // never over the bars
+            x0 = std::max(x0, frame_.x), y0 = std::max(y0, frame_.y);
+            x1 = std::min(x1, frame_.x + frame_.w), y1 = std::min(y1, frame_.y + frame_.h);
+        }
         call.clip = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
         SDL_RenderSetClipRect(renderer_, &call.clip);
+    } else if (bars_) {
+        call.clip = frame_;
+        SDL_RenderSetClipRect(renderer_, &frame_);
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
@@ -237,13 +283,15 @@ void SdlPainter::NineSlice(const DrawCommand& d, const Source& source, const Spr
 }
 
 void SdlPainter::Quad(const DrawCommand& d, Vec2 offset, Vec2 size, const Source& source) {
-    const float w = size.x * std::fabs(d.scale.x), h = size.y * std::fabs(d.scale.y);
+    const float w = size.x * std::fabs(d.scale.x) * view_.scale;
+    const float h = size.y * std::fabs(d.scale.y) * view_.scale;
     if (!(w > 0) || !(h > 0)) return;
     const SDL_Color color = ToSdl(d.color);
     if (color.a == 0) return;
-    const Vec2 at = d.center + Rotate({offset.x * d.scale.x, offset.y * d.scale.y}, d.rotation);
+    const Vec2 at =
+        view_.ToScreen(d.center + Rotate({offset.x * d.scale.x, offset.y * d.scale.y}, d.rotation));
     SdlCall call;
-    call.dst = {at.x - 0.5f * w, canvas_.y - at.y - 0.5f * h, w, h};
+    call.dst = {at.x - 0.5f * w, at.y - 0.5f * h, w, h};
     call.color = color;
     const bool turned = Turned(d.rotation);
     call.flip = static_cast<SDL_RendererFlip>((d.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
@@ -308,9 +356,9 @@ void SdlPainter::RadialFill(const DrawCommand& d, Vec2 size, const Source& sourc
 
     auto vertex = [&](Vec2 unit) {
         const Vec2 local{unit.x * 0.5f * size.x * d.scale.x, unit.y * 0.5f * size.y * d.scale.y};
-        const Vec2 at = d.center + Rotate(local, d.rotation);
+        const Vec2 at = view_.ToScreen(d.center + Rotate(local, d.rotation));
         SDL_Vertex v;
-        v.position = {at.x, canvas_.y - at.y};
+        v.position = {at.x, at.y};
         v.color = color;
         if (source.texture) {
             v.tex_coord = {(source.x + 0.5f * (unit.x + 1) * source.w) /
@@ -347,8 +395,10 @@ void SdlPainter::RadialFill(const DrawCommand& d, Vec2 size, const Source& sourc
 void SdlPainter::DrawText(const DrawCommand& d) {
     const TextEntry* t = TextFor(d);
     if (!t || !t->texture) return;
-    // The block of lines sits in the unscaled rectangle by the alignment.
-    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    // The block of lines (rasterised in screen pixels) sits in the unscaled rectangle by
+    // the alignment.
+    const float w = static_cast<float>(t->width) / view_.scale;
+    const float h = static_cast<float>(t->height) / view_.scale;
     Vec2 offset;
     switch (AnchorColumn(d.alignment)) {
         case 0:
@@ -371,7 +421,13 @@ void SdlPainter::DrawText(const DrawCommand& d) {
             break;
     }
     auto layer = [&](SDL_Texture* texture, const DrawCommand& as) {
-        Source source{texture, t->width, t->height, 0, 0, w, h};
+        Source source{texture,
+                      t->width,
+                      t->height,
+                      0,
+                      0,
+                      static_cast<float>(t->width),
+                      static_cast<float>(t->height)};
         Quad(as, offset, {w, h}, source);
     };
     if (d.silhouette) {
@@ -466,8 +522,12 @@ int SdlPainter::Measure(TTF_Font* font, std::string_view text) {
 const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     if (d.text.empty() || d.fontSize <= 0) return nullptr;
     const FamilyEntry* family = FamilyFor(d.font);
-    const int size = std::min(d.fontSize, kMaxFontSize);
-    const float width = std::min(d.size.x, static_cast<float>(kMaxWrapWidth));
+    // Laid out in screen pixels, so that text stays sharp on any screen.
+    const int size = std::clamp(
+        static_cast<int>(
+            std::lround(static_cast<float>(std::min(d.fontSize, kMaxFontSize)) * view_.scale)),
+        1, kMaxFontSize);
+    const float width = std::min(d.size.x * view_.scale, static_cast<float>(kMaxWrapWidth));
     const int wrap = width >= 1 ? static_cast<int>(std::lround(width)) : 0;
     const int align = AnchorColumn(d.alignment);
     const float spacing = std::isfinite(d.lineSpacing) ? Clamp(d.lineSpacing, 0, 100) : 1;
@@ -485,11 +545,11 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
         TextEntry& t = it->second;
         if (t.family == family && t.size == size && t.wrap == wrap && t.align == align &&
             t.rich == d.richText && t.lineSpacing == spacing && t.text == d.text) {
-            t.lastUsed = frame_;
+            t.lastUsed = frameCount_;
             return &t;
         }
         // A different text under the same key: take the slot when it is not in use now.
-        if (t.lastUsed != frame_) {
+        if (t.lastUsed != frameCount_) {
             slot = &t;
             break;
         }
@@ -504,7 +564,7 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     slot->align = align;
     slot->rich = d.richText;
     slot->lineSpacing = spacing;
-    slot->lastUsed = frame_;
+    slot->lastUsed = frameCount_;
     slot->width = slot->height = 0;
     ++rasterizations_;
     Rasterise(*slot);
@@ -513,7 +573,7 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
 
 void SdlPainter::LayOut(const TextEntry& e) {
     const std::string_view text = e.text;
-    ParseRichText(text, e.rich, e.size, kMaxFontSize, runs_);
+    ParseRichText(text, e.rich, e.size, kMaxFontSize, runs_, view_.scale);
     pieces_.clear();
     lines_.clear();
     int x = 0;
@@ -751,7 +811,7 @@ void SdlPainter::Rasterise(TextEntry& e) {
 
 void SdlPainter::EvictTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastUsed + kTextKeepFrames < frame_) {
+        if (it->second.lastUsed + kTextKeepFrames < frameCount_) {
             for (SDL_Texture* texture : {it->second.texture, it->second.colored, it->second.mask})
                 if (texture) SDL_DestroyTexture(texture);
             it = texts_.erase(it);

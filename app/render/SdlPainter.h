@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/render/RichText.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Math.h"
 #include "platform/media/Resources.h"
 #include "platform/render/DrawList.h"
@@ -57,13 +58,20 @@ class SdlPainter {
     static constexpr const char* kBuiltInBoldItalic =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
 
+    // A painter whose output is the canvas itself, or a screen showing it as view says.
     SdlPainter(SDL_Renderer* renderer, Platform::Vec2 canvas);
+    SdlPainter(SDL_Renderer* renderer, const Platform::CanvasView& view);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Clears to background, then draws the list's commands in order.
+    // Clears to background, then draws the list's commands in order. Beyond the part of the
+    // screen that shows the story (when it fits the canvas in), the screen is letterbox.
     void Paint(const Platform::DrawList& list, Platform::Color background);
+    // The screen (its size in the renderer's pixels) and where the canvas lies on it.
+    void SetView(const Platform::CanvasView& view);
+    const Platform::CanvasView& view() const { return view_; }
+    Platform::Color letterbox = Platform::Color::Black();
 
     // TrueType rasterisations made so far.
     uint64_t TextRasterizations() const { return rasterizations_; }
@@ -160,7 +168,9 @@ class SdlPainter {
     }
 
     SDL_Renderer* renderer_;
-    Platform::Vec2 canvas_;
+    Platform::CanvasView view_;
+    SDL_Rect frame_{};              // the screen pixels that show the story
+    bool bars_ = false;             // whether some do not
     SDL_Texture* white_ = nullptr;  // one white pixel: plain rectangles that turn, fills
     bool ttfReady_ = false;
     std::unordered_map<std::string, SpriteTexture> sprites_;  // by image file
@@ -175,7 +185,7 @@ class SdlPainter {
     std::vector<Piece> pieces_;
     std::vector<Line> lines_;
     std::string scratch_;
-    uint64_t frame_ = 0;
+    uint64_t frameCount_ = 0;
     uint64_t rasterizations_ = 0;
     uint64_t spriteLoads_ = 0;
     SdlCallLog* log_ = nullptr;

@@ -19,6 +19,13 @@ struct CanvasSettings {
     // (notches, rounded corners, a home bar).
     RectOffset safeArea;
     bool pixelArt = false;  // sprites are drawn with their nearest pixel unless they say else
+
+    // A canvas of this size with the other settings as by default.
+    static CanvasSettings Sized(Vec2 canvasSize) {
+        CanvasSettings c;
+        c.size = canvasSize;
+        return c;
+    }
 };
 
 // Where a canvas lies on one screen. The canvas's centre is at the screen's centre, scaled by

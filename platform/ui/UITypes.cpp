@@ -1,5 +1,6 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasAnchor.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
@@ -79,6 +80,11 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Field(&Image::preserveAspect, "preserveAspect")
         .Field(&Image::fillCenter, "fillCenter")
         .Validate(&Image::OnValidate);
+
+    registry.Component<CanvasAnchor>("CanvasAnchor")
+        .Menu("UI/CanvasAnchor")
+        .Field(&CanvasAnchor::anchor, "anchor")
+        .Field(&CanvasAnchor::safeArea, "safeArea");
 
     registry.Component<CanvasGroup>("CanvasGroup")
         .Menu("UI/CanvasGroup")

@@ -453,7 +453,7 @@ TEST_F(RenderTest, FramesAreWrittenAsPng) {
     Frame();
     const std::string path = TempPath("frame.png");
     std::string error;
-    ASSERT_TRUE(App::RenderFrameToPng(e, kCanvas, path, &error)) << error;
+    ASSERT_TRUE(App::RenderFrameToPng(e, path, &error)) << error;
     SDL_Surface* s = IMG_Load(path.c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->w, 200);
@@ -471,9 +471,10 @@ TEST_F(RenderTest, FramesAreWrittenAsPng) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
 
-    EXPECT_FALSE(App::RenderFrameToPng(e, kCanvas, "/no/such/folder/frame.png", &error));
+    EXPECT_FALSE(App::RenderFrameToPng(e, "/no/such/folder/frame.png", &error));
     EXPECT_NE(error.find("/no/such/folder/frame.png"), std::string::npos) << error;
-    EXPECT_FALSE(App::RenderFrameToPng(e, {0, 100}, path, &error));
+    e.SetCanvas(CanvasSettings::Sized({0, 100}));
+    EXPECT_FALSE(App::RenderFrameToPng(e, path, &error));
 }
 
 }  // namespace

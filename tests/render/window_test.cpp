@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,9 +65,10 @@ void SoftwareOnly(ScopedEnv& env) {
     env.Set("SDL_FRAMEBUFFER_ACCELERATION", "0");
 }
 
-void PushMouse(SDL_Window* window, SDL_Renderer* renderer, Uint32 type, Vec2 canvasYDown) {
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer, canvasYDown.x, canvasYDown.y, &wx, &wy);
+void PushMouse(const App::Window& w, Uint32 type, Vec2 canvasYDown) {
+    SDL_Window* window = w.window();
+    const Vec2 at = w.WindowPoint({canvasYDown.x, w.view().canvas.y - canvasYDown.y});
+    const int wx = static_cast<int>(std::lround(at.x)), wy = static_cast<int>(std::lround(at.y));
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
@@ -113,7 +115,7 @@ void SmokeTestWindow() {
     }
 
     // (40, 100) from the top left of the canvas is (40, 220) with y up.
-    PushMouse(window.window(), window.renderer(), SDL_MOUSEBUTTONDOWN, {40, 100});
+    PushMouse(window, SDL_MOUSEBUTTONDOWN, {40, 100});
     PushKey(SDLK_ESCAPE, true);
     PushKey(SDLK_RIGHT, true);
     ASSERT_TRUE(window.PumpEvents(e.input()));
@@ -125,8 +127,8 @@ void SmokeTestWindow() {
     EXPECT_TRUE(e.input().BackKeyDown());
     EXPECT_FLOAT_EQ(e.input().acceleration().x, App::Window::kTilt);
 
-    PushMouse(window.window(), window.renderer(), SDL_MOUSEMOTION, {60, 120});
-    PushMouse(window.window(), window.renderer(), SDL_MOUSEBUTTONUP, {60, 120});
+    PushMouse(window, SDL_MOUSEMOTION, {60, 120});
+    PushMouse(window, SDL_MOUSEBUTTONUP, {60, 120});
     PushKey(SDLK_RIGHT, false);
     ASSERT_TRUE(window.PumpEvents(e.input()));
     e.Frame(1.0 / 60);

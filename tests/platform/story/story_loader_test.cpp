@@ -438,6 +438,7 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
             { "type": "Outline", "effectColor": "#00FF00", "effectDistance": [3, 4] },
             { "type": "Shadow", "effectDistance": [5, -6], "useGraphicAlpha": false },
             { "type": "CanvasGroup", "alpha": 0.5, "interactable": false, "blocksRaycasts": false },
+            { "type": "CanvasAnchor", "anchor": [0.5, 1], "safeArea": false },
             { "type": "LayoutElement", "preferredWidth": 10, "preferredHeight": 20 },
             { "type": "VerticalLayoutGroup", "spacing": 3, "padding": [1, 2, 3, 4],
               "childAlignment": "MiddleCenter", "fitContent": true } ],

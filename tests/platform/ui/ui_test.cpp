@@ -317,6 +317,7 @@ TEST(UiRegistrationTest, TypesAreRegisteredWithTheirStoryFieldNames) {
         {"Image",
          {"sprite", "color", "imageType", "fillMethod", "fillAmount", "raycastTarget",
           "preserveAspect", "fillCenter"}},
+        {"CanvasAnchor", {"anchor", "safeArea"}},
         {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts"}},
         {"ScrollRect", {"content", "vertical", "horizontal", "verticalNormalizedPosition"}},
         {"LayoutElement", {"preferredWidth", "preferredHeight"}},
