@@ -268,6 +268,13 @@ void SdlPainter::NineSlice(const DrawCommand& d, const Source& source, const Spr
     const bool tiled = d.imageType == ImageType::Tiled;
     SliceAxis(columns_, d.size.x, source.w, b.left, b.right, tiled);
     SliceAxis(rows_, d.size.y, source.h, b.bottom, b.top, tiled);
+    // Turned, the slices go as one mesh: pieces drawn one by one would show seams.
+    const bool mesh = Turned(d.rotation);
+    const SDL_Color color = ToSdl(d.color);
+    if (mesh) {
+        if (color.a == 0) return;
+        vertices_.clear();
+    }
     for (const Slice& row : rows_)
         for (const Slice& column : columns_) {
             if (!d.fillCenter && row.part == 1 && column.part == 1) continue;
@@ -277,9 +284,44 @@ void SdlPainter::NineSlice(const DrawCommand& d, const Source& source, const Spr
             // Rows count from the bottom of the sprite, SDL's pixels from the top.
             part.y = source.y + source.h - row.sourceStart - row.sourceLength;
             part.h = row.sourceLength;
-            Quad(d, {column.start + 0.5f * column.length, row.start + 0.5f * row.length},
-                 {column.length, row.length}, part);
+            if (!mesh) {
+                Quad(d, {column.start + 0.5f * column.length, row.start + 0.5f * row.length},
+                     {column.length, row.length}, part);
+                continue;
+            }
+            auto vertex = [&](float lx, float ly, float u, float v) {
+                const Vec2 at =
+                    view_.ToScreen(d.center + Rotate({lx * d.scale.x, ly * d.scale.y}, d.rotation));
+                SDL_Vertex out;
+                out.position = {at.x, at.y};
+                out.color = color;
+                out.tex_coord = {u / static_cast<float>(source.textureWidth),
+                                 v / static_cast<float>(source.textureHeight)};
+                return out;
+            };
+            const float x0 = column.start, x1 = column.start + column.length;
+            const float y0 = row.start, y1 = row.start + row.length;
+            const SDL_Vertex bl = vertex(x0, y0, part.x, part.y + part.h);
+            const SDL_Vertex br = vertex(x1, y0, part.x + part.w, part.y + part.h);
+            const SDL_Vertex tl = vertex(x0, y1, part.x, part.y);
+            const SDL_Vertex tr = vertex(x1, y1, part.x + part.w, part.y);
+            for (const SDL_Vertex& v : {bl, br, tr, bl, tr, tl}) vertices_.push_back(v);
         }
+    if (mesh && !vertices_.empty()) {
+        SDL_SetTextureScaleMode(source.texture,
+                                d.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.texture, 255);
+        SDL_RenderGeometry(renderer_, source.texture, vertices_.data(),
+                           static_cast<int>(vertices_.size()), nullptr, 0);
+        if (log_) {
+            SdlCall call{.op = SdlCall::Op::Geometry, .texture = source.texture};
+            call.firstVertex = static_cast<int>(log_->vertices.size());
+            call.vertexCount = static_cast<int>(vertices_.size());
+            log_->vertices.insert(log_->vertices.end(), vertices_.begin(), vertices_.end());
+            Log(call);
+        }
+    }
 }
 
 void SdlPainter::Quad(const DrawCommand& d, Vec2 offset, Vec2 size, const Source& source) {
@@ -294,6 +336,15 @@ void SdlPainter::Quad(const DrawCommand& d, Vec2 offset, Vec2 size, const Source
     call.dst = {at.x - 0.5f * w, at.y - 0.5f * h, w, h};
     call.color = color;
     const bool turned = Turned(d.rotation);
+    if (!turned) {
+        // Whole pixels on both edges, so that pieces side by side (the slices of a nine-slice
+        // image) meet without a seam.
+        const float x0 = std::round(call.dst.x), y0 = std::round(call.dst.y);
+        const float x1 = std::round(call.dst.x + call.dst.w),
+                    y1 = std::round(call.dst.y + call.dst.h);
+        if (x1 <= x0 || y1 <= y0) return;
+        call.dst = {x0, y0, x1 - x0, y1 - y0};
+    }
     call.flip = static_cast<SDL_RendererFlip>((d.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                                               (d.scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
 
