@@ -248,12 +248,23 @@ class Builder {
     struct Copy {
         Vec2 offset;
         Color color;
-        bool graphicAlpha;
+        bool graphicAlpha = true;
+    };
+    // The copies of one object, in place (a frame allocates nothing for them).
+    struct Copies {
+        Copy items[kMaxEffectCopies];
+        size_t count = 0;
+        void clear() { count = 0; }
+        size_t size() const { return count; }
+        void push_back(const Copy& c) { items[count++] = c; }
+        Copy& operator[](size_t i) { return items[i]; }
+        Copy* begin() { return items; }
+        Copy* end() { return items + count; }
     };
 
     DrawList& out_;
     bool pixelArt_;
-    std::vector<Copy> copies_;  // the current object's, lowest first
+    Copies copies_;  // the current object's, lowest first
 };
 
 }  // namespace
