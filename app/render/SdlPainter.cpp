@@ -646,13 +646,13 @@ void SdlPainter::LayOut(const TextEntry& e) {
     auto placeWord = [&] {
         if (wordStart == pieces_.size()) return;
         const int wordWidth = x - pieces_[wordStart].x;
-        const bool lineHasText = [&] {
+        auto lineHasText = [&] {
             const size_t first = lines_.empty() ? 0 : lines_.back().endPiece;
             for (size_t i = first; i < wordStart; ++i)
                 if (!pieces_[i].space) return true;
             return false;
-        }();
-        if (e.wrap > 0 && lineHasText && x > e.wrap && wordWidth <= e.wrap) {
+        };
+        if (e.wrap > 0 && x > e.wrap && wordWidth <= e.wrap && lineHasText()) {
             // Move the word to a new line (dropping the spaces before it at the wrap).
             std::vector<Piece> word(pieces_.begin() + static_cast<std::ptrdiff_t>(wordStart),
                                     pieces_.end());

@@ -221,6 +221,21 @@ TEST_F(LetteringTest, WithoutRichTextTagsAreShownAsWritten) {
     EXPECT_GT(tags.x1 - tags.x0, 3 * (plain.x1 - plain.x0));
 }
 
+TEST_F(LetteringTest, WordsWrapWholeAcrossStylesAndOverlongWordsBreak) {
+    Text* styled = Label("Styled", {100, 225}, "one <b>tw</b>o three <i>fo</i>ur", 20);
+    styled->gameObject().size = {120, 100};
+    Text* overlong = Label("Overlong", {100, 75}, "Mmmmmmmmmmmmmmmmmmmmmmmm", 20);
+    overlong->gameObject().size = {120, 100};
+    Frame();
+    const Ink a = InkIn(0, 150, 200, 300), b = InkIn(0, 0, 200, 150);
+    EXPECT_GE(a.x0, 38);
+    EXPECT_LE(a.x1, 162);
+    EXPECT_GT(a.y1 - a.y0, 30) << "more than one line";
+    EXPECT_GE(b.x0, 38);
+    EXPECT_LE(b.x1, 162);
+    EXPECT_GT(b.y1 - b.y0, 30) << "broken where the line is full";
+}
+
 TEST_F(LetteringTest, LineSpacingSpreadsTheLines) {
     Label("Tight", {50, 150}, "A\nA", 20);
     Label("Loose", {150, 150}, "A\nA", 20)->lineSpacing = 2;
