@@ -115,4 +115,49 @@ TEST(CliTest, ShotsOnAnotherScreenShowTheLetterbox) {
     SDL_FreeSurface(loaded);
 }
 
+// A balloon sprite with red 8 px corners and a green rest, drawn sliced at two sizes in a shot:
+// just past each corner is green at both sizes.
+TEST(CliTest, ShotsKeepNineSliceCornersAtEverySize) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "cli_shot_slices";
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "art");
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 24, 24, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(art, nullptr, 0xFF00FF00u);
+    for (SDL_Rect r : {SDL_Rect{0, 0, 8, 8}, SDL_Rect{16, 0, 8, 8}, SDL_Rect{0, 16, 8, 8},
+                       SDL_Rect{16, 16, 8, 8}})
+        SDL_FillRect(art, &r, 0xFFFF0000u);
+    IMG_SavePNG(art, (dir / "art/balloon.png").string().c_str());
+    SDL_FreeSurface(art);
+    std::ofstream(dir / "story.json") << R"({ "name": "S", "version": "1", "firstScene": "A",
+        "canvas": { "width": 200, "height": 200 }, "scenes": { "A": "scenes/a.json" } })";
+    std::ofstream(dir / "scenes/a.json") << R"({ "objects": [
+        { "name": "Small", "rect": { "x": 50, "y": 100, "w": 40, "h": 40 }, "components": [
+            { "type": "Image", "imageType": "Sliced", "sprite": { "image": "art/balloon.png", "border": [8, 8, 8, 8] } }] },
+        { "name": "Large", "rect": { "x": 140, "y": 100, "w": 100, "h": 160 }, "components": [
+            { "type": "Image", "imageType": "Sliced", "sprite": { "image": "art/balloon.png", "border": [8, 8, 8, 8] } }] }
+    ] })";
+    const std::string story = dir.string(), png = (dir / "shot.png").string();
+    const Outcome o =
+        RunProgram({"shot", story.c_str(), "--scene", "A", "--at", "0", "-o", png.c_str()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto at = [&](int x, int y) {  // y down, as the file is stored
+        Uint32 v;
+        SDL_memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+        return v & 0xFFFFFF;
+    };
+    // Small: x 30..70, y 80..120 (file rows 80..120); Large: x 90..190, rows 20..180.
+    for (auto [x0, y0] : {std::pair{30, 80}, std::pair{90, 20}}) {
+        SCOPED_TRACE(x0);
+        EXPECT_EQ(at(x0 + 3, y0 + 3), 0xFF0000u) << "corner";
+        EXPECT_EQ(at(x0 + 12, y0 + 3), 0x00FF00u) << "edge just past the corner";
+        EXPECT_EQ(at(x0 + 3, y0 + 12), 0x00FF00u);
+    }
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(loaded);
+}
+
 }  // namespace
