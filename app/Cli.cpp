@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -49,23 +50,28 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     CLI::App* checkCmd = app.add_subcommand("check", "Load a whole story and report its problems");
     checkCmd->add_option("STORY", checkStory, "The story folder")->required();
 
-    std::filesystem::path playStory;
-    std::string playSize, shotSize;
+    PlayRequest play;
     CLI::App* playCmd = app.add_subcommand("play", "Play a story in a window");
-    playCmd->add_option("STORY", playStory, "The story folder (default: the bundled demo)");
+    playCmd->add_option("STORY", play.story, "The story folder (default: the bundled demo)");
+    playCmd->add_option("--record", play.record, "Write the session as an input script");
+    playCmd->add_option("--trace", play.trace, "Write the trace to this file");
+    playCmd->add_flag("--watch", play.watch, "Reload the story when one of its files changes");
+    std::string playSize, shotSize;
     playCmd->add_option("--size", playSize, "The window's size in pixels, WIDTHxHEIGHT");
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
-    double shotAt = 0;
+    std::vector<double> shotAt;
     CLI::App* shotCmd = app.add_subcommand("shot", "Render one frame of a story to a PNG file");
     shotCmd->add_option("STORY", shotStory, "The story folder")->required();
-    shotCmd->add_option("--scene", shotScene, "The scene to start from")->required();
+    shotCmd->add_option("--scene", shotScene, "The scene to start from (default: the first)");
     shotCmd->add_option("--input", shotInput, "Input script");
-    shotCmd->add_option("--at", shotAt, "Simulated time of the frame")
+    shotCmd->add_option("--at", shotAt, "Simulated time of a frame (repeat for several)")
         ->required()
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::NonNegativeNumber);
-    shotCmd->add_option("-o", shotOutput, "The PNG file to write")->required();
+    shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
     shotCmd->add_option("--size", shotSize,
                         "The screen's size in pixels, WIDTHxHEIGHT (default: the canvas's)");
 
@@ -103,9 +109,8 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return true;
     };
     if (playCmd->parsed()) {
-        Platform::Vec2 size;
-        if (!playSize.empty() && !screenSize(playSize, size)) return kExitBadInput;
-        return PlayStory(playStory, out, err, size);
+        if (!playSize.empty() && !screenSize(playSize, play.size)) return kExitBadInput;
+        return PlayStory(play, out, err);
     }
     if (shotCmd->parsed()) {
         // A headless run up to --at, its last frame written as a PNG.
@@ -113,7 +118,8 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         if (!shotSize.empty() && !screenSize(shotSize, shot.screen)) return kExitBadInput;
         shot.story = shotStory;
         shot.input = shotInput;
-        shot.until = shotAt;
+        shot.until = *std::max_element(shotAt.begin(), shotAt.end());
+        shot.shotTimes = shotAt;
         shot.scene = shotScene;
         shot.shot = shotOutput;
         return RunStory(shot, out, err);
