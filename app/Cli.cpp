@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/Runner.h"
+#include "app/render/PngEncode.h"
 #include "platform/story/StoryLoader.h"
 
 namespace App {
@@ -74,6 +75,11 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
     shotCmd->add_option("--size", shotSize,
                         "The screen's size in pixels, WIDTHxHEIGHT (default: the canvas's)");
+    int shotPngLevel = kPngFastLevel;
+    shotCmd
+        ->add_option("--png-level", shotPngLevel,
+                     "zlib level of the PNG file: 1 (fast, the default) to 9 (smallest)")
+        ->check(CLI::Range(0, kPngMaxLevel));
 
     try {
         app.parse(argc, argv);
@@ -122,6 +128,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         shot.shotTimes = shotAt;
         shot.scene = shotScene;
         shot.shot = shotOutput;
+        shot.pngLevel = shotPngLevel;
         return RunStory(shot, out, err);
     }
 

@@ -10,8 +10,8 @@
 #include "app/Inspect.h"
 #include "app/Shots.h"
 #include "app/Watch.h"
-#include "app/render/OffscreenRenderer.h"
 #include "app/render/Play.h"
+#include "app/render/RenderFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
@@ -229,7 +229,8 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
              ++nextShot) {
             std::string error;
-            if (!RenderFrameToPng(engine, shots[nextShot].file.string(), &error)) {
+            if (!RenderFrameToPng(engine, shots[nextShot].file.string(), &error,
+                                  options.pngLevel)) {
                 err << CommandLineProblem("-o", error).Format() << '\n';
                 return false;
             }

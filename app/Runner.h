@@ -35,6 +35,7 @@ struct RunOptions {
     std::filesystem::path shot;     // `shot`: -o, the PNG file, {t} pattern or folder
     std::vector<double> shotTimes;  // `shot`: the --at times (empty: the last frame)
     Platform::Vec2 screen;          // the screen's size in pixels; 0: the canvas's
+    int pngLevel = 1;               // zlib level of the pictures (`shot --png-level`)
 };
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/render/RenderFrame.h"
 #include "app/render/SdlPainter.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Math.h"
@@ -48,6 +49,8 @@ class OffscreenRenderer {
     // canvas, a canvas pixel); transparent black outside.
     Pixel PixelAt(int x, int y) const;
 
+    // zlib level of SavePng (0..9): fast by default.
+    int pngLevel = 1;
     // What the frame is cleared to before drawing.
     Platform::Color background = Platform::Color::Black();
 
@@ -65,10 +68,5 @@ class OffscreenRenderer {
     Platform::DrawList list_;
     std::string error_;
 };
-
-// Renders the engine's current frame on the engine's screen (its canvas view, with the
-// story's letterbox colour) and writes it as a PNG file (the path as given: relative to the
-// current directory). False with *error set when the frame could not be drawn or written.
-bool RenderFrameToPng(Platform::Engine& engine, const std::string& path, std::string* error);
 
 }  // namespace App

@@ -114,6 +114,7 @@ void Window::UpdateView(Platform::Engine* engine) {
     if (!(screen == view_.screen && view_.canvas == canvas_.size)) {
         view_ = Platform::MakeCanvasView(canvas_, screen);
         if (painter_) painter_->SetView(view_);
+        redraw_ = true;
     }
     if (engine && !(engine->canvasView().screen == screen)) engine->SetScreen(screen);
 }
@@ -138,6 +139,12 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                // The window system may have lost what was shown.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    redraw_ = true;
                 // A finger that leaves with the focus is lifted.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     if (record_) record_("release");
@@ -242,8 +249,14 @@ void Window::UpdateTilt(Platform::Input& input) {
 void Window::Show(const Platform::DrawList& list) {
     if (!painter_) return;
     UpdateView(nullptr);
+    // Nothing changed: spend nothing.
+    if (!redraw_ && background == shownBackground_ && list.SameAs(shown_)) return;
     painter_->Paint(list, background);
     SDL_RenderPresent(renderer_);
+    shown_.KeepCopyOf(list);
+    shownBackground_ = background;
+    redraw_ = false;
+    ++framesDrawn_;
 }
 
 }  // namespace App

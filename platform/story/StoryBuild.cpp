@@ -3,6 +3,7 @@
 // references), plus the load-time checks and the per-engine data assets and templates.
 #include <exception>
 
+#include "platform/core/Assert.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
@@ -26,6 +27,7 @@ struct Creator {
     }
 
     GameObject* Node(const ObjectSpec& s, GameObject* parent, const ObjectSpec* placement) {
+        COMICSTAGE_ASSERT(engine.IsBuilding(), "a build is begun before its objects are made");
         GameObject* o = engine.CreateObject(placement ? placement->name : s.name, parent);
         const bool active = placement && placement->activeGiven ? placement->active : s.active;
         if (!active) o->SetActive(false);
@@ -186,6 +188,7 @@ void Session::BuildScene(const ObjectFile& scene, Instance& out) {
 
 GameObject* Session::BuildTemplate(const ObjectFile& templ, GameObject* parent, Instance& out) {
     if (templ.roots.empty()) return nullptr;
+    if (Loading()) templ.checked = true;
     names_.clear();
     Engine& engine = *state.engine;
     engine.BeginBuild();

@@ -26,14 +26,6 @@ uint64_t AddCount(uint64_t a, uint64_t b) {
     return std::min(kCountCap, a + std::min(b, kCountCap));
 }
 
-std::string Quoted(std::string_view s) {
-    constexpr size_t kLongest = 60;
-    std::string out = "'";
-    out.append(s.substr(0, kLongest));
-    if (s.size() > kLongest) out += "...";
-    return out + "'";
-}
-
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -99,6 +91,25 @@ void Session::Warning(const std::string& file, const Where& at, std::string mess
 
 void Session::FileError(const std::string& file, std::string message) {
     if (problems) problems->Add({file, "", std::move(message), false});
+}
+
+std::string Quoted(std::string_view s) {
+    constexpr size_t kLongest = 60;
+    std::string out = "'";
+    out.append(s.substr(0, kLongest));
+    if (s.size() > kLongest) out += "...";
+    return out + "'";
+}
+
+const Json* ListField(Session& s, const Json& object, std::string_view key, const std::string& file,
+                      const Where& at) {
+    auto it = object.find(key);
+    if (it == object.end()) return nullptr;
+    if (!it->is_array()) {
+        s.Error(file, at.Key(it.key()), "expected a list, found " + Found(*it));
+        return nullptr;
+    }
+    return &*it;
 }
 
 std::string NumberText(double v) {
@@ -714,13 +725,7 @@ struct ControllerCompiler {
         return true;
     }
     const Json* List(const Json& o, std::string_view key, const Where& at) {
-        auto it = o.find(key);
-        if (it == o.end()) return nullptr;
-        if (!it->is_array()) {
-            s.Error(file, at.Key(it.key()), "expected a list, found " + Found(*it));
-            return nullptr;
-        }
-        return &*it;
+        return ListField(s, o, key, file, at);
     }
 
     std::shared_ptr<AnimatorController> Compile(const Json& v, const Where& at) {
@@ -940,6 +945,34 @@ AnimatorControllerPtr Session::ControllerOf(const Json& v, const std::string& fi
 
 // ------------------------------------------------------------------ media
 
+namespace {
+
+// The image file at a story path: found and its PNG header read once per load.
+const ImageFile& ImageOf(StoryData& data, const std::string& path) {
+    auto img = data.images.find(path);
+    if (img == data.images.end()) {
+        ImageFile info;
+        fs::path located;
+        info.error = Locate(data, path, &located);
+        if (info.error.empty()) {
+            auto bytes = ReadBytes(located, 4096);
+            std::string why;
+            auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
+            if (!bytes)
+                info.error = "file " + Quoted(path) + " cannot be read";
+            else if (!size)
+                info.error = "expected a PNG image, found " + Quoted(path) + ": " + why;
+            else
+                info.width = size->first, info.height = size->second;
+            info.absolutePath = located.string();
+        }
+        img = data.images.emplace(path, std::move(info)).first;
+    }
+    return img->second;
+}
+
+}  // namespace
+
 SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where& at) {
     if (v.is_null()) return nullptr;
     const Json* image = &v;
@@ -1017,26 +1050,7 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     if (auto it = data.sprites.find(key); it != data.sprites.end()) return it->second;
     if (!Loading()) return nullptr;
 
-    auto img = data.images.find(*path);
-    if (img == data.images.end()) {
-        ImageFile info;
-        fs::path located;
-        info.error = Locate(data, *path, &located);
-        if (info.error.empty()) {
-            auto bytes = ReadBytes(located, 4096);
-            std::string why;
-            auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
-            if (!bytes)
-                info.error = "file " + Quoted(*path) + " cannot be read";
-            else if (!size)
-                info.error = "expected a PNG image, found " + Quoted(*path) + ": " + why;
-            else
-                info.width = size->first, info.height = size->second;
-            info.absolutePath = located.string();
-        }
-        img = data.images.emplace(*path, std::move(info)).first;
-    }
-    const ImageFile& info = img->second;
+    const ImageFile& info = ImageOf(data, *path);
     if (!info.error.empty()) {
         Error(file, iat, info.error);
         return nullptr;

@@ -68,6 +68,9 @@ TEST(CliTest, OptionsAreCheckedBeforeAnythingRuns) {
          2,
          "comicstage: --size: expected WIDTHxHEIGHT in pixels (1 to 8192 each, as 1080x2400), "
          "found '0x100'\n"},
+        {{"shot", "s", "--at", "1", "-o", "a.png", "--png-level", "10"},
+         2,
+         "comicstage: command line: --png-level: Value 10 not in range 0 to 9\n"},
     };
     for (const Case& c : cases) {
         const Outcome o = RunProgram(c.args);
