@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/Runner.h"
+#include "app/Types.h"
 #include "app/render/PngEncode.h"
 #include "platform/story/StoryLoader.h"
 
@@ -81,6 +82,9 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
                      "zlib level of the PNG file: 1 (fast, the default) to 9 (smallest)")
         ->check(CLI::Range(0, kPngMaxLevel));
 
+    TypesOptions types;
+    CLI::App* typesCmd = AddTypesCommand(app, types);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -92,6 +96,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return kExitBadInput;
     }
 
+    if (typesCmd->parsed()) return RunTypes(types, out, err);
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
     // WIDTHxHEIGHT, each side 1 to 8192 pixels.
     auto screenSize = [&](const std::string& text, Platform::Vec2& size) {

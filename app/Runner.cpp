@@ -28,8 +28,10 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 constexpr double kDefaultRunSeconds = 600;
 
-void Print(std::ostream& err, const std::vector<Problem>& problems) {
-    for (const Problem& p : problems) err << p.Format() << '\n';
+// Notes (information for the author) are for `check` only.
+void Print(std::ostream& err, const std::vector<Problem>& problems, bool notes = false) {
+    for (const Problem& p : problems)
+        if (notes || !p.note) err << p.Format() << '\n';
 }
 
 Problem CommandLineProblem(std::string option, std::string message) {
@@ -46,8 +48,8 @@ std::string Quote(std::string_view s) {
 
 // Loads and checks the story, printing every problem; a path that is no folder at all is
 // said so, rather than as a missing story.json.
-StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
-               std::ostream& err) {
+StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry, std::ostream& err,
+               bool notes = false) {
     const std::filesystem::path folder = StoryFolder(story);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -60,7 +62,7 @@ StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
         return load;
     }
     StoryLoad load = LoadStory(folder, registry);
-    Print(err, load.problems);
+    Print(err, load.problems, notes);
     return load;
 }
 
@@ -76,14 +78,19 @@ std::filesystem::path StoryFolder(const std::filesystem::path& story) {
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
     TypeRegistry registry;
     RegisterAllTypes(registry);
-    const StoryLoad load = Load(story, registry, err);
+    const StoryLoad load = Load(story, registry, err, true);
     if (load.HasErrors() || !load.story) return kExitBadInput;
     size_t warnings = 0;
-    for (const Problem& p : load.problems) warnings += p.warning ? 1 : 0;
+    for (const Problem& p : load.problems) warnings += p.warning && !p.note ? 1 : 0;
+    auto count = [](size_t n, const char* one, const char* many) {
+        return std::to_string(n) + ' ' + (n == 1 ? one : many);
+    };
+    // What was checked, in one line.
     out << "ok: " << load.story->name << ' ' << load.story->version << ", "
-        << load.story->sceneNames.size()
-        << (load.story->sceneNames.size() == 1 ? " scene" : " scenes") << ", " << warnings
-        << (warnings == 1 ? " warning" : " warnings") << '\n';
+        << count(load.story->sceneNames.size(), "scene", "scenes") << ", "
+        << count(load.templates, "template", "templates") << ", "
+        << count(load.files, "file", "files") << ", " << count(warnings, "warning", "warnings")
+        << '\n';
     return kExitOk;
 }
 

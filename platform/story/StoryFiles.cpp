@@ -215,6 +215,31 @@ std::optional<std::string> Session::PathOf(const Json& value, const std::string&
 }
 
 namespace {
+// For a file that is not there: the story's file it most likely means, as a hint ("" when
+// none is close). A name that differs only in case is said so, since it works on some disks
+// and not on others.
+std::string NearbyFile(const fs::path& folder, const std::string& path) {
+    constexpr size_t kMostFiles = 20000;  // a hint is not worth a walk over a huge tree
+    std::vector<std::string> files;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                        error);
+    for (; !error && it != fs::recursive_directory_iterator() && files.size() < kMostFiles;
+         it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        files.push_back(it->path().lexically_relative(folder).generic_string());
+    }
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    for (const std::string& f : files)
+        if (lower(f) == lower(path))
+            return " (the story has " + Quoted(f) + ": the names differ in upper and lower case)";
+    const std::string nearest = NearestName(path, files);
+    return nearest.empty() ? "" : " (did you mean " + Quoted(nearest) + "?)";
+}
+
 // Where a story-relative file is on disk; the reason it cannot be used when it cannot.
 std::string Locate(const StoryData& data, const std::string& path, fs::path* out) {
     if (data.noFiles) return "file " + Quoted(path) + " not found";
@@ -223,7 +248,8 @@ std::string Locate(const StoryData& data, const std::string& path, fs::path* out
     if (!resolved) return why;
     std::error_code error;
     const fs::file_status status = fs::status(*resolved, error);
-    if (status.type() == fs::file_type::not_found) return "file " + Quoted(path) + " not found";
+    if (status.type() == fs::file_type::not_found)
+        return "file " + Quoted(path) + " not found" + NearbyFile(data.folder, path);
     if (error) return "file " + Quoted(path) + " cannot be read: " + error.message();
     if (fs::is_directory(status)) return "expected a file, found the folder " + Quoted(path);
     if (!fs::is_regular_file(status)) return "expected a regular file, found " + Quoted(path);
