@@ -60,6 +60,8 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     playCmd->add_option("--record", play.record, "Write the session as an input script");
     playCmd->add_option("--trace", play.trace, "Write the trace to this file");
     playCmd->add_flag("--watch", play.watch, "Reload the story when one of its files changes");
+    std::string playSize, shotSize;
+    playCmd->add_option("--size", playSize, "The window's size in pixels, WIDTHxHEIGHT");
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
@@ -74,6 +76,8 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::NonNegativeNumber);
     shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
+    shotCmd->add_option("--size", shotSize,
+                        "The screen's size in pixels, WIDTHxHEIGHT (default: the canvas's)");
     int shotPngLevel = kPngFastLevel;
     shotCmd
         ->add_option("--png-level", shotPngLevel,
@@ -150,10 +154,35 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return ExploreStory(explore, out, err);
     }
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
-    if (playCmd->parsed()) return PlayStory(play, out, err);
+    // WIDTHxHEIGHT, each side 1 to 8192 pixels.
+    auto screenSize = [&](const std::string& text, Platform::Vec2& size) {
+        const size_t x = text.find('x');
+        int w = 0, h = 0;
+        bool ok = x != std::string::npos;
+        if (ok) {
+            const char* b = text.data();
+            auto [pw, ew] = std::from_chars(b, b + x, w);
+            auto [ph, eh] = std::from_chars(b + x + 1, b + text.size(), h);
+            ok = ew == std::errc() && eh == std::errc() && pw == b + x && ph == b + text.size() &&
+                 w >= 1 && h >= 1 && w <= 8192 && h <= 8192;
+        }
+        if (!ok) {
+            Report(err, "--size",
+                   "expected WIDTHxHEIGHT in pixels (1 to 8192 each, as 1080x2400), found '" +
+                       text + "'");
+            return false;
+        }
+        size = {static_cast<float>(w), static_cast<float>(h)};
+        return true;
+    };
+    if (playCmd->parsed()) {
+        if (!playSize.empty() && !screenSize(playSize, play.size)) return kExitBadInput;
+        return PlayStory(play, out, err);
+    }
     if (shotCmd->parsed()) {
         // A headless run up to --at, its last frame written as a PNG.
         RunOptions shot;
+        if (!shotSize.empty() && !screenSize(shotSize, shot.screen)) return kExitBadInput;
         shot.story = shotStory;
         shot.input = shotInput;
         shot.until = *std::max_element(shotAt.begin(), shotAt.end());

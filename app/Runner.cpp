@@ -111,6 +111,7 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
     std::ofstream traceFile, recordFile;
     PlayOptions options;
     options.trace = &out;
+    options.size = request.size;
     options.storyName = folder.string();
     auto open = [&](std::ofstream& file, const std::filesystem::path& path, const char* option) {
         file.open(path, std::ios::binary | std::ios::trunc);
@@ -205,7 +206,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     if (!frames.empty()) engine.SetFixedFrameClock(false);
     const double dt = 1.0 / options.fps;
     ScriptPlayer player(engine, script.script, options.fps);
-    player.SetCanvas(load.story->canvas);
+    engine.SetScreen(options.screen);
     player.Attach();
 
     // Without --until: a second after the script's end, which with waits is known only once
@@ -239,7 +240,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
              ++nextShot) {
             std::string error;
-            if (!RenderFrameToPng(engine, load.story->canvas, shots[nextShot].file.string(), &error,
+            if (!RenderFrameToPng(engine, shots[nextShot].file.string(), &error,
                                   options.pngLevel)) {
                 err << CommandLineProblem("-o", error).Format() << '\n';
                 return false;
@@ -415,8 +416,7 @@ void ScriptPlayer::EndFrame() {
     for (size_t index : screenshots_) {
         const ScriptCommand* c = &script_.commands[index];
         std::string error;
-        if (!RenderFrameToPng(engine_, canvas_, c->text, &error))
-            engine_.LogError("screenshot: " + error);
+        if (!RenderFrameToPng(engine_, c->text, &error)) engine_.LogError("screenshot: " + error);
     }
     screenshots_.clear();
 }

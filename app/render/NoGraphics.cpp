@@ -24,8 +24,7 @@ std::filesystem::path BundledStory() {
     return {};
 }
 
-bool RenderFrameToPng(Platform::Engine&, Platform::Vec2, const std::string&, std::string* error,
-                      int) {
+bool RenderFrameToPng(Platform::Engine&, const std::string&, std::string* error, int) {
     if (error) *error = kNeedsGraphics;
     return false;
 }

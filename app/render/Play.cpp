@@ -177,7 +177,7 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
 #endif
     Window window;
     std::string error;
-    if (!window.Open("comicstage: " + story.name, story.canvas, &error)) {
+    if (!window.Open("comicstage: " + story.name, story.Canvas(), options.size, &error)) {
         err << "comicstage: play: " << error << '\n';
         return 1;
     }

@@ -55,6 +55,12 @@ Window::~Window() {
 }
 
 bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* error) {
+    return Open(title, Platform::CanvasSettings::Sized(canvas), {}, error);
+}
+
+bool Window::Open(const std::string& title, const Platform::CanvasSettings& settings,
+                  Platform::Vec2 size, std::string* error) {
+    const Platform::Vec2 canvas = settings.size;
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
         return false;
@@ -64,7 +70,7 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
         if (error) *error = "the canvas has no size";
         return false;
     }
-    canvas_ = canvas;
+    canvas_ = settings;
     if (!video_) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
         video_ = true;
@@ -90,6 +96,7 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
             h = w * canvas.y / canvas.x;
         }
     }
+    if (size.x >= 1 && size.y >= 1) w = size.x, h = size.y;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaling of the canvas
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, static_cast<int>(std::lround(w))),
@@ -102,11 +109,10 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
     if (!renderer_) return fail("cannot draw in the window");
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    // Drawing happens in canvas pixels; SDL scales and letterboxes them into the window and
-    // reports mouse positions in canvas pixels too.
-    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(std::lround(canvas.x)),
-                             static_cast<int>(std::lround(canvas.y)));
+    // The painter draws in the window's own pixels, the canvas placed by its scale mode.
     painter_ = std::make_unique<SdlPainter>(renderer_, canvas);
+    painter_->letterbox = settings.letterbox;
+    UpdateView(nullptr);
     SDL_StopTextInput();  // typing starts when an input field is clicked
     return true;
 }
@@ -130,7 +136,33 @@ bool Window::PumpEvents(Platform::Engine& engine) {
     return Pump(engine.input(), &engine);
 }
 
+void Window::UpdateView(Platform::Engine* engine) {
+    if (!renderer_ || !window_) return;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pixelsPerPoint_ = {ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1,
+                       wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1};
+    const Platform::Vec2 screen{static_cast<float>(pw), static_cast<float>(ph)};
+    if (!(screen == view_.screen && view_.canvas == canvas_.size)) {
+        view_ = Platform::MakeCanvasView(canvas_, screen);
+        if (painter_) painter_->SetView(view_);
+        redraw_ = true;
+    }
+    if (engine && !(engine->canvasView().screen == screen)) engine->SetScreen(screen);
+}
+
+Platform::Vec2 Window::CanvasPoint(float x, float y) const {
+    return view_.ToCanvas({x * pixelsPerPoint_.x, y * pixelsPerPoint_.y});
+}
+
+Platform::Vec2 Window::WindowPoint(Platform::Vec2 canvasPoint) const {
+    const Platform::Vec2 p = view_.ToScreen(canvasPoint);
+    return {p.x / pixelsPerPoint_.x, p.y / pixelsPerPoint_.y};
+}
+
 bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
+    UpdateView(engine);
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -307,6 +339,7 @@ void Window::Finger(Platform::Input& input, Platform::Engine* engine,
 
 void Window::Show(const Platform::DrawList& list) {
     if (!painter_) return;
+    UpdateView(nullptr);
     // Nothing changed: spend nothing.
     if (!redraw_ && background == shownBackground_ && list.SameAs(shown_)) return;
     painter_->Paint(list, background);

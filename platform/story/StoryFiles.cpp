@@ -1005,8 +1005,11 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     Where iat = at;
     float part[4] = {0, 0, 0, 0};
     bool hasPart = false;
+    float border[4] = {0, 0, 0, 0};  // left, bottom, right, top
+    bool hasBorder = false;
+    SpriteFilter filter = SpriteFilter::Default;
     if (v.is_object()) {
-        CheckKeys(*this, v, {"image", "rect"}, file, at, "a sprite");
+        CheckKeys(*this, v, {"image", "rect", "border", "filter"}, file, at, "a sprite");
         auto it = v.find("image");
         if (it == v.end()) {
             Error(file, at,
@@ -1028,8 +1031,35 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
             for (int i = 0; i < 4; ++i) part[i] = (*r)[static_cast<size_t>(i)].get<float>();
             hasPart = true;
         }
+        if (auto b = v.find("border"); b != v.end()) {
+            if (!b->is_array() || b->size() != 4 ||
+                !std::all_of(b->begin(), b->end(), [](const Json& e) {
+                    return e.is_number() && e.get<double>() >= 0 && e.get<double>() <= 1e6;
+                })) {
+                Error(file, at.Key("border"),
+                      "expected borders [left, bottom, right, top] (pixels, 0 or more), found " +
+                          Found(*b));
+                return nullptr;
+            }
+            for (int i = 0; i < 4; ++i) border[i] = (*b)[static_cast<size_t>(i)].get<float>();
+            hasBorder = true;
+        }
+        if (auto f = v.find("filter"); f != v.end()) {
+            if (*f == "linear") {
+                filter = SpriteFilter::Linear;
+            } else if (*f == "point") {
+                filter = SpriteFilter::Point;
+            } else {
+                Error(file, at.Key("filter"),
+                      "expected a filter \"linear\" or \"point\", found " + Found(*f));
+                return nullptr;
+            }
+        }
     } else if (!v.is_string()) {
-        Error(file, at, "expected a sprite (a path or { \"image\", \"rect\" }), found " + Found(v));
+        Error(file, at,
+              "expected a sprite (a path or { \"image\", \"rect\", \"border\", \"filter\" }), "
+              "found " +
+                  Found(v));
         return nullptr;
     }
     auto path = PathOf(*image, file, iat);
@@ -1037,6 +1067,12 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     std::string key = *path;
     if (hasPart)
         for (float p : part) key += "|" + NumberText(p);
+    if (hasBorder) {
+        key += "|border";
+        for (float b : border) key += "|" + NumberText(b);
+    }
+    if (filter != SpriteFilter::Default)
+        key += filter == SpriteFilter::Point ? "|point" : "|linear";
     if (auto it = data.sprites.find(key); it != data.sprites.end()) return it->second;
     if (!Loading()) return nullptr;
 
@@ -1054,7 +1090,19 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
                   "]");
         return nullptr;
     }
+    const float partW = hasPart ? part[2] : static_cast<float>(info.width);
+    const float partH = hasPart ? part[3] : static_cast<float>(info.height);
+    if (border[0] + border[2] > partW || border[1] + border[3] > partH) {
+        Error(file, at.Key("border"),
+              "expected borders that fit in the sprite (" + NumberText(partW) + " x " +
+                  NumberText(partH) + "), found [" + NumberText(border[0]) + ", " +
+                  NumberText(border[1]) + ", " + NumberText(border[2]) + ", " +
+                  NumberText(border[3]) + "]");
+        return nullptr;
+    }
     auto sprite = std::make_shared<Platform::Sprite>();
+    sprite->border = {border[0], border[1], border[2], border[3]};
+    sprite->filter = filter;
     sprite->path = *path;
     sprite->fileName = fs::path(*path).filename().string();
     sprite->absolutePath = info.absolutePath;
@@ -1113,8 +1161,12 @@ AudioClipPtr Session::ClipOf(const Json& v, const std::string& file, const Where
 
 FontPtr Session::FontOf(const Json& v, const std::string& file, const Where& at) {
     if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty())) return nullptr;
+    if (v.is_object()) return FontFamilyOf(v, file, at);
     if (!v.is_string()) {
-        Error(file, at, "expected a font (a path to a TrueType file), found " + Found(v));
+        Error(file, at,
+              "expected a font (a path to a TrueType file, or { \"regular\", \"bold\", "
+              "\"italic\", \"boldItalic\" }), found " +
+                  Found(v));
         return nullptr;
     }
     auto path = PathOf(v, file, at);
@@ -1142,6 +1194,36 @@ FontPtr Session::FontOf(const Json& v, const std::string& file, const Where& at)
     }
     if (!it->second.error.empty()) Error(file, at, it->second.error);
     return it->second.value;
+}
+
+FontPtr Session::FontFamilyOf(const Json& v, const std::string& file, const Where& at) {
+    CheckKeys(*this, v, {"regular", "bold", "italic", "boldItalic"}, file, at, "a font family");
+    auto regular = v.find("regular");
+    if (regular == v.end() || !regular->is_string()) {
+        Error(file, at, "expected a font family with a \"regular\" file, found none");
+        return nullptr;
+    }
+    FontPtr base = FontOf(*regular, file, at.Key("regular"));
+    if (!base) return nullptr;
+    auto family = std::make_shared<Platform::Font>(*base);
+    struct Style {
+        const char* key;
+        std::string Platform::Font::*path;
+    };
+    for (const Style& style :
+         {Style{"bold", &Platform::Font::boldPath}, Style{"italic", &Platform::Font::italicPath},
+          Style{"boldItalic", &Platform::Font::boldItalicPath}}) {
+        auto it = v.find(style.key);
+        if (it == v.end() || it->is_null()) continue;
+        if (!it->is_string()) {
+            Error(file, at.Key(style.key),
+                  "expected a path to a TrueType file, found " + Found(*it));
+            continue;
+        }
+        if (FontPtr f = FontOf(*it, file, at.Key(style.key)))
+            (*family).*style.path = f->absolutePath;
+    }
+    return family;
 }
 
 }  // namespace Platform::loader

@@ -233,6 +233,46 @@ std::vector<std::string> SceneOrder(const std::filesystem::path& folder, const J
     return order;
 }
 
+// The canvas's scale mode, letterbox colour and safe area.
+void ReadCanvasLook(loader::Session& s, const Json& canvas, const std::string& file,
+                    const Where& at, Story& story) {
+    if (auto v = canvas.find("scaleMode"); v != canvas.end()) {
+        if (*v == "fit")
+            story.scaleMode = CanvasScaleMode::Fit;
+        else if (*v == "expand")
+            story.scaleMode = CanvasScaleMode::Expand;
+        else if (*v == "fill")
+            story.scaleMode = CanvasScaleMode::Fill;
+        else
+            s.Error(file, at.Key("scaleMode"),
+                    "expected a scale mode \"fit\", \"expand\" or \"fill\", found " +
+                        loader::Found(*v));
+    }
+    if (auto v = canvas.find("letterbox"); v != canvas.end()) {
+        std::optional<Color> c;
+        if (v->is_string()) c = loader::ParseHexColor(v->get<std::string>());
+        if (c)
+            story.letterbox = *c;
+        else
+            s.Error(file, at.Key("letterbox"),
+                    "expected a colour \"#RRGGBB\", found " + loader::Found(*v));
+    }
+    if (auto v = canvas.find("safeArea"); v != canvas.end()) {
+        const bool ok =
+            v->is_array() && v->size() == 4 && std::all_of(v->begin(), v->end(), [](const Json& e) {
+                return e.is_number() && e.get<double>() >= 0 && e.get<double>() <= 1e5;
+            });
+        if (ok)
+            story.safeArea = {(*v)[0].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>(),
+                              (*v)[1].get<float>()};
+        else
+            s.Error(file, at.Key("safeArea"),
+                    "expected a safe area [left, bottom, right, top] (pixels, 0 or more), "
+                    "found " +
+                        loader::Found(*v));
+    }
+}
+
 void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
     const std::string file = "story.json";
     const Where root;
@@ -243,9 +283,9 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
                         loader::Found(doc));
         return;
     }
-    loader::CheckKeys(s, doc,
-                      {"name", "version", "firstScene", "canvas", "fixedTimestep", "scenes"}, file,
-                      root, "story.json");
+    loader::CheckKeys(
+        s, doc, {"name", "version", "firstScene", "canvas", "filter", "fixedTimestep", "scenes"},
+        file, root, "story.json");
     if (auto v = StringField(s, doc, "name", root)) story.name = *v;
     if (auto v = StringField(s, doc, "version", root)) story.version = *v;
     auto first = StringField(s, doc, "firstScene", root);
@@ -255,7 +295,9 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
             s.Error(file, at,
                     "expected a canvas { \"width\", \"height\" }, found " + loader::Found(*it));
         } else {
-            loader::CheckKeys(s, *it, {"width", "height"}, file, at, "the canvas");
+            loader::CheckKeys(s, *it, {"width", "height", "scaleMode", "letterbox", "safeArea"},
+                              file, at, "the canvas");
+            ReadCanvasLook(s, *it, file, at, story);
             float size[2] = {story.canvas.x, story.canvas.y};
             const char* keys[2] = {"width", "height"};
             for (int i = 0; i < 2; ++i) {
@@ -272,6 +314,13 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
             }
             story.canvas = {size[0], size[1]};
         }
+    }
+    if (auto it = doc.find("filter"); it != doc.end()) {
+        if (*it == "point" || *it == "linear")
+            story.pixelArt = *it == "point";
+        else
+            s.Error(file, root.Key("filter"),
+                    "expected a filter \"linear\" or \"point\", found " + loader::Found(*it));
     }
     if (auto it = doc.find("fixedTimestep"); it != doc.end()) {
         if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 1)
@@ -382,6 +431,7 @@ std::vector<Problem> CheckSceneBytes(std::string_view bytes, const TypeRegistry&
 }
 
 void Story::Install(Engine& engine) const {
+    engine.SetCanvas(Canvas());
     engine.SetFixedDeltaTime(fixedTimestep);
     engine.app().SetVersion(version);
     if (!data_) return;

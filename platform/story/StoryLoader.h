@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Canvas.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Math.h"
 
@@ -44,12 +45,18 @@ class Story {
     std::filesystem::path folder;
     std::string name, version, firstScene;
     Vec2 canvas{1080, 1920};
+    // How the canvas goes on screens of other shapes, and the story-wide sprite filter.
+    CanvasScaleMode scaleMode = CanvasScaleMode::Fit;
+    Color letterbox = Color::Black();
+    RectOffset safeArea;
+    bool pixelArt = false;
+    CanvasSettings Canvas() const { return {canvas, scaleMode, letterbox, safeArea, pixelArt}; }
     float fixedTimestep = 0.02f;
     std::vector<std::string> sceneNames;  // build order (scene index 0, 1, ...)
 
     // Puts the story into an engine: a builder per scene in engine.catalogue() (in build
-    // order), the app version (AppServices), the fixed timestep, and the data assets (one
-    // shared object per file for the engine's life, created at install).
+    // order), the app version (AppServices), the fixed timestep, the canvas, and the data assets
+    // (one shared object per file for the engine's life, created at install).
     void Install(Engine& engine) const;
 
   private:
