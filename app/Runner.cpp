@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <ostream>
 
 #include "app/AllTypes.h"
 #include "app/Inspect.h"
+#include "app/render/FileOutput.h"
 #include "app/render/OffscreenRenderer.h"
 #include "app/render/Play.h"
 #include "platform/core/Engine.h"
@@ -127,15 +127,12 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     if (bad) return kExitBadInput;
     if (scene.empty()) scene = load.story->firstScene;
 
-    std::ofstream traceFile;
+    FileOutputBuffer traceBuffer;
+    std::ostream traceFile(&traceBuffer);
     std::ostream* traceOut = &out;
     if (!options.trace.empty()) {
-        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err << CommandLineProblem(
-                       "--trace", "cannot write the trace file " + Quote(options.trace.string()))
-                       .Format()
-                << '\n';
+        if (!traceBuffer.Open(options.trace.string())) {
+            err << CommandLineProblem("--trace", traceBuffer.error()).Format() << '\n';
             return kExitBadInput;
         }
         traceOut = &traceFile;
@@ -168,22 +165,35 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (player.QuitRequested()) break;
     }
     engine.SetFrameStartHook(nullptr);
+    int status = kExitOk;
+    // A screenshot the script asked for that could not be written: the run went on, with
+    // an error line in the trace at its frame, and ends as a failed output.
+    for (const std::string& failure : player.ScreenshotFailures()) {
+        err << CommandLineProblem("screenshot", failure).Format() << '\n';
+        status = kExitBadInput;
+    }
     if (!options.shot.empty()) {
         std::string error;
         if (!RenderFrameToPng(engine, load.story->canvas, options.shot.string(), &error)) {
             err << CommandLineProblem("-o", error).Format() << '\n';
-            return kExitBadInput;
+            status = kExitBadInput;
         }
     }
     traceOut->flush();
-    if (!*traceOut) {
-        err << CommandLineProblem(options.trace.empty() ? "stdout" : "--trace",
-                                  "writing the trace failed")
-                   .Format()
+    std::string traceError;
+    if (traceOut == &traceFile) {
+        if (!traceBuffer.Close()) traceError = traceBuffer.error();
+    } else if (auto* buffer = dynamic_cast<FileOutputBuffer*>(out.rdbuf())) {
+        if (!buffer->error().empty()) traceError = buffer->error();
+    } else if (!out) {
+        traceError = "cannot write the trace";
+    }
+    if (!traceError.empty()) {
+        err << CommandLineProblem(options.trace.empty() ? "trace" : "--trace", traceError).Format()
             << '\n';
         return kExitInternal;
     }
-    return kExitOk;
+    return status;
 }
 
 // ---------------------------------------------------------------- ScriptPlayer
@@ -238,8 +248,11 @@ void ScriptPlayer::BeginFrame() {
 void ScriptPlayer::EndFrame() {
     for (const ScriptCommand* c : screenshots_) {
         std::string error;
-        if (!RenderFrameToPng(engine_, canvas_, c->text, &error))
+        if (!RenderFrameToPng(engine_, canvas_, c->text, &error)) {
             engine_.LogError("screenshot: " + error);
+            if (screenshotFailures_.size() < kMaxReportedFailures)
+                screenshotFailures_.push_back(std::move(error));
+        }
     }
     screenshots_.clear();
 }

@@ -58,6 +58,8 @@ class ScriptPlayer {
     void SetCanvas(Platform::Vec2 canvas) { canvas_ = canvas; }
     // Called after each frame: writes the screenshots asked for in it, as the frame ended.
     void EndFrame();
+    // Why each screenshot that could not be written failed (the first few), in order.
+    const std::vector<std::string>& ScreenshotFailures() const { return screenshotFailures_; }
     // True once every command has run and every touch it began has ended.
     bool Finished() const;
 
@@ -84,6 +86,8 @@ class ScriptPlayer {
     std::vector<ActiveDrag> drags_;
     Platform::Vec2 canvas_{1080, 1920};
     std::vector<const ScriptCommand*> screenshots_;
+    static constexpr size_t kMaxReportedFailures = 20;
+    std::vector<std::string> screenshotFailures_;
     bool quit_ = false;
 };
 

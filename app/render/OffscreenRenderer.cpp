@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <string>
 
+#include "app/render/FileOutput.h"
 #include "platform/core/Engine.h"
 
 namespace App {
@@ -11,6 +13,30 @@ namespace App {
 namespace {
 // Canvases are phone screens; anything beyond this is refused rather than allocated.
 constexpr int kMaxCanvasSide = 8192;
+
+// An SDL stream that appends what is written to a string: the PNG is encoded in memory and
+// then written with every step checked, as SDL's own file streams ignore a failed close.
+SDL_RWops* StringSink(std::string* bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = bytes;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::string*>(self->hidden.unknown.data1);
+        out->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
 
 int Side(float v) {
     if (!(v >= 1)) return 0;
@@ -60,16 +86,13 @@ bool OffscreenRenderer::SavePng(const std::string& path, std::string* error) con
         if (error) *error = error_;
         return false;
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
-    if (!file) {
-        if (error) *error = "cannot write '" + path + "'";
-        return false;
-    }
-    if (IMG_SavePNG_RW(surface_, file, 1) != 0) {
+    std::string png;
+    SDL_RWops* sink = StringSink(&png);
+    if (!sink || IMG_SavePNG_RW(surface_, sink, 1) != 0) {
         if (error) *error = "cannot write '" + path + "': " + IMG_GetError();
         return false;
     }
-    return true;
+    return WriteWholeFile(path, png, error);
 }
 
 OffscreenRenderer::Pixel OffscreenRenderer::PixelAt(int x, int y) const {
