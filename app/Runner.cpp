@@ -77,8 +77,9 @@ int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostre
     if (load.HasErrors() || !load.story) return kExitBadInput;
     size_t warnings = 0;
     for (const Problem& p : load.problems) warnings += p.warning ? 1 : 0;
-    out << "ok: " << load.story->name << ' ' << load.story->version << ", "
-        << load.story->sceneNames.size()
+    std::string title;
+    AppendTerminalSafe(title, load.story->name + ' ' + load.story->version);
+    out << "ok: " << title << ", " << load.story->sceneNames.size()
         << (load.story->sceneNames.size() == 1 ? " scene" : " scenes") << ", " << warnings
         << (warnings == 1 ? " warning" : " warnings") << '\n';
     return kExitOk;

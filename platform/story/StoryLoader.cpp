@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
 #include "platform/story/StoryJson.h"
@@ -16,10 +17,17 @@ using loader::ObjectFile;
 using loader::Where;
 
 std::string Problem::Format() const {
-    std::string out = file + ": ";
-    if (!location.empty()) out += location + ": ";
+    // File names and messages quote story data: written terminal-safe, as trace lines are.
+    std::string out;
+    AppendTerminalSafe(out, file);
+    out += ": ";
+    if (!location.empty()) {
+        AppendTerminalSafe(out, location);
+        out += ": ";
+    }
     if (warning) out += "warning: ";
-    return out + message;
+    AppendTerminalSafe(out, message);
+    return out;
 }
 
 bool StoryLoad::HasErrors() const {
