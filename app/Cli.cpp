@@ -21,6 +21,14 @@ void Report(std::ostream& err, std::string location, std::string message) {
     err << p.Format() << '\n';
 }
 
+// A time in seconds given on the command line: a decimal number, finite, 0 or more.
+bool ParseSeconds(const std::string& text, double& seconds) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
+    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(seconds) &&
+           seconds >= 0;
+}
+
 int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"comicstage: plays interactive comic stories, headless or in a window"};
     app.name("comicstage");
@@ -55,14 +63,12 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
-    double shotAt = 0;
+    std::string shotAtText;
     CLI::App* shotCmd = app.add_subcommand("shot", "Render one frame of a story to a PNG file");
     shotCmd->add_option("STORY", shotStory, "The story folder")->required();
     shotCmd->add_option("--scene", shotScene, "The scene to start from")->required();
     shotCmd->add_option("--input", shotInput, "Input script");
-    shotCmd->add_option("--at", shotAt, "Simulated time of the frame")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
+    shotCmd->add_option("--at", shotAtText, "Simulated time of the frame")->required();
     shotCmd->add_option("-o", shotOutput, "The PNG file to write")->required();
 
     try {
@@ -80,6 +86,12 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     if (playCmd->parsed()) return PlayStory(playStory, out, err);
     if (shotCmd->parsed()) {
         // A headless run up to --at, its last frame written as a PNG.
+        double shotAt = 0;
+        if (!ParseSeconds(shotAtText, shotAt)) {
+            Report(err, "--at",
+                   "expected seconds (a number, 0 or more), found '" + shotAtText + "'");
+            return kExitBadInput;
+        }
         RunOptions shot;
         shot.story = shotStory;
         shot.input = shotInput;
@@ -99,9 +111,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
     if (untilOpt->count() > 0) {
         double seconds = -1;
-        const char* end = untilText.data() + untilText.size();
-        auto [ptr, ec] = std::from_chars(untilText.data(), end, seconds);
-        if (ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds < 0) {
+        if (!ParseSeconds(untilText, seconds)) {
             Report(err, "--until",
                    "expected seconds (a number, 0 or more), found '" + untilText + "'");
             return kExitBadInput;

@@ -159,14 +159,23 @@ class LineReader {
     size_t pos_ = 0;
 };
 
-bool ParseDouble(std::string_view s, double& out) {
-    if (s.empty()) return false;
+// What a word read as a number turned out to be.
+enum class NumberRead { Ok, NotANumber, OutOfRange };
+
+NumberRead ReadDouble(std::string_view s, double& out) {
+    if (s.empty()) return NumberRead::NotANumber;
     if (s.front() == '+') s.remove_prefix(1);
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    if (end != s.data() + s.size()) return NumberRead::NotANumber;
+    if (ec == std::errc::result_out_of_range) return NumberRead::OutOfRange;
+    if (ec != std::errc() || !std::isfinite(v)) return NumberRead::NotANumber;
     out = v;
-    return true;
+    return NumberRead::Ok;
+}
+
+bool ParseDouble(std::string_view s, double& out) {
+    return ReadDouble(s, out) == NumberRead::Ok;
 }
 
 bool ParseInt(std::string_view s, int& out) {
@@ -285,10 +294,14 @@ class LineParser {
     bool Number(const char* what, float& out) {
         Token t;
         if (!Read(t)) return failed_ ? false : Missing(what);
-        double d;
-        if (t.quoted || !ParseDouble(t.text, d) || std::fabs(d) > 3.4e38)
+        double d = 0;
+        const NumberRead read = t.quoted ? NumberRead::NotANumber : ReadDouble(t.text, d);
+        if (read == NumberRead::NotANumber)
             return SetError("'" + std::string(spec_->usage) + "': " + what +
                             " must be a number, found " + Quote(t.text));
+        if (read == NumberRead::OutOfRange || std::fabs(d) > 3.4e38)
+            return SetError("'" + std::string(spec_->usage) + "': " + what +
+                            " is out of range (at most 3.4e38 either way), found " + Quote(t.text));
         out = static_cast<float>(d);
         return true;
     }

@@ -7,12 +7,14 @@
 
 #include "app/render/FileOutput.h"
 #include "platform/core/Engine.h"
+#include "platform/story/StoryLoader.h"
 
 namespace App {
 
 namespace {
-// Canvases are phone screens; anything beyond this is refused rather than allocated.
-constexpr int kMaxCanvasSide = 8192;
+// Canvases are phone screens; anything beyond the loader's limit is refused rather than
+// allocated.
+using Platform::kMaxCanvasSide;
 
 // An SDL stream that appends what is written to a string: the PNG is encoded in memory and
 // then written with every step checked, as SDL's own file streams ignore a failed close.

@@ -219,9 +219,12 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
                 if (v == it->end()) {
                     s.Error(file, at,
                             std::string("expected the canvas \"") + keys[i] + "\", found none");
-                } else if (!v->is_number() || v->get<double>() <= 0 || v->get<double>() > 1e6) {
+                } else if (!v->is_number() || !(v->get<double>() >= 1) ||
+                           v->get<double>() > kMaxCanvasSide) {
+                    // The same bound the renderer holds: a frame is allocated at this size.
                     s.Error(file, at.Key(keys[i]),
-                            "expected a size in pixels above 0, found " + loader::Found(*v));
+                            "expected a size in pixels from 1 to " +
+                                std::to_string(kMaxCanvasSide) + ", found " + loader::Found(*v));
                 } else {
                     size[i] = v->get<float>();
                 }
