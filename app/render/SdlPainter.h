@@ -10,6 +10,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
+#include "platform/story/MediaLimits.h"
 
 namespace App {
 
@@ -60,6 +61,10 @@ class SdlPainter {
     uint64_t TextRasterizations() const { return rasterizations_; }
     // Image files decoded so far.
     uint64_t SpriteLoads() const { return spriteLoads_; }
+    // Bytes of decoded sprites held now, within the budget (Platform::kMaxDecodedImageBytes
+    // unless set otherwise).
+    uint64_t SpriteBytes() const { return spriteBytes_; }
+    void SetSpriteBudget(uint64_t bytes) { spriteBudget_ = bytes; }
     size_t CachedTexts() const { return texts_.size(); }
     // Records every SDL call of the following frames in log (null: stop recording).
     void SetCallLog(SdlCallLog* log) { log_ = log; }
@@ -68,6 +73,8 @@ class SdlPainter {
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;  // null: the file could not be used
         int width = 0, height = 0;
+        uint64_t bytes = 0;     // decoded size, counted against the sprite budget
+        uint64_t lastUsed = 0;  // the frame it was last drawn in
     };
     struct FontEntry {
         std::string path;
@@ -99,6 +106,8 @@ class SdlPainter {
     void RadialFill(const Platform::DrawCommand& d, Platform::Vec2 size, const Source& source);
 
     const SpriteTexture* SpriteFor(const Platform::Sprite& sprite);
+    // Lets go of sprites not drawn in this frame until `needed` more bytes fit the budget.
+    void EvictSprites(uint64_t needed);
     const FontEntry* FontFor(const Platform::Font* font, int size);
     const TextEntry* TextFor(const Platform::DrawCommand& d);
     void EvictTexts();
@@ -117,6 +126,8 @@ class SdlPainter {
     uint64_t frame_ = 0;
     uint64_t rasterizations_ = 0;
     uint64_t spriteLoads_ = 0;
+    uint64_t spriteBytes_ = 0;  // decoded sprites held now
+    uint64_t spriteBudget_ = Platform::kMaxDecodedImageBytes;
     SdlCallLog* log_ = nullptr;
 };
 

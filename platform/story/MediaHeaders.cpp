@@ -1,6 +1,10 @@
 #include "platform/story/MediaHeaders.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace Platform {
 
@@ -196,6 +200,142 @@ std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes, std::stri
         return Refuse<Size>(why, "invalid PNG file: unknown compression, filter or interlace");
     }
     return Size{static_cast<int>(width), static_cast<int>(height)};
+}
+
+namespace {
+
+int PngChannels(uint64_t colorType) {
+    switch (colorType) {
+        case 2:
+            return 3;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:  // greyscale, palette
+            return 1;
+    }
+}
+
+bool Fail(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+}
+
+// Follows the inflated image data row by row: each row starts with its filter byte (0..4).
+class PngRows {
+  public:
+    PngRows(uint64_t width, uint64_t height, uint64_t bitsPerPixel, bool interlaced) {
+        auto addPass = [&](uint64_t x0, uint64_t y0, uint64_t dx, uint64_t dy) {
+            const uint64_t w = width > x0 ? (width - x0 + dx - 1) / dx : 0;
+            const uint64_t h = height > y0 ? (height - y0 + dy - 1) / dy : 0;
+            if (w > 0 && h > 0) passes_.push_back({1 + (w * bitsPerPixel + 7) / 8, h});
+        };
+        if (!interlaced) {
+            addPass(0, 0, 1, 1);
+        } else {
+            addPass(0, 0, 8, 8), addPass(4, 0, 8, 8), addPass(0, 4, 4, 8), addPass(2, 0, 4, 4);
+            addPass(0, 2, 2, 4), addPass(1, 0, 2, 2), addPass(0, 1, 1, 2);
+        }
+    }
+    // Takes inflated bytes; false at a bad filter byte. Bytes after the last row are ignored.
+    bool Take(const unsigned char* data, uint64_t size) {
+        while (size > 0 && !Done()) {
+            if (inRow_ == 0 && data[0] > 4) return false;
+            const uint64_t n = std::min(size, passes_[pass_].rowBytes - inRow_);
+            inRow_ += n, data += n, size -= n;
+            if (inRow_ == passes_[pass_].rowBytes) {
+                inRow_ = 0;
+                if (++row_ == passes_[pass_].rows) row_ = 0, ++pass_;
+            }
+        }
+        return true;
+    }
+    bool Done() const { return pass_ >= passes_.size(); }
+
+  private:
+    struct Pass {
+        uint64_t rowBytes, rows;
+    };
+    std::vector<Pass> passes_;
+    size_t pass_ = 0;
+    uint64_t row_ = 0, inRow_ = 0;
+};
+
+}  // namespace
+
+bool VerifyPngData(std::string_view bytes, std::string* why) {
+    if (!ReadPngSize(bytes, why)) return false;
+    const uint64_t width = Big(bytes, 16, 4), height = Big(bytes, 20, 4);
+    const uint64_t bitDepth = Byte(bytes, 24), colorType = Byte(bytes, 25);
+    PngRows rows(width, height, bitDepth * static_cast<uint64_t>(PngChannels(colorType)),
+                 Byte(bytes, 28) == 1);
+
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return Fail(why, "cannot check the PNG data: out of memory");
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); }
+    } end{z};
+    unsigned char out[16384];
+    bool havePalette = false, haveData = false, dataEnded = false, streamEnded = false;
+    uint64_t offset = 8;
+    while (true) {
+        if (!Has(bytes, offset, 12))
+            return Fail(why, "truncated PNG file: it ends before its IEND chunk");
+        const uint64_t length = Big(bytes, offset, 4);
+        const std::string_view type = bytes.substr(offset + 4, 4);
+        if (length > 0x7FFFFFFF || !Has(bytes, offset + 8, length + 4))
+            return Fail(why, "truncated PNG file: the " + std::string(type) +
+                                 " chunk runs past the end of the file");
+        const auto* body = reinterpret_cast<const unsigned char*>(bytes.data() + offset + 8);
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0),
+                                reinterpret_cast<const unsigned char*>(bytes.data() + offset + 4),
+                                static_cast<uInt>(length + 4));
+        if (crc != Big(bytes, offset + 8 + length, 4))
+            return Fail(why, "corrupt PNG file: the " + std::string(type) +
+                                 " chunk's checksum does not match at byte " +
+                                 std::to_string(offset));
+        if (type == "IEND") break;
+        if (type == "PLTE") havePalette = true;
+        if (type == "IDAT") {
+            if (dataEnded) return Fail(why, "invalid PNG file: its IDAT chunks are not together");
+            haveData = true;
+            z.next_in = const_cast<unsigned char*>(body);
+            z.avail_in = static_cast<uInt>(length);
+            while (z.avail_in > 0 && !streamEnded) {
+                z.next_out = out;
+                z.avail_out = sizeof out;
+                const int r = inflate(&z, Z_NO_FLUSH);
+                if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)
+                    return Fail(why, std::string("corrupt PNG image data: ") +
+                                         (z.msg ? z.msg : "it cannot be inflated"));
+                if (!rows.Take(out, sizeof out - z.avail_out))
+                    return Fail(why, "corrupt PNG image data: a row has an unknown filter");
+                streamEnded = r == Z_STREAM_END;
+                if (r == Z_BUF_ERROR && z.avail_out != 0) break;
+            }
+        } else if (haveData) {
+            dataEnded = true;
+        }
+        offset += 12 + length;
+    }
+    if (colorType == 3 && !havePalette)
+        return Fail(why, "invalid PNG file: colour type 3 needs a PLTE chunk");
+    if (!haveData) return Fail(why, "invalid PNG file: expected an IDAT chunk");
+    // What the compressed stream still holds once the input is used up.
+    while (!streamEnded && !rows.Done()) {
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        const int r = inflate(&z, Z_SYNC_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END) break;
+        if (!rows.Take(out, sizeof out - z.avail_out))
+            return Fail(why, "corrupt PNG image data: a row has an unknown filter");
+        streamEnded = r == Z_STREAM_END;
+        if (z.avail_out != 0 && r != Z_STREAM_END) break;
+    }
+    if (!rows.Done()) return Fail(why, "truncated PNG image data: rows are missing");
+    return true;
 }
 
 std::optional<float> ReadAudioLength(std::string_view bytes, std::string* why) {
