@@ -54,9 +54,9 @@ bool ValidPngDepth(uint64_t colorType, uint64_t bitDepth) {
     }
 }
 
-std::optional<float> ReadWavLength(std::string_view bytes, std::string* why) {
+std::optional<AudioFormat> ReadWavLength(std::string_view bytes, std::string* why) {
     if (!Has(bytes, 0, 12) || bytes.substr(8, 4) != "WAVE") {
-        return Refuse<float>(why, "not a WAV file: expected 'WAVE' after 'RIFF'");
+        return Refuse<AudioFormat>(why, "not a WAV file: expected 'WAVE' after 'RIFF'");
     }
     bool haveFormat = false, haveData = false;
     uint64_t format = 0, channels = 0, sampleRate = 0, byteRate = 0, blockAlign = 0;
@@ -68,14 +68,15 @@ std::optional<float> ReadWavLength(std::string_view bytes, std::string* why) {
         offset += 8;
         if (!Has(bytes, offset, size)) {
             if (id == "data") {
-                return Refuse<float>(
+                return Refuse<AudioFormat>(
                     why, "truncated WAV file: the data chunk holds " + std::to_string(size) +
                              " bytes, " + std::to_string(bytes.size() - offset) + " are present");
             }
-            return Refuse<float>(why, "truncated WAV file: a chunk runs past the end");
+            return Refuse<AudioFormat>(why, "truncated WAV file: a chunk runs past the end");
         }
         if (id == "fmt ") {
-            if (size < 16) return Refuse<float>(why, "invalid WAV file: the fmt chunk is short");
+            if (size < 16)
+                return Refuse<AudioFormat>(why, "invalid WAV file: the fmt chunk is short");
             format = Little(bytes, offset, 2);
             channels = Little(bytes, offset + 2, 2);
             sampleRate = Little(bytes, offset + 4, 4);
@@ -88,34 +89,38 @@ std::optional<float> ReadWavLength(std::string_view bytes, std::string* why) {
         }
         offset += size + (size & 1);  // chunks are padded to an even size
     }
-    if (!haveFormat) return Refuse<float>(why, "invalid WAV file: expected a fmt chunk");
-    if (!haveData) return Refuse<float>(why, "invalid WAV file: expected a data chunk");
+    if (!haveFormat) return Refuse<AudioFormat>(why, "invalid WAV file: expected a fmt chunk");
+    if (!haveData) return Refuse<AudioFormat>(why, "invalid WAV file: expected a data chunk");
     if (channels == 0 || sampleRate == 0) {
-        return Refuse<float>(why, "invalid WAV file: no channels or a sample rate of 0");
+        return Refuse<AudioFormat>(why, "invalid WAV file: no channels or a sample rate of 0");
     }
     constexpr uint64_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
     if (format == kPcm || format == kFloat || format == kExtensible) {
-        if (blockAlign == 0) return Refuse<float>(why, "invalid WAV file: a block size of 0");
+        if (blockAlign == 0) return Refuse<AudioFormat>(why, "invalid WAV file: a block size of 0");
         const uint64_t frames = dataSize / blockAlign;
-        return static_cast<float>(static_cast<double>(frames) / static_cast<double>(sampleRate));
+        return AudioFormat{
+            static_cast<float>(static_cast<double>(frames) / static_cast<double>(sampleRate)),
+            sampleRate, channels};
     }
     // Compressed formats: the average byte rate gives the length.
-    if (byteRate == 0) return Refuse<float>(why, "invalid WAV file: a byte rate of 0");
-    return static_cast<float>(static_cast<double>(dataSize) / static_cast<double>(byteRate));
+    if (byteRate == 0) return Refuse<AudioFormat>(why, "invalid WAV file: a byte rate of 0");
+    return AudioFormat{
+        static_cast<float>(static_cast<double>(dataSize) / static_cast<double>(byteRate)),
+        sampleRate, channels};
 }
 
 // Ogg Vorbis: the first page holds the identification header (with the sample rate); the
 // granule position of the stream's last page is its length in samples (0 on header pages).
-std::optional<float> ReadOggLength(std::string_view bytes, std::string* why) {
+std::optional<AudioFormat> ReadOggLength(std::string_view bytes, std::string* why) {
     constexpr uint64_t kNoGranule = ~uint64_t{0};  // no packet ends on the page
     bool first = true;
-    uint64_t serial = 0, sampleRate = 0;
+    uint64_t serial = 0, sampleRate = 0, channels = 0;
     bool haveGranule = false;
     uint64_t granule = 0;
     uint64_t offset = 0;
     while (offset < bytes.size()) {
         auto refuseAt = [&](const char* reason) {
-            return Refuse<float>(why, reason + (" at byte " + std::to_string(offset)));
+            return Refuse<AudioFormat>(why, reason + (" at byte " + std::to_string(offset)));
         };
         if (Has(bytes, offset, 4) && bytes.substr(offset, 4) != "OggS") {
             return refuseAt("invalid Ogg file: expected a page");
@@ -141,17 +146,19 @@ std::optional<float> ReadOggLength(std::string_view bytes, std::string* why) {
         }
         if (first) {
             if (bytes.substr(body, 8) == "OpusHead") {
-                return Refuse<float>(why, "unsupported Ogg file: Opus, expected Vorbis");
+                return Refuse<AudioFormat>(why, "unsupported Ogg file: Opus, expected Vorbis");
             }
             if (bodySize < 30 || bytes.substr(body, 7) != "\x01vorbis") {
-                return Refuse<float>(why, "invalid Ogg file: expected a Vorbis header first");
+                return Refuse<AudioFormat>(why, "invalid Ogg file: expected a Vorbis header first");
             }
             if (Little(bytes, body + 7, 4) != 0) {
-                return Refuse<float>(why, "unsupported Vorbis version");
+                return Refuse<AudioFormat>(why, "unsupported Vorbis version");
             }
             sampleRate = Little(bytes, body + 12, 4);
+            channels = Byte(bytes, body + 11);
             if (Byte(bytes, body + 11) == 0 || sampleRate == 0) {
-                return Refuse<float>(why, "invalid Vorbis header: no channels or a rate of 0");
+                return Refuse<AudioFormat>(why,
+                                           "invalid Vorbis header: no channels or a rate of 0");
             }
             serial = pageSerial;
             first = false;
@@ -162,12 +169,14 @@ std::optional<float> ReadOggLength(std::string_view bytes, std::string* why) {
         offset = body + bodySize;
     }
     if (!haveGranule) {
-        return Refuse<float>(why, "invalid Ogg file: expected more pages after the header");
+        return Refuse<AudioFormat>(why, "invalid Ogg file: expected more pages after the header");
     }
     if (granule > static_cast<uint64_t>(INT64_MAX)) {
-        return Refuse<float>(why, "invalid Ogg file: a negative granule position");
+        return Refuse<AudioFormat>(why, "invalid Ogg file: a negative granule position");
     }
-    return static_cast<float>(static_cast<double>(granule) / static_cast<double>(sampleRate));
+    return AudioFormat{
+        static_cast<float>(static_cast<double>(granule) / static_cast<double>(sampleRate)),
+        sampleRate, channels};
 }
 
 }  // namespace
@@ -338,10 +347,17 @@ bool VerifyPngData(std::string_view bytes, std::string* why) {
     return true;
 }
 
-std::optional<float> ReadAudioLength(std::string_view bytes, std::string* why) {
+std::optional<AudioFormat> ReadAudioFormat(std::string_view bytes, std::string* why) {
     if (bytes.substr(0, 4) == "RIFF") return ReadWavLength(bytes, why);
     if (bytes.substr(0, 4) == "OggS") return ReadOggLength(bytes, why);
-    return Refuse<float>(why, "not a WAV or OGG file: expected 'RIFF' or 'OggS' at the start");
+    return Refuse<AudioFormat>(why,
+                               "not a WAV or OGG file: expected 'RIFF' or 'OggS' at the start");
+}
+
+std::optional<float> ReadAudioLength(std::string_view bytes, std::string* why) {
+    const auto format = ReadAudioFormat(bytes, why);
+    if (!format) return std::nullopt;
+    return format->length;
 }
 
 }  // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@ std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes, std::stri
 // colour type needs one, and compressed image data that inflates to every row of every
 // pass, each with a known filter. False with the reason in *why otherwise.
 bool VerifyPngData(std::string_view bytes, std::string* why);
+
+// What the header of a WAV (RIFF/WAVE) or Ogg Vorbis sound says of it.
+struct AudioFormat {
+    float length = 0;  // seconds
+    uint64_t sampleRate = 0;
+    uint64_t channels = 0;
+};
+std::optional<AudioFormat> ReadAudioFormat(std::string_view bytes, std::string* why);
 
 // Length in seconds of a WAV (RIFF/WAVE) or Ogg Vorbis sound.
 std::optional<float> ReadAudioLength(std::string_view bytes, std::string* why);

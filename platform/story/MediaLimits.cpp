@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/story/MediaHeaders.h"
+#include "platform/story/StoryLoader.h"
 
 namespace Platform {
 
@@ -16,6 +17,43 @@ std::string ImageSizeProblem(uint64_t width, uint64_t height) {
         return "an image of " + size + " is too large: at most " + std::to_string(kMaxImagePixels) +
                " pixels in all (4096 x 4096)";
     return {};
+}
+
+std::string ClipFormatProblem(uint64_t sampleRate, uint64_t channels, double seconds) {
+    if (sampleRate < kMinClipRate || sampleRate > kMaxClipRate)
+        return "a sample rate of " + std::to_string(sampleRate) + " Hz: expected " +
+               std::to_string(kMinClipRate) + " to " + std::to_string(kMaxClipRate) + " Hz";
+    if (channels < 1 || channels > kMaxClipChannels)
+        return std::to_string(channels) + " channels: expected 1 to " +
+               std::to_string(kMaxClipChannels);
+    if (!(seconds * 48000.0 * 4.0 <= static_cast<double>(kMaxDecodedClipBytes)))
+        return "a length of " + std::to_string(static_cast<long long>(seconds)) +
+               " seconds: expected at most " + std::to_string(kMaxDecodedClipBytes / (48000 * 4)) +
+               " seconds";
+    return {};
+}
+
+bool DecodableClip(const std::filesystem::path& path, std::string* why) {
+    std::error_code error;
+    const uint64_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxAudioFileBytes) {
+        if (why) *why = error ? "cannot be read" : "the file is larger than 64 MiB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        if (why) *why = "cannot be read";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    const auto format = ReadAudioFormat(bytes, why);
+    if (!format) return false;
+    const std::string problem =
+        ClipFormatProblem(format->sampleRate, format->channels, format->length);
+    if (!problem.empty() && why) *why = problem;
+    return problem.empty();
 }
 
 std::optional<std::pair<int, int>> DecodableImageSize(const std::filesystem::path& path,

@@ -16,6 +16,21 @@ inline constexpr uint64_t kMaxImageFileBytes = 64u * 1024 * 1024;  // the PNG fi
 // Decoded sprites the renderer holds at once; past it, images not drawn lately are let go.
 inline constexpr uint64_t kMaxDecodedImageBytes = 512u * 1024 * 1024;
 
+// What a sound clip may ask of the mixer, which resamples every clip to its own rate and
+// decodes it whole: rates and channel counts it plays sensibly, and a bound on the decoded
+// size (the clip's length at 48000 Hz, 16-bit stereo: about 23 minutes).
+inline constexpr uint64_t kMinClipRate = 8000;
+inline constexpr uint64_t kMaxClipRate = 192000;
+inline constexpr uint64_t kMaxClipChannels = 8;
+inline constexpr uint64_t kMaxDecodedClipBytes = 256u * 1024 * 1024;
+
+// Why a clip of this rate, channel count and length may not be decoded, or empty.
+std::string ClipFormatProblem(uint64_t sampleRate, uint64_t channels, double seconds);
+
+// Reads the WAV or Ogg file at path (at most the story's audio file limit) and holds it to
+// the clip limits: true, or false with the reason in *why.
+bool DecodableClip(const std::filesystem::path& path, std::string* why);
+
 // Why an image of this size may not be decoded ("... 23200 x 23200 pixels ..."), or empty.
 std::string ImageSizeProblem(uint64_t width, uint64_t height);
 

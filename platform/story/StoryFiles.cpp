@@ -1071,18 +1071,24 @@ AudioClipPtr Session::ClipOf(const Json& v, const std::string& file, const Where
         if (entry.error.empty()) {
             auto bytes = ReadBytes(located, kMaxAudioFileBytes);
             std::string why;
-            auto length = bytes ? ReadAudioLength(*bytes, &why) : std::nullopt;
+            auto format = bytes ? ReadAudioFormat(*bytes, &why) : std::nullopt;
+            const std::string unplayable =
+                format ? ClipFormatProblem(format->sampleRate, format->channels, format->length)
+                       : std::string();
             if (!bytes) {
                 entry.error = "file " + Quoted(*path) + " cannot be read";
-            } else if (!length) {
+            } else if (!format) {
                 entry.error =
                     "expected a WAV or Ogg Vorbis sound, found " + Quoted(*path) + ": " + why;
+            } else if (!unplayable.empty()) {
+                entry.error = "expected a sound the mixer can play, found " + Quoted(*path) +
+                              " with " + unplayable;
             } else {
                 auto clip = std::make_shared<AudioClip>();
                 clip->path = *path;
                 clip->name = fs::path(*path).filename().string();
                 clip->absolutePath = located.string();
-                clip->length = *length;
+                clip->length = format->length;
                 entry.value = std::move(clip);
             }
         }

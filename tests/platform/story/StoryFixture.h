@@ -49,7 +49,7 @@ inline std::string PngBytes(uint32_t width, uint32_t height, uint8_t fill = 0x80
     return b;
 }
 
-// A mono 8-bit PCM WAV of `samples` samples at 1000 Hz.
+// A mono 8-bit PCM WAV of `samples` samples at 8000 Hz.
 inline std::string WavBytes(uint32_t samples) {
     std::string b;
     auto le = [&](uint32_t v, int n) {
@@ -61,8 +61,8 @@ inline std::string WavBytes(uint32_t samples) {
     le(16, 4);
     le(1, 2);     // PCM
     le(1, 2);     // mono
-    le(1000, 4);  // sample rate
-    le(1000, 4);  // byte rate
+    le(8000, 4);  // sample rate
+    le(8000, 4);  // byte rate
     le(1, 2);     // block size
     le(8, 2);     // bits
     b += "data";
