@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/media/Resources.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace App {
@@ -422,7 +423,10 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
                                                      : TTF_WRAPPED_ALIGN_RIGHT);
     ++rasterizations_;
     const SDL_Color white{255, 255, 255, 255};
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font->font, slot->text.c_str(), white,
+    // Held to the label limits: a text set at run time (typed, built by a component) may pass
+    // what the story was checked for, and the rasteriser's cost grows faster than its length.
+    const std::string drawn(Platform::TextWithinLimits(slot->text));
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font->font, drawn.c_str(), white,
                                                         static_cast<Uint32>(wrap))) {
         slot->texture = SDL_CreateTextureFromSurface(renderer_, s);
         slot->width = s->w;

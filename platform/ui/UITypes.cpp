@@ -49,7 +49,8 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Field(&Text::color, "color")
         .Field(&Text::font, "font")
         .Field(&Text::alignment, "alignment")
-        .Field(&Text::raycastTarget, "raycastTarget");
+        .Field(&Text::raycastTarget, "raycastTarget")
+        .Check(&Text::CheckScene);
 
     registry.Component<Image>("Image")
         .Menu("UI/Image")

@@ -372,6 +372,25 @@ std::vector<Case> Cases() {
          "scenes/main.json",
          kW + "/clip",
          "with a length of 2000 seconds: expected at most 1398 seconds"},
+        {"LabelTooLong",
+         {{"scenes/main.json",
+           Scene(R"([ { "name": "L", "components": [ { "type": "Text", "text": ")" +
+                 std::string(5001, 'x') + R"(" } ] } ])")}},
+         "scenes/main.json",
+         "/objects/0/components/0/text",
+         "a label of 5001 characters: expected at most 5000"},
+        {"LabelOfTooManyLines",
+         {{"scenes/main.json",
+           Scene(R"([ { "name": "L", "components": [ { "type": "Text", "text": ")" +
+                 [] {
+                     std::string t;
+                     for (int i = 0; i < 200; ++i) t += "a\\n";
+                     return t;
+                 }() +
+                 R"(" } ] } ])")}},
+         "scenes/main.json",
+         "/objects/0/components/0/text",
+         "a label of 201 lines: expected at most 200"},
         {"NotASound",
          {{"scenes/main.json", WidgetScene(R"("clip": "audio/x.wav")")},
           {"audio/x.wav", "RIFF...."}},
