@@ -33,6 +33,25 @@ std::string ClipFormatProblem(uint64_t sampleRate, uint64_t channels, double sec
     return {};
 }
 
+std::string ImageBytesProblem(std::string_view bytes) {
+    std::string why;
+    const auto size = ReadPngSize(bytes, &why);
+    if (!size) return why;
+    why = ImageSizeProblem(static_cast<uint64_t>(size->first), static_cast<uint64_t>(size->second));
+    if (!why.empty()) return why;
+    if (bytes.size() > kMaxImageFileBytes) return "the file is larger than 64 MiB";
+    if (!VerifyPngData(bytes, &why)) return why;
+    return {};
+}
+
+std::string ClipBytesProblem(std::string_view bytes) {
+    std::string why;
+    if (bytes.size() > kMaxAudioFileBytes) return "the file is larger than 64 MiB";
+    const auto format = ReadAudioFormat(bytes, &why);
+    if (!format) return why;
+    return ClipFormatProblem(format->sampleRate, format->channels, format->length);
+}
+
 bool DecodableClip(const std::filesystem::path& path, std::string* why) {
     std::error_code error;
     const uint64_t size = std::filesystem::file_size(path, error);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Platform {
@@ -33,6 +34,11 @@ bool DecodableClip(const std::filesystem::path& path, std::string* why);
 
 // Why an image of this size may not be decoded ("... 23200 x 23200 pixels ..."), or empty.
 std::string ImageSizeProblem(uint64_t width, uint64_t height);
+
+// The bytes of a PNG or a sound file held as `check` holds the story's files: empty when they
+// may be decoded, else why not.
+std::string ImageBytesProblem(std::string_view bytes);
+std::string ClipBytesProblem(std::string_view bytes);
 
 // Reads the header of the PNG file at path and holds it to the limits: its width and height,
 // or nothing with the reason in *why.
