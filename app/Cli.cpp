@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -57,19 +58,25 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     CLI::App* checkCmd = app.add_subcommand("check", "Load a whole story and report its problems");
     checkCmd->add_option("STORY", checkStory, "The story folder")->required();
 
-    std::filesystem::path playStory;
+    PlayRequest play;
     CLI::App* playCmd = app.add_subcommand("play", "Play a story in a window");
-    playCmd->add_option("STORY", playStory, "The story folder (default: the bundled demo)");
+    playCmd->add_option("STORY", play.story, "The story folder (default: the bundled demo)");
+    playCmd->add_option("--record", play.record, "Write the session as an input script");
+    playCmd->add_option("--trace", play.trace, "Write the trace to this file");
+    playCmd->add_flag("--watch", play.watch, "Reload the story when one of its files changes");
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
-    std::string shotAtText;
+    std::vector<std::string> shotAtTexts;
     CLI::App* shotCmd = app.add_subcommand("shot", "Render one frame of a story to a PNG file");
     shotCmd->add_option("STORY", shotStory, "The story folder")->required();
-    shotCmd->add_option("--scene", shotScene, "The scene to start from")->required();
+    shotCmd->add_option("--scene", shotScene, "The scene to start from (default: the first)");
     shotCmd->add_option("--input", shotInput, "Input script");
-    shotCmd->add_option("--at", shotAtText, "Simulated time of the frame")->required();
-    shotCmd->add_option("-o", shotOutput, "The PNG file to write")->required();
+    shotCmd->add_option("--at", shotAtTexts, "Simulated time of a frame (repeat for several)")
+        ->required()
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
 
     try {
         app.parse(argc, argv);
@@ -83,19 +90,24 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
 
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
-    if (playCmd->parsed()) return PlayStory(playStory, out, err);
+    if (playCmd->parsed()) return PlayStory(play, out, err);
     if (shotCmd->parsed()) {
         // A headless run up to --at, its last frame written as a PNG.
-        double shotAt = 0;
-        if (!ParseSeconds(shotAtText, shotAt)) {
-            Report(err, "--at",
-                   "expected seconds (a number, 0 or more), found '" + shotAtText + "'");
-            return kExitBadInput;
+        // Finite seconds only: `nan` would never be reached, a negative time never played.
+        std::vector<double> shotAt;
+        for (const std::string& text : shotAtTexts) {
+            double seconds = 0;
+            if (!ParseSeconds(text, seconds)) {
+                Report(err, "--at", "expected seconds (a number, 0 or more), found '" + text + "'");
+                return kExitBadInput;
+            }
+            shotAt.push_back(seconds);
         }
         RunOptions shot;
         shot.story = shotStory;
         shot.input = shotInput;
-        shot.until = shotAt;
+        shot.until = *std::max_element(shotAt.begin(), shotAt.end());
+        shot.shotTimes = shotAt;
         shot.scene = shotScene;
         shot.shot = shotOutput;
         return RunStory(shot, out, err);

@@ -237,12 +237,34 @@ class LineParser {
     LineParser(std::string_view content, const Platform::TypeRegistry* registry)
         : reader_(content), registry_(registry) {}
 
-    bool Parse(ScriptCommand& cmd, std::string& error) {
+    // Parses one line. `frames` and `clock` lines fill `script` and leave `isCommand` false;
+    // every other good line fills `cmd`.
+    bool Parse(ScriptCommand& cmd, InputScript& script, bool& isCommand, std::string& error) {
+        isCommand = false;
         Token t;
-        if (!Read(t)) return Fail(error, "expected 'at T COMMAND ...', found an empty command");
-        if (t.quoted || t.text != "at")
-            return Fail(error, "expected 'at T COMMAND ...', found " + Quote(t.text));
-        if (!Read(t)) return Fail(error, "expected a time in seconds after 'at'");
+        if (!Read(t) || t.quoted || !IsLineStart(t.text)) {
+            const std::string found = failed_ ? std::string() : t.text;
+            if (failed_) return Fail(error, error_);
+            return Fail(error,
+                        "expected 'at T COMMAND ...', 'after SECONDS COMMAND ...' or "
+                        "'wait CONDITION', found " +
+                            (found.empty() ? std::string("an empty command") : Quote(found)));
+        }
+        if (t.text == "frames") return ParseFrames(script, error);
+        if (t.text == "clock") return ParseClock(script, error);
+        isCommand = true;
+        if (t.text == "wait") {
+            cmd.timing = Timing::Wait;
+            cmd.kind = CommandKind::Wait;
+            if (!ParseWait(cmd.wait)) return Fail(error, error_);
+            return true;
+        }
+        const bool after = t.text == "after";
+        cmd.timing = after ? Timing::After : Timing::At;
+        const std::string word = t.text;
+        if (!Read(t))
+            return Fail(error,
+                        failed_ ? error_ : "expected a time in seconds after '" + word + "'");
         if (t.quoted || !ParseDouble(t.text, cmd.time) || cmd.time < 0)
             return Fail(error,
                         "expected a time in seconds (a number, 0 or more), found " + Quote(t.text));
@@ -379,8 +401,158 @@ class LineParser {
             case CommandKind::Screenshot:
                 return Word("FILE", cmd.text);
             case CommandKind::Quit:
+            case CommandKind::Wait:
                 return true;
         }
+        return true;
+    }
+
+    static bool IsLineStart(std::string_view word) {
+        return word == "at" || word == "after" || word == "wait" || word == "frames" ||
+               word == "clock";
+    }
+
+    // `wait PATH STATE [timeout SECONDS]` or `wait trace KIND PATTERN [timeout SECONDS]`.
+    bool ParseWait(WaitCondition& w) {
+        static constexpr CommandSpec kPathWait{
+            "wait", CommandKind::Wait, "wait PATH active|inactive|exists|gone [timeout SECONDS]"};
+        static constexpr CommandSpec kTraceWait{"wait", CommandKind::Wait,
+                                                "wait trace KIND PATTERN [timeout SECONDS]"};
+        spec_ = &kPathWait;
+        Token first;
+        if (!Read(first)) return failed_ ? false : Missing("CONDITION");
+        if (!first.quoted && first.text == "trace") {
+            spec_ = &kTraceWait;
+            w.kind = WaitCondition::Kind::Trace;
+            if (!Word("KIND", w.traceKind)) return false;
+            const std::string_view rest = reader_.Rest();
+            // The pattern: one quoted string, or the rest of the line as written, less a
+            // trailing `timeout SECONDS`.
+            if (!rest.empty() && rest.front() == '"') {
+                Token t;
+                if (!Read(t)) return failed_ ? false : Missing("PATTERN");
+                w.pattern = std::move(t.text);
+                if (!Timeout(w)) return false;
+            } else {
+                std::string_view pattern = rest;
+                const size_t lastBlank = LastBlank(pattern);
+                if (lastBlank != std::string_view::npos) {
+                    std::string_view head = Trimmed(pattern.substr(0, lastBlank));
+                    const size_t wordBlank = LastBlank(head);
+                    const std::string_view word =
+                        wordBlank == std::string_view::npos ? head : head.substr(wordBlank + 1);
+                    if (word == "timeout") {
+                        if (!Seconds(pattern.substr(lastBlank + 1), w.timeout)) return false;
+                        pattern = wordBlank == std::string_view::npos
+                                      ? std::string_view()
+                                      : Trimmed(head.substr(0, wordBlank));
+                    }
+                }
+                w.pattern.assign(pattern);
+            }
+            if (w.pattern.empty()) return Missing("PATTERN");
+            try {
+                w.regex = std::make_shared<const std::regex>(w.pattern, std::regex::ECMAScript);
+            } catch (const std::regex_error& e) {
+                return SetError("'" + std::string(spec_->usage) + "': PATTERN " + Quote(w.pattern) +
+                                " is not a regular expression (" + e.what() + ")");
+            }
+            return true;
+        }
+        if (first.text.empty())
+            return SetError("'" + std::string(spec_->usage) + "': PATH is empty");
+        w.path = std::move(first.text);
+        std::string state;
+        if (!Word("STATE", state)) return false;
+        static const std::vector<std::string> kStates = {"active", "inactive", "exists", "gone"};
+        if (state == "active")
+            w.kind = WaitCondition::Kind::Active;
+        else if (state == "inactive")
+            w.kind = WaitCondition::Kind::Inactive;
+        else if (state == "exists")
+            w.kind = WaitCondition::Kind::Exists;
+        else if (state == "gone")
+            w.kind = WaitCondition::Kind::Gone;
+        else {
+            std::string message =
+                "'" + std::string(spec_->usage) + "': unknown state " + Quote(state);
+            const std::string near = Platform::NearestName(state, kStates);
+            if (!near.empty()) message += " (did you mean " + Quote(near) + "?)";
+            return SetError(message);
+        }
+        return Timeout(w);
+    }
+
+    // An optional `timeout SECONDS` ending the line.
+    bool Timeout(WaitCondition& w) {
+        Token t;
+        if (!Read(t)) return !failed_;
+        if (t.quoted || t.text != "timeout")
+            return SetError("'" + std::string(spec_->usage) + "': unexpected argument " +
+                            Quote(t.text));
+        if (!Read(t)) return failed_ ? false : Missing("SECONDS");
+        if (!Seconds(t.text, w.timeout)) return false;
+        if (Read(t))
+            return SetError("'" + std::string(spec_->usage) + "': unexpected argument " +
+                            Quote(t.text));
+        return !failed_;
+    }
+
+    bool Seconds(std::string_view text, double& out) {
+        if (!ParseDouble(text, out) || out <= 0)
+            return SetError("'" + std::string(spec_->usage) +
+                            "': the timeout must be a number of seconds above 0, found " +
+                            Quote(text));
+        return true;
+    }
+
+    static size_t LastBlank(std::string_view s) {
+        for (size_t i = s.size(); i > 0; --i)
+            if (IsBlank(s[i - 1])) return i - 1;
+        return std::string_view::npos;
+    }
+    static std::string_view Trimmed(std::string_view s) {
+        while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+        while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+        return s;
+    }
+
+    // `frames DT...`: delta times of the next frames, each above 0.
+    bool ParseFrames(InputScript& script, std::string& error) {
+        Token t;
+        size_t count = 0;
+        while (Read(t)) {
+            double dt = 0;
+            if (t.quoted || !ParseDouble(t.text, dt) || dt <= 0)
+                return Fail(error,
+                            "'frames DT...': a frame's delta time must be a number of "
+                            "seconds above 0, found " +
+                                Quote(t.text));
+            script.frames.push_back(dt);
+            ++count;
+        }
+        if (failed_) return Fail(error, error_);
+        if (count == 0) return Fail(error, "'frames DT...': DT is missing");
+        return true;
+    }
+
+    // `clock YYYY-MM-DDTHH:MM:SS`: the local date and time at time 0.
+    bool ParseClock(InputScript& script, std::string& error) {
+        Token t, extra;
+        if (!Read(t))
+            return Fail(error,
+                        failed_ ? error_ : "'clock YYYY-MM-DDTHH:MM:SS': the date is missing");
+        const std::optional<Platform::LocalDateTime> clock = Platform::ParseDateTime(t.text);
+        if (!clock)
+            return Fail(error,
+                        "'clock YYYY-MM-DDTHH:MM:SS': expected a local date and time, found " +
+                            Quote(t.text));
+        if (Read(extra))
+            return Fail(error,
+                        "'clock YYYY-MM-DDTHH:MM:SS': unexpected argument " + Quote(extra.text));
+        if (failed_) return Fail(error, error_);
+        if (script.clock) return Fail(error, "a second 'clock' line (the script has one already)");
+        script.clock = clock;
         return true;
     }
 
@@ -442,14 +614,43 @@ Problem LineProblem(const std::string& file, int line, std::string message) {
 }  // namespace
 
 const char* CommandName(CommandKind kind) {
-    return SpecOf(kind).name;
+    return kind == CommandKind::Wait ? "wait" : SpecOf(kind).name;
+}
+
+std::string WaitCondition::Describe() const {
+    switch (kind) {
+        case Kind::Active:
+            return path + " active";
+        case Kind::Inactive:
+            return path + " inactive";
+        case Kind::Exists:
+            return path + " exists";
+        case Kind::Gone:
+            return path + " gone";
+        case Kind::Trace:
+            return "trace " + traceKind + " " + pattern;
+    }
+    return path;
 }
 
 double InputScript::EndTime() const {
-    double end = 0;
-    for (const ScriptCommand& c : commands)
-        end = std::max(end, c.time + (c.kind == CommandKind::Drag ? c.seconds : 0.0));
+    // A line's earliest moment: its time (at), the previous line's plus its seconds
+    // (after), the previous line's (wait).
+    double moment = 0, end = 0;
+    for (const ScriptCommand& c : commands) {
+        if (c.timing == Timing::At)
+            moment = std::max(moment, c.time);
+        else if (c.timing == Timing::After)
+            moment += c.time;
+        end = std::max(end, moment + (c.kind == CommandKind::Drag ? c.seconds : 0.0));
+    }
     return end;
+}
+
+bool InputScript::HasWaits() const {
+    for (const ScriptCommand& c : commands)
+        if (c.timing == Timing::Wait) return true;
+    return false;
 }
 
 const OperationInfo* ChooseOverload(const TypeInfo& type, std::string_view operation,
@@ -482,8 +683,9 @@ const OperationInfo* ChooseOverload(const TypeInfo& type, std::string_view opera
 ScriptParse ParseInputScript(std::string_view text, const std::string& fileName,
                              const Platform::TypeRegistry* registry) {
     ScriptParse result;
+    result.script.file = fileName;
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    double previousTime = 0;
+    double earliest = 0;  // the earliest moment of the previous line
     int lineNumber = 0;
     size_t start = 0;
     while (start < text.size()) {
@@ -500,21 +702,29 @@ ScriptParse ParseInputScript(std::string_view text, const std::string& fileName,
         ScriptCommand cmd;
         cmd.line = lineNumber;
         std::string error;
+        bool isCommand = false;
         LineParser parser(line, registry);
-        if (!parser.Parse(cmd, error)) {
+        if (!parser.Parse(cmd, result.script, isCommand, error)) {
             result.problems.push_back(LineProblem(fileName, lineNumber, std::move(error)));
-            if (parser.TimeRead()) previousTime = std::max(previousTime, cmd.time);
+            // Times of bad lines still order the script.
+            if (parser.TimeRead())
+                earliest =
+                    cmd.timing == Timing::At ? std::max(earliest, cmd.time) : earliest + cmd.time;
             continue;
         }
-        if (cmd.time < previousTime) {
+        if (!isCommand) continue;
+        if (cmd.timing == Timing::At && cmd.time < earliest) {
             result.problems.push_back(LineProblem(fileName, lineNumber,
                                                   "time " + Platform::FormatNumber(cmd.time) +
                                                       " is before the previous command's time " +
-                                                      Platform::FormatNumber(previousTime) +
+                                                      Platform::FormatNumber(earliest) +
                                                       " (times never decrease)"));
             continue;
         }
-        previousTime = cmd.time;
+        if (cmd.timing == Timing::At)
+            earliest = cmd.time;
+        else if (cmd.timing == Timing::After)
+            earliest += cmd.time;
         result.script.commands.push_back(std::move(cmd));
     }
     return result;

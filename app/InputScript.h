@@ -1,12 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Value.h"
+#include "platform/services/LocalDateTime.h"
 #include "platform/story/StoryLoader.h"
 
 namespace Platform {
@@ -32,6 +36,24 @@ enum class CommandKind {
     Inspect,
     Screenshot,
     Quit,
+    Wait,  // a `wait CONDITION` line
+};
+
+// When a line acts: `at T` (T seconds of simulated time), `after S` (S seconds after the
+// moment of the previous line) or `wait` (once its condition holds).
+enum class Timing { At, After, Wait };
+
+// What a `wait` line waits for.
+struct WaitCondition {
+    enum class Kind { Active, Inactive, Exists, Gone, Trace };
+    Kind kind = Kind::Exists;
+    std::string path;       // the object's PATH
+    std::string traceKind;  // trace: the kind of line (log, error, scene, ...)
+    std::string pattern;    // trace: the regular expression, as written
+    std::shared_ptr<const std::regex> regex;
+    double timeout = 30;  // seconds
+    // "Canvas/Menu active", "trace scene show Chapter-1": as the line wrote it.
+    std::string Describe() const;
 };
 
 const char* CommandName(CommandKind kind);
@@ -50,7 +72,8 @@ struct CallArgument {
 // One line of an input script, parsed.
 struct ScriptCommand {
     int line = 0;
-    double time = 0;
+    Timing timing = Timing::At;
+    double time = 0;  // at: the time; after: the seconds after the previous line
     CommandKind kind = CommandKind::Quit;
     Platform::Vec2 from;              // tap, press, move, drag start, tilt
     Platform::Vec2 to;                // drag end
@@ -61,12 +84,23 @@ struct ScriptCommand {
     std::string text;                 // type: the text; screenshot: the file
     std::string typeName, operation;  // call
     CallArgument argument;            // call
+    WaitCondition wait;               // wait
 };
 
 struct InputScript {
+    std::string file;  // where it was read from, for messages
     std::vector<ScriptCommand> commands;
+    // `frames` lines: the delta time of each frame in order (a recorded session); the run
+    // then plays exactly these frames. Empty: frames of 1/fps.
+    std::vector<double> frames;
+    // A `clock` line: the local date and time at time 0.
+    std::optional<Platform::LocalDateTime> clock;
+
     // When the last command's effect ends (a drag ends SECONDS after it starts); 0 when empty.
+    // With `after` and `wait` lines, the earliest that can be.
     double EndTime() const;
+    // Whether some line's moment depends on the run (a wait, or an `after` following one).
+    bool HasWaits() const;
 };
 
 struct ScriptParse {

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <limits>
 #include <ostream>
 
 #include "app/AllTypes.h"
 #include "app/Inspect.h"
+#include "app/Shots.h"
+#include "app/Watch.h"
 #include "app/render/FileOutput.h"
 #include "app/render/OffscreenRenderer.h"
 #include "app/render/Play.h"
@@ -85,8 +89,8 @@ int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostre
     return kExitOk;
 }
 
-int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path folder = story.empty() ? BundledStory() : story;
+int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path folder = request.story.empty() ? BundledStory() : request.story;
     if (folder.empty()) {
         err << CommandLineProblem("play", "no bundled story found: name a STORY").Format() << '\n';
         return kExitBadInput;
@@ -95,9 +99,53 @@ int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostrea
     RegisterAllTypes(registry);
     const StoryLoad load = Load(folder, registry, err);
     if (load.HasErrors() || !load.story) return kExitBadInput;
+    // Both files are checked through their close, as every file the program writes.
+    FileOutputBuffer traceBuffer, recordBuffer;
+    std::ostream traceFile(&traceBuffer), recordFile(&recordBuffer);
     PlayOptions options;
     options.trace = &out;
-    return PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
+    options.storyName = folder.string();
+    auto open = [&](std::ostream& file, const std::filesystem::path& path, const char* option) {
+        auto* buffer = static_cast<FileOutputBuffer*>(file.rdbuf());
+        if (buffer->Open(path.string())) return true;
+        err << CommandLineProblem(option, buffer->error()).Format() << '\n';
+        return false;
+    };
+    if (!request.trace.empty()) {
+        if (!open(traceFile, request.trace, "--trace")) return kExitBadInput;
+        options.trace = &traceFile;
+    }
+    if (!request.record.empty()) {
+        if (!open(recordFile, request.record, "--record")) return kExitBadInput;
+        options.record = &recordFile;
+    }
+    std::unique_ptr<StoryFiles> files;
+    if (request.watch) {
+        files = std::make_unique<StoryFiles>(StoryFolder(folder));
+        options.storyChanged = [&] { return files->Changed(); };
+        options.reload = [&](const std::string& session) {
+            SessionReplay replay =
+                ReplaySession(StoryFolder(folder), registry, session, options.scene, options.seed);
+            StoryReload r;
+            r.story = std::move(replay.story);
+            r.engine = std::move(replay.engine);
+            r.frames = replay.frames;
+            for (const Problem& p : replay.problems) r.problems += p.Format() + "\n";
+            return r;
+        };
+    }
+    int status = PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
+    traceFile.flush();
+    recordFile.flush();
+    if (!traceBuffer.Close()) {
+        err << CommandLineProblem("--trace", traceBuffer.error()).Format() << '\n';
+        status = kExitInternal;
+    }
+    if (!recordBuffer.Close()) {
+        err << CommandLineProblem("--record", recordBuffer.error()).Format() << '\n';
+        status = kExitInternal;
+    }
+    return status;
 }
 
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -144,41 +192,96 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     engine.trace().SetAnimatorTracing(options.traceAnimator);
     engine.SetFixedFrameClock(true);
     engine.random().Seed(options.seed);
-    if (options.clock) engine.app().SetClockStart(*options.clock);
+    if (options.clock)
+        engine.app().SetClockStart(*options.clock);
+    else if (script.script.clock)
+        engine.app().SetClockStart(*script.script.clock);
     load.story->Install(engine);
 
+    // A recorded session lists its frames' delta times: those frames are played, their
+    // times added up as the window did.
+    const std::vector<double>& frames = script.script.frames;
+    if (!frames.empty()) engine.SetFixedFrameClock(false);
     const double dt = 1.0 / options.fps;
     ScriptPlayer player(engine, script.script, options.fps);
     player.SetCanvas(load.story->canvas);
     player.Attach();
 
+    // Without --until: a second after the script's end, which with waits is known only once
+    // the script has played.
     double until = kDefaultRunSeconds;
+    const bool untilByScript = !options.until && !options.input.empty();
+    const bool untilKnown = !untilByScript || !script.script.HasWaits();
     if (options.until)
         until = *options.until;
+    else if (!frames.empty())
+        until = std::numeric_limits<double>::infinity();
     else if (!options.input.empty())
-        until = script.script.EndTime() + 1;
+        until = script.script.HasWaits() ? std::numeric_limits<double>::infinity()
+                                         : script.script.EndTime() + 1;
+
+    // `shot`: each picture is the last frame at or before its time.
+    std::vector<ShotFile> shots;
+    if (!options.shot.empty()) {
+        std::string error;
+        std::vector<double> times = options.shotTimes;
+        if (times.empty()) times.push_back(options.until.value_or(0));
+        std::filesystem::path folder = std::filesystem::absolute(StoryFolder(options.story));
+        if (folder.filename().empty() || folder.filename() == ".") folder = folder.parent_path();
+        if (!ShotFiles(times, options.shot, folder.filename().string(), &shots, &error)) {
+            err << CommandLineProblem("-o", error).Format() << '\n';
+            return kExitBadInput;
+        }
+    }
+    size_t nextShot = 0;
+    auto writeShots = [&](double beforeTime) {
+        for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
+             ++nextShot) {
+            std::string error;
+            if (!RenderFrameToPng(engine, load.story->canvas, shots[nextShot].file.string(),
+                                  &error)) {
+                err << CommandLineProblem("-o", error).Format() << '\n';
+                return false;
+            }
+        }
+        return true;
+    };
 
     engine.LoadSceneNow(scene);
     for (int64_t frame = 0;; ++frame) {
-        if (static_cast<double>(frame) * dt > until + kTimeTolerance) break;
-        engine.Frame(dt);
+        double frameDt = dt;
+        double frameTime = static_cast<double>(frame) * dt;
+        if (!frames.empty()) {
+            if (static_cast<size_t>(frame) >= frames.size()) break;
+            frameDt = frames[static_cast<size_t>(frame)];
+            frameTime = frame == 0 ? 0 : engine.time() + frameDt;
+        }
+        if (frameTime > until + kTimeTolerance) break;
+        engine.Frame(frameDt);
         player.EndFrame();
         if (player.QuitRequested()) break;
+        if (!player.Failure().empty()) {
+            engine.SetFrameStartHook(nullptr);
+            traceOut->flush();
+            err << player.Failure() << '\n';
+            return kExitInternal;
+        }
+        if (!untilKnown && frames.empty() && player.Finished())
+            until = std::min(until, player.EndMoment() + 1);
+        const size_t next = static_cast<size_t>(frame) + 1;
+        const double nextTime = frames.empty()         ? static_cast<double>(next) * dt
+                                : next < frames.size() ? engine.time() + frames[next]
+                                                       : std::numeric_limits<double>::infinity();
+        if (!writeShots(nextTime)) return kExitBadInput;
     }
     engine.SetFrameStartHook(nullptr);
+    if (!writeShots(std::numeric_limits<double>::infinity())) return kExitBadInput;
     int status = kExitOk;
     // A screenshot the script asked for that could not be written: the run went on, with
     // an error line in the trace at its frame, and ends as a failed output.
     for (const std::string& failure : player.ScreenshotFailures()) {
         err << CommandLineProblem("screenshot", failure).Format() << '\n';
         status = kExitBadInput;
-    }
-    if (!options.shot.empty()) {
-        std::string error;
-        if (!RenderFrameToPng(engine, load.story->canvas, options.shot.string(), &error)) {
-            err << CommandLineProblem("-o", error).Format() << '\n';
-            status = kExitBadInput;
-        }
     }
     traceOut->flush();
     std::string traceError;
@@ -207,12 +310,51 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const InputScript& script, double fps
     screenshots_.reserve(script.commands.size());
 }
 
+ScriptPlayer::~ScriptPlayer() {
+    if (observing_) engine_.trace().SetObserver(nullptr);
+}
+
 void ScriptPlayer::Attach() {
     engine_.SetFrameStartHook([this] { BeginFrame(); });
+    bool tracesWanted = false;
+    for (const ScriptCommand& c : script_.commands)
+        tracesWanted =
+            tracesWanted || (c.timing == Timing::Wait && c.wait.kind == WaitCondition::Kind::Trace);
+    if (!tracesWanted) return;
+    observing_ = true;
+    engine_.trace().SetObserver([this](const TraceLine& line) {
+        if (!waiting_ || traceSeen_ || next_ >= script_.commands.size()) return;
+        const WaitCondition& w = script_.commands[next_].wait;
+        if (w.kind == WaitCondition::Kind::Trace && line.kind == w.traceKind &&
+            std::regex_search(line.text, *w.regex)) {
+            traceSeen_ = true;
+            traceSeenAt_ = line.time;
+        }
+    });
 }
 
 bool ScriptPlayer::Finished() const {
     return next_ >= script_.commands.size() && releases_.empty() && drags_.empty();
+}
+
+bool ScriptPlayer::Holds(const WaitCondition& w, double* moment) const {
+    *moment = std::max(anchor_, previousFrame_);
+    switch (w.kind) {
+        case WaitCondition::Kind::Trace:
+            *moment = std::max(anchor_, traceSeenAt_);
+            return traceSeen_;
+        case WaitCondition::Kind::Exists:
+        case WaitCondition::Kind::Gone:
+            return (engine_.FindByPath(w.path) != nullptr) ==
+                   (w.kind == WaitCondition::Kind::Exists);
+        case WaitCondition::Kind::Active:
+        case WaitCondition::Kind::Inactive: {
+            const GameObject* o = engine_.FindByPath(w.path);
+            const bool active = o && o->ActiveInHierarchy();
+            return active == (w.kind == WaitCondition::Kind::Active);
+        }
+    }
+    return false;
 }
 
 void ScriptPlayer::BeginFrame() {
@@ -241,13 +383,49 @@ void ScriptPlayer::BeginFrame() {
         }
         ++i;
     }
-    while (next_ < script_.commands.size() &&
-           script_.commands[next_].time <= engine_.time() + kTimeTolerance)
-        Run(script_.commands[next_++]);
+    const double now = engine_.time();
+    while (failure_.empty() && next_ < script_.commands.size()) {
+        const ScriptCommand& c = script_.commands[next_];
+        if (c.timing == Timing::Wait) {
+            if (!waiting_) {
+                waiting_ = true;
+                waitStart_ = anchor_;
+                traceSeen_ = false;
+            }
+            double moment = 0;
+            if (!Holds(c.wait, &moment)) {
+                if (now + kTimeTolerance >= waitStart_ + c.wait.timeout) {
+                    const std::string what = "wait timed out after " +
+                                             FormatNumber(c.wait.timeout) + " s for " +
+                                             Quote(c.wait.Describe());
+                    engine_.LogError("input script line " + std::to_string(c.line) + ": " + what);
+                    Problem p;
+                    p.file = script_.file.empty() ? "input script" : script_.file;
+                    p.location = std::to_string(c.line) + ":1";
+                    p.message = what;
+                    failure_ = p.Format();
+                }
+                break;
+            }
+            waiting_ = false;
+            anchor_ = std::max(anchor_, moment);
+            end_ = std::max(end_, anchor_);
+            ++next_;
+            continue;
+        }
+        const double due = c.timing == Timing::At ? c.time : anchor_ + c.time;
+        if (due > now + kTimeTolerance) break;
+        anchor_ = std::max(anchor_, due);
+        end_ = std::max(end_, anchor_ + (c.kind == CommandKind::Drag ? c.seconds : 0.0));
+        Run(script_.commands[next_]);
+        ++next_;
+    }
+    previousFrame_ = now;
 }
 
 void ScriptPlayer::EndFrame() {
-    for (const ScriptCommand* c : screenshots_) {
+    for (size_t index : screenshots_) {
+        const ScriptCommand* c = &script_.commands[index];
         std::string error;
         if (!RenderFrameToPng(engine_, canvas_, c->text, &error)) {
             engine_.LogError("screenshot: " + error);
@@ -330,10 +508,12 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
             engine_.Emit("inspect", InspectText(c.path, engine_.FindByPath(c.path)));
             break;
         case CommandKind::Screenshot:
-            screenshots_.push_back(&c);
+            screenshots_.push_back(next_);
             break;
         case CommandKind::Quit:
             quit_ = true;
+            break;
+        case CommandKind::Wait:
             break;
     }
 }

@@ -32,25 +32,37 @@ struct RunOptions {
     Platform::TraceFormat format = Platform::TraceFormat::Text;
     std::string scene;  // empty: the story's first scene
     bool traceAnimator = false;
-    std::filesystem::path shot;  // `shot`: the last frame is written to this PNG file
+    std::filesystem::path shot;     // `shot`: -o, the PNG file, {t} pattern or folder
+    std::vector<double> shotTimes;  // `shot`: the --at times (empty: the last frame)
 };
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
-// `comicstage play`: checks the story (default: the bundled one), then plays it in a window,
-// the trace going to `out`.
-int PlayStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
+struct PlayRequest {
+    std::filesystem::path story;   // empty: the bundled one
+    std::filesystem::path record;  // --record: the session as an input script
+    std::filesystem::path trace;   // --trace: the trace to this file instead of `out`
+    bool watch = false;            // --watch: reload on a change of the story's files
+};
+
+// `comicstage play`: checks the story, then plays it in a window, the trace going to `out`.
+int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err);
 // `comicstage run`: checks the story and the input script, then plays the story headless,
 // the trace going to `out` (or the --trace file).
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // Acts out an input script on an engine: at the start of each frame (Engine's frame-start
 // hook) it continues the touches begun earlier (the lift of a tap, the moves of a drag) and
-// then runs the commands that have fallen due, before the frame reads its input.
+// then runs the commands that have fallen due, before the frame reads its input. A `wait`
+// line holds the lines after it until its condition holds, checked at each frame's start
+// (the state the previous frame left) and, for trace lines, as they are written.
+// The script may grow while it plays (a live session appends what the reader does).
 class ScriptPlayer {
   public:
     ScriptPlayer(Platform::Engine& engine, const InputScript& script, double fps);
-    // Installs BeginFrame as the engine's frame-start hook.
+    ~ScriptPlayer();
+    // Installs BeginFrame as the engine's frame-start hook (and watches the trace when the
+    // script waits for trace lines).
     void Attach();
     void BeginFrame();
     bool QuitRequested() const { return quit_; }
@@ -62,6 +74,10 @@ class ScriptPlayer {
     const std::vector<std::string>& ScreenshotFailures() const { return screenshotFailures_; }
     // True once every command has run and every touch it began has ended.
     bool Finished() const;
+    // When the effects of the lines run so far end (a drag's end counts).
+    double EndMoment() const { return end_; }
+    // A wait that timed out: its error (FILE: LINE:1: ...), else empty. The script stops there.
+    const std::string& Failure() const { return failure_; }
 
   private:
     struct PendingRelease {
@@ -75,6 +91,8 @@ class ScriptPlayer {
     };
 
     void Run(const ScriptCommand& command);
+    // Whether the wait's condition holds; sets *moment to when it came to hold.
+    bool Holds(const WaitCondition& wait, double* moment) const;
     void Tap(Platform::Vec2 position);
     void Call(const ScriptCommand& command);
 
@@ -85,10 +103,19 @@ class ScriptPlayer {
     std::vector<PendingRelease> releases_;
     std::vector<ActiveDrag> drags_;
     Platform::Vec2 canvas_{1080, 1920};
-    std::vector<const ScriptCommand*> screenshots_;
+    std::vector<size_t> screenshots_;  // indexes of screenshot lines due this frame
     static constexpr size_t kMaxReportedFailures = 20;
     std::vector<std::string> screenshotFailures_;
     bool quit_ = false;
+    double anchor_ = 0;         // the moment of the previous line
+    double end_ = 0;            // see EndMoment
+    double previousFrame_ = 0;  // the time of the frame before this one
+    bool waiting_ = false;      // the current line is a wait that has begun
+    double waitStart_ = 0;
+    bool traceSeen_ = false;  // a trace line the current wait looks for has been written
+    double traceSeenAt_ = 0;
+    bool observing_ = false;
+    std::string failure_;
 };
 
 // Where a story path points: a folder, or the folder of a story.json given directly.

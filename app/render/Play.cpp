@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -13,13 +14,77 @@
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/services/AppServices.h"
+#include "platform/services/LocalDateTime.h"
 #include "platform/story/StoryLoader.h"
 
 namespace App {
 
 namespace {
 constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kMinFrameSeconds = 1e-4;
 constexpr double kPacedFrameSeconds = 1.0 / 60;  // without vsync, frames are held to 60 a second
+constexpr int kWatchFrames = 20;                 // --watch looks at the files every 20 frames
+
+// Writes a session as an input script: frame delta times ten a line, each batch before the
+// commands of its last frame.
+class SessionWriter {
+  public:
+    SessionWriter(std::ostream* out, bool keep) : out_(out), keep_(keep) {}
+    bool On() const { return out_ || keep_; }
+    void Header(const std::string& story, const Platform::LocalDateTime& clock) {
+        Write("# A session of comicstage play" + (story.empty() ? "" : " of " + story) +
+              ", recorded with its frame times: comicstage run STORY --input FILE replays "
+              "it.\nclock " +
+              clock.ToString() + "\n");
+    }
+    void Frame(double dt) {
+        if (!On()) return;
+        frames_.push_back(dt);
+        if (frames_.size() == 10) Flush();
+    }
+    void Command(double time, const std::string& command) {
+        Flush();
+        Write("at " + Platform::FormatNumber(time) + " " + command + "\n");
+    }
+    void Flush() {
+        if (frames_.empty()) return;
+        std::string line = "frames";
+        for (double dt : frames_) line += " " + Platform::FormatNumber(dt);
+        Write(line + "\n");
+        frames_.clear();
+        if (out_) out_->flush();
+    }
+    // The whole session so far.
+    const std::string& Text() {
+        Flush();
+        return text_;
+    }
+
+  private:
+    void Write(const std::string& s) {
+        if (out_) *out_ << s;
+        if (keep_) text_ += s;
+    }
+    std::ostream* out_;
+    bool keep_;
+    std::string text_;
+    std::vector<double> frames_;
+};
+
+// What a story that no longer loads says, drawn over the last good frame.
+void DrawProblems(const std::string& problems, Platform::Vec2 canvas, Platform::DrawList& list) {
+    Platform::DrawCommand& back = list.Add(Platform::DrawKind::Image);
+    back.center = {canvas.x / 2, canvas.y * 0.25f};  // y up: the lower half
+    back.size = {canvas.x, canvas.y / 2};
+    back.color = {0.1f, 0, 0, 0.85f};
+    Platform::DrawCommand& text = list.Add(Platform::DrawKind::Text);
+    text.center = back.center;
+    text.size = {canvas.x * 0.94f, canvas.y * 0.48f};
+    text.color = {1, 0.9f, 0.9f, 1};
+    text.text = problems;
+    text.fontSize = std::max(12, static_cast<int>(canvas.x / 40));
+    text.alignment = Platform::TextAnchor::UpperLeft;
+}
 }  // namespace
 
 int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& registry,
@@ -31,38 +96,85 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         return 1;
     }
 
-    Platform::Engine engine(registry);
-    if (options.trace) engine.trace().SetStream(options.trace, Platform::TraceFormat::Text);
-    engine.SetFixedFrameClock(false);
-    engine.random().Seed(options.seed);
+    auto engine = std::make_unique<Platform::Engine>(registry);
+    engine->SetFixedFrameClock(false);
+    engine->random().Seed(options.seed);
+    Platform::LocalDateTime clock = Platform::LocalDateTime::SystemNow();
+    clock.millisecond = 0;
+    engine->app().SetClockStart(clock);
+    const bool watching = options.storyChanged && options.reload;
+    SessionWriter session(options.record, watching);
+    session.Header(options.storyName, clock);
+    if (session.On())
+        window.SetRecorder([&](const std::string& c) { session.Command(engine->time(), c); });
+
+    // The reader's input is read at the start of each frame, where a script's would act.
+    bool open = true;
     SdlAudioBackend* audio = nullptr;
-    if (options.sound) {
-        auto backend = std::make_unique<SdlAudioBackend>();
-        if (backend->ok()) {
-            audio = backend.get();
-            engine.SetAudioBackend(std::move(backend));
-        } else {
-            err << "comicstage: play: " << backend->error() << "; playing without sound\n";
+    bool quiet = !options.sound;
+    auto live = [&](Platform::Engine& e) {
+        if (options.trace) e.trace().SetStream(options.trace, Platform::TraceFormat::Text);
+        audio = nullptr;
+        if (!quiet) {
+            auto backend = std::make_unique<SdlAudioBackend>();
+            if (backend->ok()) {
+                audio = backend.get();
+                e.SetAudioBackend(std::move(backend));
+            } else {
+                err << "comicstage: play: " << backend->error() << "; playing without sound\n";
+                quiet = true;
+            }
         }
-    }
-    // Addresses that passed the engine's checks open in the reader's browser, no shell.
-    engine.app().SetUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
-    story.Install(engine);
+        // Addresses that passed the engine's checks open in the reader's browser, no shell.
+        e.app().SetUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+        e.SetFrameStartHook([&] { open = window.PumpEvents(*engine) && open; });
+    };
+    live(*engine);
+    story.Install(*engine);
     const std::string& scene = options.scene.empty() ? story.firstScene : options.scene;
-    if (!engine.LoadSceneNow(scene)) {
+    if (!engine->LoadSceneNow(scene)) {
         err << "comicstage: play: cannot load the scene '" << scene << "'\n";
         return 1;
     }
 
+    std::shared_ptr<const Platform::Story> reloaded;  // the story a reload brought, if any
+    std::string problems;  // of a story that does not load, drawn until a save fixes it
     Platform::DrawList list;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 frameStart = SDL_GetPerformanceCounter();
     double dt = kPacedFrameSeconds;
-    for (int frame = 0; options.maxFrames <= 0 || frame < options.maxFrames; ++frame) {
-        if (!window.PumpEvents(engine)) break;
-        engine.Frame(dt);
+    for (int frame = 0; open && (options.maxFrames <= 0 || frame < options.maxFrames); ++frame) {
+        if (watching && frame % kWatchFrames == kWatchFrames - 1 && options.storyChanged()) {
+            const Uint64 start = SDL_GetPerformanceCounter();
+            StoryReload r = options.reload(session.Text());
+            if (r.engine) {
+                window.ReleaseFocus();
+                engine->SetFrameStartHook(nullptr);
+                engine.reset();  // its sound device closes before the next one opens
+                engine = std::move(r.engine);
+                reloaded = std::move(r.story);
+                live(*engine);
+                problems.clear();
+                const double ms =
+                    static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks * 1000;
+                err << r.problems << "comicstage: play: reloaded; " << r.frames
+                    << " frames replayed in " << static_cast<int>(ms) << " ms, back at "
+                    << Platform::Format3(engine->time()) << " s\n";
+            } else {
+                problems = "The story does not load (the last good one plays on):\n" + r.problems;
+                err << r.problems
+                    << "comicstage: play: the story does not load; playing the "
+                       "last good one until a save fixes it\n";
+            }
+            frameStart = SDL_GetPerformanceCounter();
+        }
+        if (options.beforeFrame) options.beforeFrame(window, *engine, frame);
+        dt = std::max(kMinFrameSeconds, std::round(dt * 1e6) / 1e6);
+        session.Frame(dt);
+        engine->Frame(dt);
         if (audio) audio->Update();
-        Platform::BuildDrawList(engine, list);
+        Platform::BuildDrawList(*engine, list);
+        if (!problems.empty()) DrawProblems(problems, story.canvas, list);
         window.Show(list);
         if (!window.VSync()) {
             const double spent =
@@ -74,6 +186,8 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         dt = std::min(static_cast<double>(now - frameStart) / ticks, kMaxFrameSeconds);
         frameStart = now;
     }
+    engine->SetFrameStartHook(nullptr);
+    session.Flush();
     return 0;
 }
 

@@ -6,6 +6,47 @@
 
 namespace App {
 
+namespace {
+
+// A double-quoted script word: \" \\ \n \t escaped.
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += {'\\', c};
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+// A PATH an input script finds this object by: names where they lead to it, else sibling
+// indexes; empty when neither does (a root whose name an earlier scene also uses).
+std::string ScriptPath(const Platform::Engine& engine, const Platform::GameObject& object) {
+    for (const bool byIndex : {false, true}) {
+        std::string path;
+        for (const Platform::GameObject* o = &object; o; o = o->Parent()) {
+            std::string segment = o->Name();
+            const bool plain =
+                !segment.empty() && segment[0] != '#' && segment.find('/') == std::string::npos;
+            if (o->Parent() && (byIndex || !plain))
+                segment = "#" + std::to_string(o->SiblingIndex());
+            path = path.empty() ? segment : segment + "/" + path;
+        }
+        if (engine.FindByPath(path) == &object) {
+            const bool bare = path.find_first_of(" \t\"#") == std::string::npos;
+            return bare ? path : Quoted(path);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 bool TextEntry::Press(Platform::Engine& engine, Platform::Vec2 point) {
     focused_ = nullptr;
     Platform::GameObject* hit = engine.eventSystem().RaycastTop(point);
@@ -16,7 +57,14 @@ bool TextEntry::Press(Platform::Engine& engine, Platform::Vec2 point) {
     }
     if (auto* dropdown = hit->GetComponentInParent<Platform::Dropdown>()) {
         const int n = static_cast<int>(dropdown->options.size());
-        if (n > 0) engine.Guard(dropdown, [&] { dropdown->SetValue((dropdown->value + 1) % n); });
+        if (n > 0) {
+            const int next = (dropdown->value + 1) % n;
+            if (record) {
+                const std::string path = ScriptPath(engine, dropdown->gameObject());
+                if (!path.empty()) record("select " + path + " " + std::to_string(next));
+            }
+            engine.Guard(dropdown, [&] { dropdown->SetValue(next); });
+        }
     }
     return false;
 }
@@ -24,7 +72,7 @@ bool TextEntry::Press(Platform::Engine& engine, Platform::Vec2 point) {
 void TextEntry::Type(std::string_view utf8) {
     Platform::InputField* field = focused_.Get();
     if (!field || utf8.empty()) return;
-    field->engine().Guard(field, [&] { field->SetText(field->text + std::string(utf8)); });
+    Set(*field, field->text + std::string(utf8));
 }
 
 void TextEntry::Backspace() {
@@ -35,7 +83,15 @@ void TextEntry::Backspace() {
     size_t cut = text.size() - 1;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     text.erase(cut);
-    field->engine().Guard(field, [&] { field->SetText(std::move(text)); });
+    Set(*field, std::move(text));
+}
+
+void TextEntry::Set(Platform::InputField& field, std::string text) {
+    if (record) {
+        const std::string path = ScriptPath(field.engine(), field.gameObject());
+        if (!path.empty()) record("type " + path + " " + Quoted(text));
+    }
+    field.engine().Guard(&field, [&] { field.SetText(std::move(text)); });
 }
 
 }  // namespace App

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -17,6 +19,9 @@ namespace App {
 // go); a click on a drop-down moves it to its next option.
 class TextEntry {
   public:
+    // Told each change as an input-script command (`type PATH "TEXT"`, `select PATH INDEX`).
+    std::function<void(const std::string&)> record;
+
     // A press at a canvas point; true when it gave an input field the keyboard.
     bool Press(Platform::Engine& engine, Platform::Vec2 point);
     void Type(std::string_view utf8);
@@ -25,6 +30,7 @@ class TextEntry {
     Platform::InputField* Focused() const { return focused_.Get(); }
 
   private:
+    void Set(Platform::InputField& field, std::string text);
     Platform::Ref<Platform::InputField> focused_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Trace.h"
 
 namespace App {
 
@@ -77,6 +78,17 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
     return true;
 }
 
+void Window::SetRecorder(std::function<void(const std::string&)> recorder) {
+    record_ = recorder;
+    text_.record = std::move(recorder);
+}
+
+namespace {
+std::string Point(Platform::Vec2 p) {
+    return Platform::FormatNumber(p.x) + " " + Platform::FormatNumber(p.y);
+}
+}  // namespace
+
 bool Window::PumpEvents(Platform::Input& input) {
     return Pump(input, nullptr);
 }
@@ -97,6 +109,7 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 // A finger that leaves with the focus is lifted.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                    if (record_) record_("release");
                     input.Release(0);
                     mouseDown_ = false;
                 }
@@ -106,6 +119,7 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                     mouseDown_ = true;
                     const Platform::Vec2 at =
                         CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    if (record_) record_("press " + Point(at));
                     input.Press(0, at);
                     if (engine) {
                         if (text_.Press(*engine, at))
@@ -116,14 +130,22 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_)
-                    input.Move(0, CanvasPoint(static_cast<float>(e.motion.x),
-                                              static_cast<float>(e.motion.y)));
+                if (mouseDown_) {
+                    const Platform::Vec2 at =
+                        CanvasPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    if (record_) record_("move " + Point(at));
+                    input.Move(0, at);
+                }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    input.Move(0, CanvasPoint(static_cast<float>(e.button.x),
-                                              static_cast<float>(e.button.y)));
+                    const Platform::Vec2 at =
+                        CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    if (record_) {
+                        record_("move " + Point(at));
+                        record_("release");
+                    }
+                    input.Move(0, at);
                     input.Release(0);
                     mouseDown_ = false;
                 }
@@ -148,7 +170,10 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
                     case SDLK_AC_BACK:
-                        if (down && !e.key.repeat) input.PressBack();
+                        if (down && !e.key.repeat) {
+                            if (record_) record_("key back");
+                            input.PressBack();
+                        }
                         break;
                     case SDLK_LEFT:
                         left_ = down;
@@ -178,6 +203,8 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
 void Window::UpdateTilt(Platform::Input& input) {
     const float x = (right_ ? kTilt : 0.0f) - (left_ ? kTilt : 0.0f);
     const float y = (up_ ? kTilt : 0.0f) - (down_ ? kTilt : 0.0f);
+    if (record_ && !(Platform::Vec2(x, y) == tilt_)) record_("tilt " + Point({x, y}));
+    tilt_ = {x, y};
     input.SetAcceleration({x, y, 0});
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,12 @@ class Window {
     bool PumpEvents(Platform::Engine& engine);
     // Draws the list and shows it.
     void Show(const Platform::DrawList& list);
+    // Told what the reader does as input-script commands, in order (`press X Y`, `move X Y`,
+    // `release`, `key back`, `tilt X Y`, `type PATH "TEXT"`, `select PATH INDEX`): played
+    // back at the same frames, they give the engine the same input.
+    void SetRecorder(std::function<void(const std::string&)> recorder);
+    // Lets go of the input field that has the keyboard (its engine is going away).
+    void ReleaseFocus() { text_.Release(); }
     // Whether frames wait for the display's refresh (else the caller paces them).
     bool VSync() const { return vsync_; }
 
@@ -67,6 +74,8 @@ class Window {
     bool mouseDown_ = false;
     TextEntry text_;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
+    std::function<void(const std::string&)> record_;
+    Platform::Vec2 tilt_;  // the tilt last given to the input
 };
 
 }  // namespace App

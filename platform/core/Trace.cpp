@@ -137,11 +137,12 @@ std::string Trace::FormatJson(const TraceLine& line) {
 }
 
 void Trace::Emit(double time, int64_t frame, std::string_view kind, std::string_view text) {
-    if (!out_ && !keep_) return;
+    if (!out_ && !keep_ && !observer_) return;
     TraceLine line{time, frame, std::string(kind), std::string(text)};
     if (out_) {
         *out_ << (format_ == TraceFormat::Jsonl ? FormatJson(line) : FormatText(line)) << '\n';
     }
+    if (observer_) observer_(line);
     if (keep_) lines_.push_back(std::move(line));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class Trace {
         format_ = format;
     }
     void SetKeepLines(bool keep) { keep_ = keep; }
+    // Called with every line as it is emitted (an input script waiting for a line).
+    void SetObserver(std::function<void(const TraceLine&)> observer) {
+        observer_ = std::move(observer);
+    }
     void SetAnimatorTracing(bool on) { traceAnimator_ = on; }
     bool AnimatorTracing() const { return traceAnimator_; }
 
@@ -49,6 +54,7 @@ class Trace {
     std::ostream* out_ = nullptr;
     TraceFormat format_ = TraceFormat::Text;
     bool keep_ = false;
+    std::function<void(const TraceLine&)> observer_;
     bool traceAnimator_ = false;
     std::vector<TraceLine> lines_;
 };

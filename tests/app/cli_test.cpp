@@ -1,7 +1,11 @@
 #include "app/Cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +71,48 @@ TEST(CliTest, OptionsAreCheckedBeforeAnythingRuns) {
         EXPECT_EQ(o.err, c.err);
         EXPECT_EQ(o.out, "");
     }
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Several pictures from one run are the pictures single runs take; without --scene the run
+// starts at the story's first scene.
+TEST(CliTest, ShotTakesSeveralPicturesFromOneRun) {
+    const std::string story = COMICSTAGE_SOURCE_DIR "/stories/hello";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("comicstage-shots-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string folder = (dir / "all").string() + "/";
+    const std::string pattern = (dir / "at-{t}.png").string();
+    const std::string single = (dir / "single.png").string();
+    ASSERT_EQ(
+        RunProgram({"shot", story.c_str(), "--at", "2.5", "--at", "0.5", "-o", folder.c_str()})
+            .code,
+        0);
+    ASSERT_EQ(
+        RunProgram({"shot", story.c_str(), "--at", "0.5", "--at", "2.5", "-o", pattern.c_str()})
+            .code,
+        0);
+    const Outcome one = RunProgram(
+        {"shot", story.c_str(), "--scene", "Title", "--at", "2.5", "-o", single.c_str()});
+    ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_NE(one.out.find("0.000 scene show Title"), std::string::npos);
+    const std::string picture = Bytes(single);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(Bytes(dir / "all" / "hello-2.5.png"), picture);
+    EXPECT_EQ(Bytes(dir / "at-2.5.png"), picture);
+    EXPECT_FALSE(Bytes(dir / "all" / "hello-0.5.png").empty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "at-0.5.png"));
+
+    const Outcome clash =
+        RunProgram({"shot", story.c_str(), "--at", "1", "--at", "2", "-o", single.c_str()});
+    EXPECT_EQ(clash.code, 2);
+    EXPECT_NE(clash.err.find("comicstage: -o: several --at times need -o to be a folder"),
+              std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CliTest, HelpGoesToStandardOutput) {

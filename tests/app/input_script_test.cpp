@@ -112,7 +112,28 @@ TEST(InputScriptTest, BadLines) {
         std::string fragment;
     };
     const std::vector<Case> cases = {
-        {"tap 1 2", "expected 'at T COMMAND ...', found 'tap'"},
+        {"tap 1 2",
+         "expected 'at T COMMAND ...', 'after SECONDS COMMAND ...' or 'wait "
+         "CONDITION', found 'tap'"},
+        {"after", "expected a time in seconds after 'after'"},
+        {"after -1 tap 1 2", "found '-1'"},
+        {"wait", "'wait PATH active|inactive|exists|gone [timeout SECONDS]': CONDITION is missing"},
+        {"wait Menu", "STATE is missing"},
+        {"wait Menu shown", "unknown state 'shown'"},
+        {"wait Menu activ", "(did you mean 'active'?)"},
+        {"wait Menu active soon", "unexpected argument 'soon'"},
+        {"wait Menu active timeout", "SECONDS is missing"},
+        {"wait Menu active timeout 0", "the timeout must be a number of seconds above 0"},
+        {"wait Menu active timeout 5 more", "unexpected argument 'more'"},
+        {"wait trace", "'wait trace KIND PATTERN [timeout SECONDS]': KIND is missing"},
+        {"wait trace log", "PATTERN is missing"},
+        {"wait trace log timeout 3", "PATTERN is missing"},
+        {"wait trace log (unclosed", "PATTERN '(unclosed' is not a regular expression"},
+        {"wait trace log \"x\" 4", "unexpected argument '4'"},
+        {"frames", "'frames DT...': DT is missing"},
+        {"frames 0.016 0", "above 0, found '0'"},
+        {"clock 2026-02-30T10:00:00",
+         "expected a local date and time, found '2026-02-30T10:00:00'"},
         {"at", "expected a time in seconds after 'at'"},
         {"at soon tap 1 2", "expected a time in seconds (a number, 0 or more), found 'soon'"},
         {"at -1 tap 1 2", "found '-1'"},
@@ -166,6 +187,64 @@ TEST(InputScriptTest, EveryBadLineIsReportedWithItsNumber) {
     EXPECT_EQ(p.problems[2].Format().rfind("s.txt: 7:1: ", 0), 0u);
     ASSERT_EQ(p.script.commands.size(), 2u);
     EXPECT_EQ(p.script.commands[1].line, 5);
+}
+
+TEST(InputScriptTest, AfterAndWaitLines) {
+    ScriptCommand after = ParseOne("after 0.5 click Menu/Start");
+    EXPECT_EQ(after.timing, Timing::After);
+    EXPECT_DOUBLE_EQ(after.time, 0.5);
+    EXPECT_EQ(after.path, "Menu/Start");
+
+    struct Case {
+        std::string line;
+        WaitCondition::Kind kind;
+        std::string describe;
+        double timeout;
+    };
+    using Kind = WaitCondition::Kind;
+    const std::vector<Case> cases = {
+        {"wait Menu/Panel active", Kind::Active, "Menu/Panel active", 30},
+        {"wait Menu/Panel inactive timeout 2.5", Kind::Inactive, "Menu/Panel inactive", 2.5},
+        {"wait \"Chapter 1/Title\" exists", Kind::Exists, "Chapter 1/Title exists", 30},
+        {"wait Popup gone  # closed", Kind::Gone, "Popup gone", 30},
+        {"wait trace scene show Chapter-1", Kind::Trace, "trace scene show Chapter-1", 30},
+        {"wait trace log ^OnEnd (called|done)$ timeout 4", Kind::Trace,
+         "trace log ^OnEnd (called|done)$", 4},
+        {"wait trace log \"a  timeout 9\" timeout 1", Kind::Trace, "trace log a  timeout 9", 1},
+        {"wait trace log timeout", Kind::Trace, "trace log timeout", 30},
+    };
+    for (const Case& c : cases) {
+        ScriptCommand cmd = ParseOne(c.line);
+        EXPECT_EQ(cmd.timing, Timing::Wait) << c.line;
+        EXPECT_EQ(cmd.wait.kind, c.kind) << c.line;
+        EXPECT_EQ(cmd.wait.Describe(), c.describe) << c.line;
+        EXPECT_DOUBLE_EQ(cmd.wait.timeout, c.timeout) << c.line;
+        EXPECT_EQ(c.kind == Kind::Trace, cmd.wait.regex != nullptr) << c.line;
+    }
+
+    // An `at` may not come before the earliest moment of the lines above it.
+    ScriptParse p = ParseInputScript(
+        "at 1 tap 0 0\nafter 2 tap 0 0\nwait A exists\nat 2.5 quit\n"
+        "at 3 quit\nafter 1 drag 0 0 1 1 0.5\n",
+        "s");
+    ASSERT_EQ(p.problems.size(), 1u);
+    EXPECT_EQ(p.problems[0].Format(),
+              "s: 4:1: time 2.5 is before the previous command's time 3 (times never decrease)");
+    EXPECT_TRUE(p.script.HasWaits());
+    EXPECT_DOUBLE_EQ(p.script.EndTime(), 4.5);
+}
+
+TEST(InputScriptTest, FramesAndClockLines) {
+    ScriptParse p = ParseInputScript(
+        "clock 2026-03-12T23:40:00\nframes 0.016667 0.017\nat 0 tap 1 1\nframes 0.25\n", "s");
+    ASSERT_TRUE(p.problems.empty()) << p.problems[0].Format();
+    EXPECT_EQ(p.script.frames, (std::vector<double>{0.016667, 0.017, 0.25}));
+    ASSERT_TRUE(p.script.clock);
+    EXPECT_EQ(p.script.clock->ToString(), "2026-03-12T23:40:00");
+    EXPECT_EQ(p.script.commands.size(), 1u);
+    EXPECT_EQ(ParseInputScript("clock 2026-03-12T23:40:00\nclock 2026-03-12T23:40:00\n", "s")
+                  .problems.size(),
+              1u);
 }
 
 TEST(InputScriptTest, EndTimeCountsTheDrag) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ struct InputProbe : Component {
         for (const Seen& s : seen)
             if (s.frame == frame) return s;
         return seen.front();
+    }
+};
+
+// Runs actions in the Update of given frames: the story changing under a waiting script.
+struct Cue : Component {
+    std::vector<std::pair<int64_t, std::function<void()>>> actions;
+    void Update() override {
+        for (auto& [frame, action] : actions)
+            if (frame == engine().frameCount()) action();
     }
 };
 
@@ -211,6 +221,68 @@ TEST_F(ScriptPlayerTest, CallPicksTheOverloadByTheArgumentsForm) {
               (std::vector<std::string>{
                   "call: no object at 'Canvas/Gone' for the argument of Test.Target.Follow",
                   "call: no Test.Target on 'Canvas/Other'"}));
+}
+
+TEST_F(ScriptPlayerTest, AfterCountsFromThePreviousLine) {
+    Play("at 0.1 tap 1 1\nafter 0.05 key back\nafter 0 tilt 1 0\nafter 0.05 tap 2 2\n", 14);
+    EXPECT_EQ(probe->At(6).phase, TouchPhase::Began);
+    EXPECT_FALSE(probe->At(8).back);
+    EXPECT_TRUE(probe->At(9).back);
+    EXPECT_EQ(probe->At(9).tilt, Vec3(1, 0, 0));
+    EXPECT_EQ(probe->At(12).position, Vec2(2, 2));
+    EXPECT_EQ(probe->At(12).phase, TouchPhase::Began);
+    EXPECT_DOUBLE_EQ(player->EndMoment(), 0.2);
+}
+
+TEST_F(ScriptPlayerTest, WaitsHoldTheLinesAfterThemUntilTheStoryGetsThere) {
+    GameObject* panel = engine->CreateObject("Panel", canvas);
+    panel->SetActive(false);
+    auto* cue = canvas->AddComponent<Cue>();
+    cue->actions = {{10, [&] { panel->SetActive(true); }},
+                    {20, [&] { engine->Destroy(panel); }},
+                    {25, [&] { engine->Log("ready soon"); }},
+                    {28, [&] { engine->Log("ready 7"); }}};
+    // A state seen at a frame's start holds from the frame before (the one that changed it),
+    // and the next `after` counts from there; a trace line counts in its own frame.
+    Play(
+        "wait Canvas/Panel active\n"
+        "after 0 key back\n"
+        "wait Canvas/Panel inactive\n"
+        "wait Canvas/Panel gone\n"
+        "after 0.05 tap 3 3\n"
+        "wait trace log ^ready \\d+$\n"
+        "after 0 tilt 0 1\n"
+        "wait Canvas exists\n"
+        "after 0 quit\n",
+        40);
+    EXPECT_FALSE(probe->At(10).back);
+    EXPECT_TRUE(probe->At(11).back);
+    EXPECT_EQ(probe->At(22).phase, TouchPhase::Canceled);
+    EXPECT_EQ(probe->At(23).phase, TouchPhase::Began);
+    EXPECT_EQ(probe->At(28).tilt, Vec3(0, 0, 0));
+    EXPECT_EQ(probe->At(29).tilt, Vec3(0, 1, 0));
+    EXPECT_TRUE(player->QuitRequested());
+    EXPECT_EQ(engine->frameCount(), 29);
+    EXPECT_TRUE(player->Failure().empty());
+}
+
+TEST_F(ScriptPlayerTest, TraceLinesFromBeforeTheWaitDoNotCount) {
+    auto* cue = canvas->AddComponent<Cue>();
+    cue->actions = {{5, [&] { engine->Log("ready"); }}, {15, [&] { engine->Log("ready"); }}};
+    Play("at 0.2 tap 1 1\nwait trace log ready\nafter 0 key back\n", 20);
+    EXPECT_FALSE(probe->At(15).back);
+    EXPECT_TRUE(probe->At(16).back);
+}
+
+TEST_F(ScriptPlayerTest, WaitThatTimesOutStopsTheScriptWithItsLine) {
+    Play("at 0.1 tap 0 0\n\nwait Canvas/Nothing exists timeout 0.5\nat 0.2 key back\n", 60);
+    EXPECT_EQ(player->Failure(),
+              "in.txt: 3:1: wait timed out after 0.5 s for 'Canvas/Nothing exists'");
+    EXPECT_EQ(engine->trace().Texts("error"),
+              (std::vector<std::string>{
+                  "input script line 3: wait timed out after 0.5 s for 'Canvas/Nothing exists'"}));
+    EXPECT_EQ(engine->trace().Lines().back().frame, 36);
+    for (const auto& seen : probe->seen) EXPECT_FALSE(seen.back) << seen.frame;
 }
 
 }  // namespace

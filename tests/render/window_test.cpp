@@ -13,10 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "app/AllTypes.h"
+#include "app/Cli.h"
+#include "app/Watch.h"
 #include "app/render/Play.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlatformTypes.h"
@@ -181,6 +185,176 @@ TEST(WindowTest, PlaysAStoryInAWindow) {
     options.scene = "Elsewhere";
     EXPECT_EQ(App::PlayInWindow(*load.story, registry, options, err), 1);
     std::filesystem::remove_all(folder);
+}
+
+void PushText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+// A session played in a window with synthetic events (clicks, a drag, typing, a drop-down,
+// the back key, a tilt), recorded, then replayed headless: the two traces are the same.
+TEST(WindowTest, RecordedSessionReplaysToTheSameTrace) {
+    const std::filesystem::path story = COMICSTAGE_SOURCE_DIR "/stories/hello";
+    TypeRegistry registry;
+    App::RegisterAllTypes(registry);
+    const StoryLoad load = LoadStory(story, registry);
+    ASSERT_TRUE(load.story && !load.HasErrors());
+
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "offscreen");
+    SoftwareOnly(env);
+    std::ostringstream trace, record, err;
+    App::PlayOptions options;
+    options.maxFrames = 80;
+    options.trace = &trace;
+    options.record = &record;
+    options.sound = false;
+    const Vec2 canvas = load.story->canvas;
+    options.beforeFrame = [&](App::Window& window, Engine& engine, int frame) {
+        auto at = [&](const char* path) {
+            GameObject* o = engine.FindByPath(path);
+            EXPECT_TRUE(o) << path;
+            const Vec2 c = o ? o->WorldRect().center : Vec2{};
+            return Vec2{c.x, canvas.y - c.y};
+        };
+        auto mouse = [&](Uint32 type, Vec2 p) {
+            PushMouse(window.window(), window.renderer(), type, p);
+        };
+        switch (frame) {
+            case 5:
+                mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/StartButton"));
+                break;
+            case 7:
+                mouse(SDL_MOUSEBUTTONUP, at("Canvas/StartButton"));
+                break;
+            case 30:
+                mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/NameField"));
+                mouse(SDL_MOUSEBUTTONUP, at("Canvas/NameField"));
+                break;
+            case 32:
+                PushText("Ada ");
+                PushText("L");
+                break;
+            case 34:
+                PushKey(SDLK_BACKSPACE, true);
+                PushKey(SDLK_RETURN, true);
+                break;
+            case 40:
+                mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/Choice"));
+                mouse(SDL_MOUSEBUTTONUP, at("Canvas/Choice"));
+                break;
+            case 45:
+                PushKey(SDLK_RIGHT, true);
+                break;
+            case 50:
+                PushKey(SDLK_RIGHT, false);
+                PushKey(SDLK_ESCAPE, true);
+                break;
+            case 55:
+                mouse(SDL_MOUSEBUTTONDOWN, {800, canvas.y - 260});
+                break;
+            case 57:
+                mouse(SDL_MOUSEMOTION, {550, canvas.y - 260});
+                break;
+            case 59:
+                mouse(SDL_MOUSEBUTTONUP, {300, canvas.y - 260});
+                break;
+        }
+    };
+    ASSERT_EQ(App::PlayInWindow(*load.story, registry, options, err), 0) << err.str();
+    for (const char* line : {"type Canvas/NameField \"Ada L\"", "type Canvas/NameField \"Ada \"",
+                             "select Canvas/Choice", "key back", "tilt 0.5 0", "tilt 0 0",
+                             "release", "clock ", "frames "})
+        EXPECT_NE(record.str().find(line), std::string::npos) << line << "\n" << record.str();
+
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("session-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(file, std::ios::binary) << record.str();
+    const std::string storyArg = story.string(), fileArg = file.string();
+    const char* argv[] = {"comicstage", "run", storyArg.c_str(), "--input", fileArg.c_str()};
+    std::ostringstream replay, replayErr;
+    EXPECT_EQ(App::Main(5, argv, replay, replayErr), 0) << replayErr.str();
+    EXPECT_EQ(replay.str(), trace.str());
+    EXPECT_NE(trace.str().find(" audio play Canvas/Choice chime.wav\n"), std::string::npos);
+    if (getenv("SHOW_SESSION")) std::cout << record.str() << "----\n" << trace.str();
+    std::filesystem::remove(file);
+}
+
+// --watch in the window: a save that breaks the story keeps the last good one playing with
+// its problems printed; the next save reloads and replays the session to the same moment.
+TEST(WindowTest, WatchKeepsTheLastGoodStoryThenReloadsAtTheSameMoment) {
+    const std::filesystem::path story = COMICSTAGE_SOURCE_DIR "/stories/hello";
+    TypeRegistry registry;
+    App::RegisterAllTypes(registry);
+    const StoryLoad load = LoadStory(story, registry);
+    ASSERT_TRUE(load.story && !load.HasErrors());
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "offscreen");
+    SoftwareOnly(env);
+
+    std::ostringstream err;
+    App::PlayOptions options;
+    options.maxFrames = 60;
+    options.sound = false;
+    int polls = 0;
+    std::string session;
+    options.storyChanged = [&] { return ++polls <= 2; };
+    options.reload = [&](const std::string& s) {
+        App::StoryReload r;
+        if (polls == 1) {
+            r.problems = "scenes/title.json: 1:3: broken\n";
+            return r;
+        }
+        session = s;
+        App::SessionReplay replay = App::ReplaySession(story, registry, s, "", 0);
+        r.story = replay.story;
+        r.engine = std::move(replay.engine);
+        r.frames = replay.frames;
+        return r;
+    };
+    std::vector<std::pair<const Engine*, double>> seen;  // the engine and its time per frame
+    bool heldAtEnd = false;
+    Uint32 problemPixel = 0, laterPixel = 0;
+    options.beforeFrame = [&](App::Window& window, Engine& engine, int frame) {
+        seen.push_back({&engine, engine.time()});
+        if (frame == 59) heldAtEnd = engine.input().IsFingerDown(0);
+        // The problems are drawn over the lower half while the story does not load.
+        if (frame == 30 || frame == 50) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(window.renderer(), &w, &h);
+            SDL_Rect at{w / 10, h * 9 / 10, 1, 1};
+            Uint32 pixel = 0;
+            SDL_RenderReadPixels(window.renderer(), &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+            (frame == 30 ? problemPixel : laterPixel) = pixel;
+        }
+        if (frame == 10) {
+            GameObject* start = engine.FindByPath("Canvas/StartButton");
+            const Vec2 c = start->WorldRect().center;
+            PushMouse(window.window(), window.renderer(), SDL_MOUSEBUTTONDOWN,
+                      {c.x, load.story->canvas.y - c.y});
+        }
+    };
+    ASSERT_EQ(App::PlayInWindow(*load.story, registry, options, err), 0) << err.str();
+    EXPECT_NE(err.str().find("scenes/title.json: 1:3: broken\ncomicstage: play: the story does "
+                             "not load; playing the last good one"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("comicstage: play: reloaded; 39 frames replayed in "),
+              std::string::npos)
+        << err.str();
+    ASSERT_EQ(seen.size(), 60u);
+    EXPECT_EQ(seen[38].first, seen[19].first);    // the broken save changed nothing
+    EXPECT_NE(seen[39].first, seen[38].first);    // a new engine from frame 39 on...
+    EXPECT_GT(seen[39].second, seen[38].second);  // ... at the moment the old one had reached
+    EXPECT_NE(session.find("press "), std::string::npos) << session;
+    EXPECT_TRUE(heldAtEnd) << session;  // the press made before the reload holds
+    const auto red = [](Uint32 p) { return (p >> 16) & 0xFF; };
+    const auto green = [](Uint32 p) { return (p >> 8) & 0xFF; };
+    EXPECT_GT(red(problemPixel), green(problemPixel) + 8) << std::hex << problemPixel;
+    EXPECT_NE(laterPixel, problemPixel) << std::hex << laterPixel;
 }
 
 std::string FindProgram(const char* name) {
