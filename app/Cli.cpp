@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/Runner.h"
+#include "app/render/PngEncode.h"
 #include "platform/story/StoryLoader.h"
 
 namespace App {
@@ -77,6 +78,11 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
+    int shotPngLevel = kPngFastLevel;
+    shotCmd
+        ->add_option("--png-level", shotPngLevel,
+                     "zlib level of the PNG file: 1 (fast, the default) to 9 (smallest)")
+        ->check(CLI::Range(0, kPngMaxLevel));
 
     try {
         app.parse(argc, argv);
@@ -110,6 +116,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         shot.shotTimes = shotAt;
         shot.scene = shotScene;
         shot.shot = shotOutput;
+        shot.pngLevel = shotPngLevel;
         return RunStory(shot, out, err);
     }
 

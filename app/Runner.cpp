@@ -11,8 +11,8 @@
 #include "app/Shots.h"
 #include "app/Watch.h"
 #include "app/render/FileOutput.h"
-#include "app/render/OffscreenRenderer.h"
 #include "app/render/Play.h"
+#include "app/render/RenderFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
@@ -238,8 +238,8 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
              ++nextShot) {
             std::string error;
-            if (!RenderFrameToPng(engine, load.story->canvas, shots[nextShot].file.string(),
-                                  &error)) {
+            if (!RenderFrameToPng(engine, load.story->canvas, shots[nextShot].file.string(), &error,
+                                  options.pngLevel)) {
                 err << CommandLineProblem("-o", error).Format() << '\n';
                 return false;
             }

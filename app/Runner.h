@@ -34,6 +34,7 @@ struct RunOptions {
     bool traceAnimator = false;
     std::filesystem::path shot;     // `shot`: -o, the PNG file, {t} pattern or folder
     std::vector<double> shotTimes;  // `shot`: the --at times (empty: the last frame)
+    int pngLevel = 1;               // zlib level of the pictures (`shot --png-level`)
 };
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.

@@ -1,6 +1,7 @@
 #include "player/ComicManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
 #include "player/SceneChanger.h"
 #include "player/SceneChecks.h"
 
@@ -9,12 +10,8 @@ namespace VEL::Managers {
 using Utility::SceneChanger;
 
 void ComicManager::Awake() {
-    if (!reference) {
-        reference = this;
-        engine().KeepAlive(&gameObject());
-        maxBookChapters = static_cast<int>(chapterNames.size());
-    }
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::KeptAlive,
+                             [this] { maxBookChapters = static_cast<int>(chapterNames.size()); });
 }
 
 void ComicManager::OnValidate() {

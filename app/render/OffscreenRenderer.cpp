@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/render/FileOutput.h"
+#include "app/render/PngEncode.h"
 #include "platform/core/Engine.h"
 #include "platform/story/StoryLoader.h"
 
@@ -15,30 +16,6 @@ namespace {
 // Canvases are phone screens; anything beyond the loader's limit is refused rather than
 // allocated.
 using Platform::kMaxCanvasSide;
-
-// An SDL stream that appends what is written to a string: the PNG is encoded in memory and
-// then written with every step checked, as SDL's own file streams ignore a failed close.
-SDL_RWops* StringSink(std::string* bytes) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = bytes;
-    rw->size = [](SDL_RWops* self) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        auto* out = static_cast<std::string*>(self->hidden.unknown.data1);
-        out->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return rw;
-}
 
 int Side(float v) {
     if (!(v >= 1)) return 0;
@@ -89,9 +66,10 @@ bool OffscreenRenderer::SavePng(const std::string& path, std::string* error) con
         return false;
     }
     std::string png;
-    SDL_RWops* sink = StringSink(&png);
-    if (!sink || IMG_SavePNG_RW(surface_, sink, 1) != 0) {
-        if (error) *error = "cannot write '" + path + "': " + IMG_GetError();
+    std::string why;
+    if (!EncodePng(static_cast<const uint8_t*>(surface_->pixels), surface_->w, surface_->h,
+                   surface_->pitch, pngLevel, &png, &why)) {
+        if (error) *error = "cannot write '" + path + "': " + why;
         return false;
     }
     return WriteWholeFile(path, png, error);
@@ -109,8 +87,9 @@ OffscreenRenderer::Pixel OffscreenRenderer::PixelAt(int x, int y) const {
 }
 
 bool RenderFrameToPng(Platform::Engine& engine, Platform::Vec2 canvas, const std::string& path,
-                      std::string* error) {
+                      std::string* error, int pngLevel) {
     OffscreenRenderer renderer(canvas);
+    renderer.pngLevel = pngLevel;
     if (!renderer.ok()) {
         if (error) *error = renderer.error();
         return false;

@@ -15,9 +15,16 @@ class Engine;
 struct TypeInfo;
 
 // Which per-frame hooks a component type overrides; only those are ticked.
+// One address per class: the exact-type tag of ComponentTraits.
+template <class T>
+inline constexpr char kExactTypeTag = 0;
+
 struct ComponentTraits {
     bool update = false;
     bool fixedUpdate = false;
+    // The component's exact class, for lookups of final classes without a dynamic_cast;
+    // null when the component was made without its traits (then lookups cast).
+    const void* exactType = nullptr;
     template <class T>
     static constexpr ComponentTraits Of();
 };
@@ -110,6 +117,7 @@ constexpr ComponentTraits ComponentTraits::Of() {
     ComponentTraits t;
     t.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     t.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    t.exactType = &kExactTypeTag<T>;
     return t;
 }
 

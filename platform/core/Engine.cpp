@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/Template.h"
@@ -43,8 +44,9 @@ Engine::Engine(const TypeRegistry& registry) : registry_(&registry) {
 Engine::~Engine() {
     Engine* previous = detail::currentEngine;
     detail::currentEngine = this;
-    // Tear down without callbacks: objects first (their colliders leave the physics world),
-    // then the routines' frames.
+    // Tear down without callbacks: the physics world lets go of every body at once, then
+    // the objects, then the routines' frames.
+    physics_->ReleaseAll();
     for (auto& s : scenes_) s->roots.clear();
     keepAlive_.roots.clear();
     for (auto& r : routines_)
@@ -53,6 +55,20 @@ Engine::~Engine() {
     assets_.clear();
     physics_.reset();
     detail::currentEngine = previous == this ? nullptr : previous;
+}
+
+double Engine::SecondsUntilWork() const {
+    for (TickList list :
+         {TickList::Update, TickList::FixedUpdate, TickList::Animator, TickList::Timeline}) {
+        const TickListData& data = tickLists_[static_cast<int>(list)];
+        if (data.items.size() > data.holes) return 0;
+    }
+    if (!frameWaiters_.empty() || !endOfFrame_.empty() || !loads_.empty() ||
+        !pendingStarts_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() ||
+        !timersDeferred_.empty())
+        return 0;
+    if (timers_.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, timers_.front().due - time_);
 }
 
 void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
@@ -97,6 +113,7 @@ void Engine::BeginBuild() {
 }
 
 void Engine::EndBuild() {
+    COMICSTAGE_ASSERT(buildDepth_ > 0, "a build was begun");
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
     // Creation callbacks may build more (templates): take the list as it grows.
     for (size_t i = 0; i < builtComponents_.size(); ++i) {
@@ -402,6 +419,7 @@ void Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
 }
 
 void Engine::ResumeRoutine(uint32_t index) {
+    COMICSTAGE_ASSERT(index < routines_.size(), "routine slot in range");
     RoutineSlot& slot = routines_[index];
     Component* owner = slot.owner.Get();
     if (!owner) {
@@ -425,6 +443,7 @@ void Engine::ResumeRoutine(uint32_t index) {
 }
 
 void Engine::ScheduleRoutine(uint32_t index) {
+    COMICSTAGE_ASSERT(index < routines_.size(), "routine slot in range");
     RoutineSlot& slot = routines_[index];
     switch (slot.state.wait) {
         case WaitKind::Frame:
@@ -445,6 +464,7 @@ void Engine::ScheduleRoutine(uint32_t index) {
 }
 
 void Engine::EndRoutine(uint32_t index) {
+    COMICSTAGE_ASSERT(index < routines_.size(), "routine slot in range");
     RoutineSlot& slot = routines_[index];
     if (!slot.live) return;
     if (slot.running) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -45,7 +46,10 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current() { return *detail::currentEngine; }
+    static Engine& Current() {
+        COMICSTAGE_ASSERT(detail::currentEngine, "an engine is current");
+        return *detail::currentEngine;
+    }
     static Engine* CurrentOrNull() { return detail::currentEngine; }
     void MakeCurrent() { detail::currentEngine = this; }
 
@@ -69,6 +73,12 @@ class Engine {
 
     // ---- time ----
     double time() const { return time_; }
+    // How long the engine can wait before a frame has anything to do: 0 while any component
+    // ticks (per frame, fixed step, animator, timeline), a routine waits on frames, a scene
+    // loads or starts or destroys are pending; else the time until the next routine or
+    // delayed call falls due (infinity when none). Layouts, driven by changes, do not count.
+    // The window sleeps that long (or until input) when nothing on screen changes.
+    double SecondsUntilWork() const;
     float deltaTime() const { return currentDelta_; }  // the fixed step's inside fixed steps
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds; }

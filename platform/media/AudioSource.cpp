@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/Resources.h"
 
@@ -63,6 +65,21 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Halt();
+}
+
+Ref<AudioSource> AddDragSound(GameObject& object, AudioClipPtr clip) {
+    auto* source = object.AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->loop = false;
+    source->clip = std::move(clip);
+    return source;
+}
+
+void DragSoundStep(const Ref<AudioSource>& sound, float delta, float threshold) {
+    if (!(delta > threshold)) return;
+    Debug::Log("Drag Delta = " + FormatNumber(delta));
+    Debug::Log("Drag Mag Check = " + FormatNumber(threshold));
+    if (!sound->isPlaying()) sound->Play();
 }
 
 }  // namespace Platform

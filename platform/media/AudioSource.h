@@ -37,4 +37,11 @@ class AudioSource : public Component {
     double startTime_ = 0;
 };
 
+// The sound of a drag element: an AudioSource added to `object` with `clip`, played once on
+// request (not on awake, not looping).
+Ref<AudioSource> AddDragSound(GameObject& object, AudioClipPtr clip);
+// A drag step whose squared length `delta` is past `threshold` writes both to the log and
+// starts the sound unless it is playing.
+void DragSoundStep(const Ref<AudioSource>& sound, float delta, float threshold);
+
 }  // namespace Platform

@@ -3,6 +3,7 @@
 // references), plus the load-time checks and the per-engine data assets and templates.
 #include <exception>
 
+#include "platform/core/Assert.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
@@ -26,6 +27,7 @@ struct Creator {
     }
 
     GameObject* Node(const ObjectSpec& s, GameObject* parent, const ObjectSpec* placement) {
+        COMICSTAGE_ASSERT(engine.IsBuilding(), "a build is begun before its objects are made");
         GameObject* o = engine.CreateObject(placement ? placement->name : s.name, parent);
         const bool active = placement && placement->activeGiven ? placement->active : s.active;
         if (!active) o->SetActive(false);

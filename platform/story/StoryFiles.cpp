@@ -27,14 +27,6 @@ uint64_t AddCount(uint64_t a, uint64_t b) {
     return std::min(kCountCap, a + std::min(b, kCountCap));
 }
 
-std::string Quoted(std::string_view s) {
-    constexpr size_t kLongest = 60;
-    std::string out = "'";
-    out.append(s.substr(0, kLongest));
-    if (s.size() > kLongest) out += "...";
-    return out + "'";
-}
-
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -100,6 +92,25 @@ void Session::Warning(const std::string& file, const Where& at, std::string mess
 
 void Session::FileError(const std::string& file, std::string message) {
     if (problems) problems->Add({file, "", std::move(message), false});
+}
+
+std::string Quoted(std::string_view s) {
+    constexpr size_t kLongest = 60;
+    std::string out = "'";
+    out.append(s.substr(0, kLongest));
+    if (s.size() > kLongest) out += "...";
+    return out + "'";
+}
+
+const Json* ListField(Session& s, const Json& object, std::string_view key, const std::string& file,
+                      const Where& at) {
+    auto it = object.find(key);
+    if (it == object.end()) return nullptr;
+    if (!it->is_array()) {
+        s.Error(file, at.Key(it.key()), "expected a list, found " + Found(*it));
+        return nullptr;
+    }
+    return &*it;
 }
 
 std::string NumberText(double v) {
@@ -715,13 +726,7 @@ struct ControllerCompiler {
         return true;
     }
     const Json* List(const Json& o, std::string_view key, const Where& at) {
-        auto it = o.find(key);
-        if (it == o.end()) return nullptr;
-        if (!it->is_array()) {
-            s.Error(file, at.Key(it.key()), "expected a list, found " + Found(*it));
-            return nullptr;
-        }
-        return &*it;
+        return ListField(s, o, key, file, at);
     }
 
     std::shared_ptr<AnimatorController> Compile(const Json& v, const Where& at) {
@@ -941,6 +946,54 @@ AnimatorControllerPtr Session::ControllerOf(const Json& v, const std::string& fi
 
 // ------------------------------------------------------------------ media
 
+namespace {
+
+// The image file at a story path: found and its PNG header read once per load.
+const ImageFile& ImageOf(StoryData& data, const std::string& path) {
+    auto img = data.images.find(path);
+    if (img == data.images.end()) {
+        ImageFile info;
+        fs::path located;
+        info.error = Locate(data, path, &located);
+        if (info.error.empty()) {
+            // The header first: an image too large to decode is refused before its data is
+            // read; then the whole file is checked as a decoder reads it, so a truncated or
+            // corrupt image is found here rather than when it is first drawn.
+            std::error_code sizeError;
+            const uint64_t fileSize = fs::file_size(located, sizeError);
+            auto bytes = ReadBytes(located, 4096);
+            std::string why;
+            auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
+            std::string tooLarge;
+            if (size)
+                tooLarge = ImageSizeProblem(static_cast<uint64_t>(size->first),
+                                            static_cast<uint64_t>(size->second));
+            if (!bytes || sizeError) {
+                info.error = "file " + Quoted(path) + " cannot be read";
+            } else if (!size) {
+                info.error = "expected a PNG image, found " + Quoted(path) + ": " + why;
+            } else if (!tooLarge.empty()) {
+                info.error = "expected a PNG image the reader can decode, found " + Quoted(path) +
+                             ": " + tooLarge;
+            } else if (fileSize > kMaxImageFileBytes) {
+                info.error = "expected an image file of at most 64 MiB, found " + Quoted(path) +
+                             " of " + std::to_string(fileSize) + " bytes";
+            } else if (!(bytes = ReadBytes(located, kMaxImageFileBytes)) ||
+                       !VerifyPngData(*bytes, &why)) {
+                info.error = bytes ? "expected a PNG image, found " + Quoted(path) + ": " + why
+                                   : "file " + Quoted(path) + " cannot be read";
+            } else {
+                info.width = size->first, info.height = size->second;
+            }
+            info.absolutePath = located.string();
+        }
+        img = data.images.emplace(path, std::move(info)).first;
+    }
+    return img->second;
+}
+
+}  // namespace
+
 SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where& at) {
     if (v.is_null()) return nullptr;
     const Json* image = &v;
@@ -982,46 +1035,7 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     if (auto it = data.sprites.find(key); it != data.sprites.end()) return it->second;
     if (!Loading()) return nullptr;
 
-    auto img = data.images.find(*path);
-    if (img == data.images.end()) {
-        ImageFile info;
-        fs::path located;
-        info.error = Locate(data, *path, &located);
-        if (info.error.empty()) {
-            // The header first: an image too large to decode is refused before its data is
-            // read; then the whole file is checked as a decoder reads it, so a truncated or
-            // corrupt image is found here rather than when it is first drawn.
-            std::error_code sizeError;
-            const uint64_t fileSize = fs::file_size(located, sizeError);
-            auto bytes = ReadBytes(located, 4096);
-            std::string why;
-            auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
-            std::string tooLarge;
-            if (size)
-                tooLarge = ImageSizeProblem(static_cast<uint64_t>(size->first),
-                                            static_cast<uint64_t>(size->second));
-            if (!bytes || sizeError) {
-                info.error = "file " + Quoted(*path) + " cannot be read";
-            } else if (!size) {
-                info.error = "expected a PNG image, found " + Quoted(*path) + ": " + why;
-            } else if (!tooLarge.empty()) {
-                info.error = "expected a PNG image the reader can decode, found " + Quoted(*path) +
-                             ": " + tooLarge;
-            } else if (fileSize > kMaxImageFileBytes) {
-                info.error = "expected an image file of at most 64 MiB, found " + Quoted(*path) +
-                             " of " + std::to_string(fileSize) + " bytes";
-            } else if (!(bytes = ReadBytes(located, kMaxImageFileBytes)) ||
-                       !VerifyPngData(*bytes, &why)) {
-                info.error = bytes ? "expected a PNG image, found " + Quoted(*path) + ": " + why
-                                   : "file " + Quoted(*path) + " cannot be read";
-            } else {
-                info.width = size->first, info.height = size->second;
-            }
-            info.absolutePath = located.string();
-        }
-        img = data.images.emplace(*path, std::move(info)).first;
-    }
-    const ImageFile& info = img->second;
+    const ImageFile& info = ImageOf(data, *path);
     if (!info.error.empty()) {
         Error(file, iat, info.error);
         return nullptr;

@@ -18,8 +18,8 @@ constexpr double kFrame = 1.0 / 60;
 // "Music": an audio source of `volume` and the music manager with a looping clip.
 struct MusicRig : Rig {
     explicit MusicRig(float volume)
-        : Rig([volume](Engine& e) {
-              GameObject* o = e.CreateObject("Music");
+        : Rig([volume](Engine& engine) {
+              GameObject* o = engine.CreateObject("Music");
               o->AddComponent<AudioSource>()->volume = volume;
               auto* music = o->AddComponent<MusicManager>();
               auto clip = std::make_shared<AudioClip>();

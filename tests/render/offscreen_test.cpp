@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Turned", {0, 0}, {100, 20}, 90, {1, 1}, {{100, 150}, {20, 100}}},
         ShapeCase{"Scaled", {20, -20}, {30, 20}, 0, {2, 3}, {{120, 130}, {60, 60}}},
         ShapeCase{"Mirrored", {0, 0}, {40, 40}, 0, {-1, 1}, {{100, 150}, {40, 40}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RenderTest, ChildrenOfScaledAndTurnedParentsFollowThem) {
     GameObject* parent = Node("Parent", {100, 150}, {10, 10});
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AlphaCase{"GroupsMultiply", 1, 0.5f, 0.5f, {1, 0.75f, 0.75f, 1}},
                       AlphaCase{"TintTimesGroup", 0.5f, 0.5f, 1, {1, 0.75f, 0.75f, 1}},
                       AlphaCase{"Invisible", 1, 1, 0, {1, 1, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------- fills
 
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {{25, 25}, {25, -25}, {-25, -25}},
                                {{-25, 25}}},
                       FillCase{"Empty", FillMethod::Horizontal, 0, {}, {{0, 0}, {-45, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------- scroll views
 

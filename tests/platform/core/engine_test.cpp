@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -388,4 +389,22 @@ TEST(FormatTest, NumbersInGeneralForm) {
         EXPECT_EQ(FormatNumber(c.value), c.text);
     EXPECT_EQ(Format3(12.5), "12.500");
     EXPECT_EQ(Format3(-0.0001), "0.000");
+}
+
+// What the window may sleep through: nothing while anything ticks, else until the next timer.
+TEST_F(EngineTest, SecondsUntilWorkFollowsTicksAndTimers) {
+    GameObject* o = e.CreateObject("O");
+    auto* p = o->AddComponent<Pinger>();
+    Frames(1);
+    EXPECT_TRUE(std::isinf(e.SecondsUntilWork()));
+    p->Invoke("Ping", 2.0f);
+    EXPECT_NEAR(e.SecondsUntilWork(), 2.0, 1e-6);
+    Frames(30);
+    EXPECT_NEAR(e.SecondsUntilWork(), 2.0 - 30 * kDt, 1e-4);
+    GameObject* ticking = e.CreateObject("T");
+    AddRecorder(ticking, "T");
+    Frames(1);
+    EXPECT_EQ(e.SecondsUntilWork(), 0);
+    ticking->SetActive(false);
+    EXPECT_GT(e.SecondsUntilWork(), 0);
 }
