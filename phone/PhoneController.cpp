@@ -181,6 +181,11 @@ void PhoneController::CloseScreen(Platform::Ref<ChatScreen> chatScreen) {
 }
 
 void PhoneController::EndPhoneConversation() {
+    if (!interactionController)
+        Support::Fail(
+            "EndPhoneConversation: no interaction holds the phone (interactionController is set "
+            "when a VEL.Interactables.InteractionPhone whose phController names this phone "
+            "starts)");
     interactionController->EndInteraction();
 }
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "app/render/FileOutput.h"
@@ -72,6 +73,10 @@ bool OffscreenRenderer::SavePng(const std::string& path, std::string* error) con
         if (error) *error = "cannot write '" + path + "': " + why;
         return false;
     }
+    // Missing folders on the way are made, as a reader of `shots/chat.png` expects.
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code made;
+    if (!parent.empty()) std::filesystem::create_directories(parent, made);
     return WriteWholeFile(path, png, error);
 }
 

@@ -56,6 +56,9 @@ class Component : public Object {
     // Work of the engine's own components in a phase of the frame (animators, timelines,
     // layout); called for components subscribed to that list.
     virtual void OnEngineTick(TickList list) { (void)list; }
+    // Asked for with Engine::WhenSettled: runs once the creation callbacks of the build or
+    // activation under way have all run (at once when none is).
+    virtual void OnSettled() {}
 
     GameObject& gameObject() const { return *gameObject_; }
     Ref<GameObject> gameObjectRef() const;

@@ -70,6 +70,10 @@ class Engine {
     void BeginBuild();
     void EndBuild();
     bool IsBuilding() const { return buildDepth_ > 0; }
+    // Calls c.OnSettled() after the creation callbacks of the build or activation under way
+    // (at once outside them), so work such as playing on awake waits for the components of
+    // the object that come later and may change it in their own Awake.
+    void WhenSettled(Component& c);
 
     // ---- time ----
     double time() const { return time_; }
@@ -139,17 +143,24 @@ class Engine {
     // ---- calls into components ----
     // Runs f, catching what it raises: an empty handle writes one error line naming the
     // component and the field, any other error one line with its message.
+    // `kind` and `name` say what ran ("routine", "AnimateChatBranch"; "", "Start"), for the
+    // line of an empty handle that is no registered field.
     template <class F>
     void Guard(Object* target, F&& f) {
+        Guard(target, {}, {}, std::forward<F>(f));
+    }
+    template <class F>
+    void Guard(Object* target, std::string_view kind, std::string_view name, F&& f) {
         try {
             f();
         } catch (const MissingReferenceError& e) {
-            ReportMissing(target, e);
+            ReportMissing(target, e, kind, name);
         } catch (const std::exception& e) {
             ReportError(target, e.what());
         }
     }
-    void ReportMissing(Object* target, const MissingReferenceError& e);
+    void ReportMissing(Object* target, const MissingReferenceError& e, std::string_view kind = {},
+                       std::string_view name = {});
     void ReportError(Object* target, std::string_view what);
     std::string Describe(const Object* target) const;
 
@@ -210,6 +221,7 @@ class Engine {
     void Awaken(Component& c);
     void ObjectBecameActive(GameObject& o);
     void ObjectBecameInactive(GameObject& o);
+    size_t PushChildren(const GameObject& o);
     void EnableComponent(Component& c);
     void SubscribeHooks(Component& c);
     void DisableComponent(Component& c);
@@ -281,6 +293,10 @@ class Engine {
     std::vector<FrameWaiter> frameWaiters_, frameWaitersScratch_;
     std::vector<FrameWaiter> endOfFrame_, endOfFrameScratch_;
     std::vector<Ref<Component>> builtComponents_;
+    std::vector<Ref<Component>> settle_;
+    int activationDepth_ = 0;  // creation callbacks of a build or an activation running
+    void RunSettled();
+    std::vector<Ref<GameObject>> walk_;  // children being activated or deactivated
     TickListData tickLists_[static_cast<int>(TickList::Count)];
     int tickDepth_ = 0;
 };

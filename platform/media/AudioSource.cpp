@@ -60,7 +60,12 @@ void AudioSource::SetVolume(float value) {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip) Play();
+    if (playOnAwake && clip) engine().WhenSettled(*this);
+}
+
+void AudioSource::OnSettled() {
+    // Asked again: a component may have turned it off (or taken the clip) meanwhile.
+    if (playOnAwake && clip && IsActiveAndEnabled()) Play();
 }
 
 void AudioSource::OnDisable() {

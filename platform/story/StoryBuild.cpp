@@ -188,6 +188,7 @@ void Session::BuildScene(const ObjectFile& scene, Instance& out) {
 
 GameObject* Session::BuildTemplate(const ObjectFile& templ, GameObject* parent, Instance& out) {
     if (templ.roots.empty()) return nullptr;
+    if (Loading()) templ.checked = true;
     names_.clear();
     Engine& engine = *state.engine;
     engine.BeginBuild();

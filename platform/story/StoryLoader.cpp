@@ -132,8 +132,10 @@ void CheckBuilds(loader::Session& s, CheckBuild& check) {
         loader::Instance in;
         s.BuildScene(*scene, in);
         s.CheckScene(*scene, in);
-        for (auto& [path, t] : s.data.templateFiles) t->checked = t->checked || t->buildable;
     }
+    // Templates named only by a field or event argument (made at run time) are built here:
+    // their files are checked and their media loaded as for placed ones. Building one may
+    // name more.
     for (;;) {
         ObjectFile* next = nullptr;
         for (auto& [path, t] : s.data.templateFiles)

@@ -94,10 +94,11 @@ struct ObjectFile {
     std::string path;
     bool isTemplate = false;
     Json doc;
-    bool readable = false;   // parsed
-    bool compiling = false;  // on the stack of templates being read (cycle detection)
-    bool buildable = false;  // within the object and depth limits
-    bool checked = false;    // a template: built for checking at least once
+    bool readable = false;         // parsed
+    bool compiling = false;        // on the stack of templates being read (cycle detection)
+    bool buildable = false;        // within the object and depth limits
+    mutable bool checked = false;  // a template: built while loading at least once (its media
+                                   // then ready for run-time instances)
     std::vector<ObjectSpec> roots;
     uint64_t count = 0;  // objects once templates are placed (saturating)
     int depth = 0;       // levels of objects, templates included

@@ -142,3 +142,28 @@ TEST(MusicManagerTest, ANegativeFadeTimeCountsAsZero) {
 }
 
 }  // namespace
+
+TEST(MusicManagerTest, ASourceThatNamesAClipAndPlaysOnAwakeStaysSilentUntilStartMusic) {
+    for (bool sourceFirst : {true, false}) {
+        SCOPED_TRACE(sourceFirst ? "source before the manager" : "manager before the source");
+        Rig r;
+        r.e.catalogue().Add("Page", [sourceFirst](Engine& e) {
+            GameObject* o = e.CreateObject("Music");
+            auto clip = std::make_shared<AudioClip>();
+            clip->name = "theme.wav";
+            clip->length = 30;
+            auto addSource = [&] {
+                o->AddComponent<AudioSource>()->clip = clip;  // playOnAwake as by default
+            };
+            if (sourceFirst) addSource();
+            o->AddComponent<MusicManager>()->music = clip;
+            if (!sourceFirst) addSource();
+        });
+        r.e.LoadSceneNow("Page");
+        r.driver.RunFor(0.5);
+        EXPECT_EQ(r.Texts("audio"), Lines{});
+        r.Get<MusicManager>("Music").StartMusic(1);
+        EXPECT_EQ(r.Texts("audio"), Lines{"play Music theme.wav"});
+        EXPECT_LT(r.Get<AudioSource>("Music").volume, 0.1f) << "it fades in";
+    }
+}

@@ -56,9 +56,11 @@ TEST(PageChecksTest, StoryFilePageAndItsProblems) {
               "pagesPanelAnimator": { "ref": "Page/Panel0" }, "settingsPanelHideParam": "Hide" } ] }
     ] })";
     List locations, messages;
+    std::vector<bool> warnings;
     for (const Problem& p : CheckSceneBytes(scene, Registry())) {
         locations.push_back(p.location);
         messages.push_back(p.message);
+        warnings.push_back(p.warning);
     }
     EXPECT_EQ(
         locations,
@@ -74,6 +76,9 @@ TEST(PageChecksTest, StoryFilePageAndItsProblems) {
     EXPECT_NE(messages[1].find("\"ComicsPage-1\""), std::string::npos);  // the rewritten name
     EXPECT_NE(messages[3].find("jumps to panel 5, outside the page of 5 panels"),
               std::string::npos);
+    EXPECT_NE(messages[3].find("the jump does nothing"), std::string::npos);
+    EXPECT_EQ(warnings, (std::vector<bool>{false, false, false, true, true, false, false, false}))
+        << "a jump off the page is played as nothing: a warning";
     EXPECT_NE(messages[5].find("carries 2 panel components"), std::string::npos);
     EXPECT_NE(messages[6].find("carries 0 panel components"), std::string::npos);
 }

@@ -194,6 +194,17 @@ TEST(PhoneControllerTest, ClickAudioAndEndOfConversation) {
     r.p.controller->EndPhoneConversation();
     EXPECT_FALSE(r.p.interaction->Interactable());
     EXPECT_TRUE(ComicControlPanel::reference->IsControlEnabled());
+    // A phone that no interaction holds says what should have given it one.
+    r.p.controller->SetInteractionObject(nullptr);
+    r.ClearTrace();
+    r.Guarded([&] { r.p.controller->EndPhoneConversation(); });
+    const Strings errors = r.Lines("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("EndPhoneConversation: no interaction holds the phone "
+                             "(interactionController is set when a "
+                             "VEL.Interactables.InteractionPhone"),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST(PhoneManagerTest, SwitchesTheScreensAtStart) {

@@ -471,8 +471,14 @@ TEST_F(RenderTest, FramesAreWrittenAsPng) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
 
-    EXPECT_FALSE(App::RenderFrameToPng(e, kCanvas, "/no/such/folder/frame.png", &error));
-    EXPECT_NE(error.find("/no/such/folder/frame.png"), std::string::npos) << error;
+    // Missing folders are made; a folder that would have to replace a file cannot be.
+    const std::string nested = path + ".d/sub/frame.png";
+    std::filesystem::remove_all(path + ".d");
+    EXPECT_TRUE(App::RenderFrameToPng(e, kCanvas, nested, &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested));
+    const std::string throughFile = path + "/frame.png";
+    EXPECT_FALSE(App::RenderFrameToPng(e, kCanvas, throughFile, &error));
+    EXPECT_NE(error.find(throughFile), std::string::npos) << error;
     EXPECT_FALSE(App::RenderFrameToPng(e, {0, 100}, path, &error));
 }
 
