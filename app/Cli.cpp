@@ -45,6 +45,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->check(CLI::IsMember({"text", "jsonl"}));
     runCmd->add_option("--scene", run.scene, "Start from this scene");
     runCmd->add_flag("--trace-animator", run.traceAnimator, "Trace every animator trigger set");
+    runCmd->add_option("--save-dir", run.saveDir, "Keep the reader's progress in this folder");
 
     std::filesystem::path checkStory;
     CLI::App* checkCmd = app.add_subcommand("check", "Load a whole story and report its problems");

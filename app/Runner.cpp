@@ -8,6 +8,7 @@
 
 #include "app/AllTypes.h"
 #include "app/Inspect.h"
+#include "app/Progress.h"
 #include "app/Shots.h"
 #include "app/Watch.h"
 #include "app/render/OffscreenRenderer.h"
@@ -42,6 +43,26 @@ Problem CommandLineProblem(std::string option, std::string message) {
 
 std::string Quote(std::string_view s) {
     return "'" + std::string(s) + "'";
+}
+
+std::string Point(Vec2 p) {
+    return FormatNumber(p.x) + " " + FormatNumber(p.y);
+}
+
+// A text as an input script's `type` line writes it.
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += {'\\', c};
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
+    }
+    return out + "\"";
 }
 
 // Loads and checks the story, printing every problem; a path that is no folder at all is
@@ -177,23 +198,48 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         traceOut = &traceFile;
     }
 
-    Engine engine(registry);
-    engine.trace().SetStream(traceOut, options.format);
-    engine.trace().SetAnimatorTracing(options.traceAnimator);
-    engine.SetFixedFrameClock(true);
-    engine.random().Seed(options.seed);
-    if (options.clock)
-        engine.app().SetClockStart(*options.clock);
-    else if (script.script.clock)
-        engine.app().SetClockStart(*script.script.clock);
-    load.story->Install(engine);
+    // The engine, and a fresh one at each relaunch (`restart`, Continue).
+    const std::vector<double>& frames = script.script.frames;
+    auto makeEngine = [&] {
+        auto e = std::make_unique<Engine>(registry);
+        e->trace().SetAnimatorTracing(options.traceAnimator);
+        e->SetFixedFrameClock(frames.empty());
+        e->random().Seed(options.seed);
+        if (options.clock)
+            e->app().SetClockStart(*options.clock);
+        else if (script.script.clock)
+            e->app().SetClockStart(*script.script.clock);
+        load.story->Install(*e);
+        return e;
+    };
+    std::unique_ptr<Engine> enginePtr = makeEngine();
+    std::unique_ptr<ProgressKeeper> keeper;
+    if (!options.saveDir.empty()) {
+        keeper = std::make_unique<ProgressKeeper>(
+            *load.story, ProgressKeeper::FileFor(options.saveDir, *load.story), err);
+        keeper->Load();
+    }
+    auto goLive = [&](Engine& e) { e.trace().SetStream(traceOut, options.format); };
+    // Starts an engine at `scene`, or back at the kept place, the live frames going on at
+    // frame `next` and time `at`.
+    auto start = [&](Engine& e, bool resume, double at, int64_t next) {
+        if (!keeper) {
+            goLive(e);
+            e.StartClockAt(at, next, at);
+            e.LoadSceneNow(scene);
+            return;
+        }
+        keeper->Start(e, scene, resume, at, next, true, [&] { goLive(e); });
+    };
 
     // A recorded session lists its frames' delta times: those frames are played, their
     // times added up as the window did.
-    const std::vector<double>& frames = script.script.frames;
-    if (!frames.empty()) engine.SetFixedFrameClock(false);
     const double dt = 1.0 / options.fps;
-    ScriptPlayer player(engine, script.script, options.fps);
+    start(*enginePtr, load.story->resumeAtLaunch && options.scene.empty(), 0, 0);
+    ScriptPlayer player(*enginePtr, script.script, options.fps);
+    if (keeper)
+        player.SetRecorder(
+            [&](double time, const std::string& line) { keeper->Input(time, line); });
     player.SetCanvas(load.story->canvas);
     player.Attach();
 
@@ -228,7 +274,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
              ++nextShot) {
             std::string error;
-            if (!RenderFrameToPng(engine, load.story->canvas, shots[nextShot].file.string(),
+            if (!RenderFrameToPng(*enginePtr, load.story->canvas, shots[nextShot].file.string(),
                                   &error)) {
                 err << CommandLineProblem("-o", error).Format() << '\n';
                 return false;
@@ -237,8 +283,8 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         return true;
     };
 
-    engine.LoadSceneNow(scene);
     for (int64_t frame = 0;; ++frame) {
+        Engine& engine = *enginePtr;
         double frameDt = dt;
         double frameTime = static_cast<double>(frame) * dt;
         if (!frames.empty()) {
@@ -249,9 +295,27 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (frameTime > until + kTimeTolerance) break;
         engine.Frame(frameDt);
         player.EndFrame();
+        if (keeper) keeper->EndFrame(engine, frameDt);
         if (player.QuitRequested()) break;
+        const bool continueWanted = engine.app().progress().continueWanted;
+        if (player.RestartRequested() || continueWanted) {
+            // As a closing app and a new launch would: saved, a fresh engine, the clock going
+            // on; Continue goes back to the kept place at once.
+            if (keeper) keeper->Save(engine);
+            const int64_t next = frame + 1;
+            const double at =
+                !frames.empty()
+                    ? engine.time() +
+                          (static_cast<size_t>(next) < frames.size() ? frames[next] : dt)
+                    : static_cast<double>(next) * dt;
+            std::unique_ptr<Engine> fresh = makeEngine();
+            start(*fresh, continueWanted || load.story->resumeAtLaunch, at, next);
+            player.Rebind(*fresh);
+            engine.trace().SetStream(nullptr);
+            enginePtr = std::move(fresh);
+        }
         if (!player.Failure().empty()) {
-            engine.SetFrameStartHook(nullptr);
+            enginePtr->SetFrameStartHook(nullptr);
             traceOut->flush();
             err << player.Failure() << '\n';
             return kExitInternal;
@@ -264,7 +328,8 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
                                                        : std::numeric_limits<double>::infinity();
         if (!writeShots(nextTime)) return kExitBadInput;
     }
-    engine.SetFrameStartHook(nullptr);
+    enginePtr->SetFrameStartHook(nullptr);
+    if (keeper) keeper->Save(*enginePtr);
     if (!writeShots(std::numeric_limits<double>::infinity())) return kExitBadInput;
     traceOut->flush();
     if (!*traceOut) {
@@ -280,7 +345,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
 // ---------------------------------------------------------------- ScriptPlayer
 
 ScriptPlayer::ScriptPlayer(Engine& engine, const InputScript& script, double fps)
-    : engine_(engine), script_(script), fps_(fps) {
+    : engine_(&engine), script_(script), fps_(fps) {
     // Room for every touch the script can have going at once, so frames never allocate.
     releases_.reserve(script.commands.size());
     drags_.reserve(script.commands.size());
@@ -288,18 +353,34 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const InputScript& script, double fps
 }
 
 ScriptPlayer::~ScriptPlayer() {
-    if (observing_) engine_.trace().SetObserver(nullptr);
+    if (observing_) engine_->trace().SetObserver(nullptr);
+}
+
+void ScriptPlayer::Rebind(Engine& engine) {
+    if (observing_) engine_->trace().SetObserver(nullptr);
+    engine_->SetFrameStartHook(nullptr);
+    engine_ = &engine;
+    observing_ = false;
+    restart_ = false;
+    // Touches under way ended with the old engine.
+    releases_.clear();
+    drags_.clear();
+    Attach();
+}
+
+void ScriptPlayer::Record(const std::string& line) {
+    if (recorder_) recorder_(engine_->time(), line);
 }
 
 void ScriptPlayer::Attach() {
-    engine_.SetFrameStartHook([this] { BeginFrame(); });
+    engine_->SetFrameStartHook([this] { BeginFrame(); });
     bool tracesWanted = false;
     for (const ScriptCommand& c : script_.commands)
         tracesWanted =
             tracesWanted || (c.timing == Timing::Wait && c.wait.kind == WaitCondition::Kind::Trace);
     if (!tracesWanted) return;
     observing_ = true;
-    engine_.trace().SetObserver([this](const TraceLine& line) {
+    engine_->trace().SetObserver([this](const TraceLine& line) {
         if (!waiting_ || traceSeen_ || next_ >= script_.commands.size()) return;
         const WaitCondition& w = script_.commands[next_].wait;
         if (w.kind == WaitCondition::Kind::Trace && line.kind == w.traceKind &&
@@ -322,11 +403,11 @@ bool ScriptPlayer::Holds(const WaitCondition& w, double* moment) const {
             return traceSeen_;
         case WaitCondition::Kind::Exists:
         case WaitCondition::Kind::Gone:
-            return (engine_.FindByPath(w.path) != nullptr) ==
+            return (engine_->FindByPath(w.path) != nullptr) ==
                    (w.kind == WaitCondition::Kind::Exists);
         case WaitCondition::Kind::Active:
         case WaitCondition::Kind::Inactive: {
-            const GameObject* o = engine_.FindByPath(w.path);
+            const GameObject* o = engine_->FindByPath(w.path);
             const bool active = o && o->ActiveInHierarchy();
             return active == (w.kind == WaitCondition::Kind::Active);
         }
@@ -335,14 +416,15 @@ bool ScriptPlayer::Holds(const WaitCondition& w, double* moment) const {
 }
 
 void ScriptPlayer::BeginFrame() {
-    const int64_t frame = engine_.frameCount();
-    Input& input = engine_.input();
+    const int64_t frame = engine_->frameCount();
+    Input& input = engine_->input();
     for (size_t i = 0; i < releases_.size();) {
         if (releases_[i].frame > frame) {
             ++i;
             continue;
         }
         input.Release(releases_[i].finger);
+        Record("release " + std::to_string(releases_[i].finger));
         releases_[i] = releases_.back();
         releases_.pop_back();
     }
@@ -352,15 +434,17 @@ void ScriptPlayer::BeginFrame() {
         if (step >= 1 && step <= d.steps) {
             const float t = static_cast<float>(step) / static_cast<float>(d.steps);
             input.Move(0, d.from + (d.to - d.from) * t);
+            Record("move " + Point(d.from + (d.to - d.from) * t));
         } else if (step > d.steps) {
             input.Release(0);
+            Record("release");
             drags_[i] = drags_.back();
             drags_.pop_back();
             continue;
         }
         ++i;
     }
-    const double now = engine_.time();
+    const double now = engine_->time();
     while (failure_.empty() && next_ < script_.commands.size()) {
         const ScriptCommand& c = script_.commands[next_];
         if (c.timing == Timing::Wait) {
@@ -375,7 +459,7 @@ void ScriptPlayer::BeginFrame() {
                     const std::string what = "wait timed out after " +
                                              FormatNumber(c.wait.timeout) + " s for " +
                                              Quote(c.wait.Describe());
-                    engine_.LogError("input script line " + std::to_string(c.line) + ": " + what);
+                    engine_->LogError("input script line " + std::to_string(c.line) + ": " + what);
                     Problem p;
                     p.file = script_.file.empty() ? "input script" : script_.file;
                     p.location = std::to_string(c.line) + ":1";
@@ -404,82 +488,91 @@ void ScriptPlayer::EndFrame() {
     for (size_t index : screenshots_) {
         const ScriptCommand* c = &script_.commands[index];
         std::string error;
-        if (!RenderFrameToPng(engine_, canvas_, c->text, &error))
-            engine_.LogError("screenshot: " + error);
+        if (!RenderFrameToPng(*engine_, canvas_, c->text, &error))
+            engine_->LogError("screenshot: " + error);
     }
     screenshots_.clear();
 }
 
 void ScriptPlayer::Tap(Vec2 position) {
-    engine_.input().Press(0, position);
-    releases_.push_back({engine_.frameCount() + 1, 0});
+    engine_->input().Press(0, position);
+    Record("press " + Point(position));
+    releases_.push_back({engine_->frameCount() + 1, 0});
 }
 
 void ScriptPlayer::Run(const ScriptCommand& c) {
-    Input& input = engine_.input();
+    Input& input = engine_->input();
     switch (c.kind) {
         case CommandKind::Tap:
             Tap(c.from);
             break;
         case CommandKind::Press:
             input.Press(c.finger, c.from);
+            Record("press " + Point(c.from) + " " + std::to_string(c.finger));
             break;
         case CommandKind::Move:
             input.Move(c.finger, c.from);
+            Record("move " + Point(c.from) + " " + std::to_string(c.finger));
             break;
         case CommandKind::Release:
             input.Release(c.finger);
+            Record("release " + std::to_string(c.finger));
             break;
         case CommandKind::Drag: {
             // One move a frame; a drag longer than any run is cut at a billion frames.
             const double frames = std::min(std::round(c.seconds * fps_), 1e9);
             const int steps = std::max(1, static_cast<int>(frames));
             input.Press(0, c.from);
-            drags_.push_back({engine_.frameCount(), steps, c.from, c.to});
+            Record("press " + Point(c.from));
+            drags_.push_back({engine_->frameCount(), steps, c.from, c.to});
             break;
         }
         case CommandKind::Click: {
-            GameObject* o = engine_.FindByPath(c.path);
+            GameObject* o = engine_->FindByPath(c.path);
             if (!o) {
-                engine_.LogError("click: no object at " + Quote(c.path));
+                engine_->LogError("click: no object at " + Quote(c.path));
                 break;
             }
             Tap(o->WorldRect().center);
             break;
         }
         case CommandKind::Type: {
-            GameObject* o = engine_.FindByPath(c.path);
+            GameObject* o = engine_->FindByPath(c.path);
             InputField* field = o ? o->GetComponent<InputField>() : nullptr;
             if (!field) {
-                engine_.LogError(o ? "type: no InputField on " + Quote(c.path)
-                                   : "type: no object at " + Quote(c.path));
+                engine_->LogError(o ? "type: no InputField on " + Quote(c.path)
+                                    : "type: no object at " + Quote(c.path));
                 break;
             }
-            engine_.Guard(field, [&] { field->SetText(c.text); });
+            Record("type " + c.path + " " + Quoted(c.text));
+            engine_->Guard(field, [&] { field->SetText(c.text); });
             break;
         }
         case CommandKind::Select: {
-            GameObject* o = engine_.FindByPath(c.path);
+            GameObject* o = engine_->FindByPath(c.path);
             Dropdown* dropdown = o ? o->GetComponent<Dropdown>() : nullptr;
             if (!dropdown) {
-                engine_.LogError(o ? "select: no Dropdown on " + Quote(c.path)
-                                   : "select: no object at " + Quote(c.path));
+                engine_->LogError(o ? "select: no Dropdown on " + Quote(c.path)
+                                    : "select: no object at " + Quote(c.path));
                 break;
             }
-            engine_.Guard(dropdown, [&] { dropdown->SetValue(c.index); });
+            Record("select " + c.path + " " + std::to_string(c.index));
+            engine_->Guard(dropdown, [&] { dropdown->SetValue(c.index); });
             break;
         }
         case CommandKind::Key:
             input.PressBack();
+            Record("key back");
             break;
         case CommandKind::Tilt:
             input.SetAcceleration({c.from.x, c.from.y, 0});
+            Record("tilt " + Point(c.from));
             break;
         case CommandKind::Call:
             Call(c);
             break;
         case CommandKind::Inspect:
-            engine_.Emit("inspect", InspectText(c.path, engine_.FindByPath(c.path)));
+            engine_->Emit("inspect", InspectText(c.path, engine_->FindByPath(c.path)));
             break;
         case CommandKind::Screenshot:
             screenshots_.push_back(next_);
@@ -487,23 +580,26 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
         case CommandKind::Quit:
             quit_ = true;
             break;
+        case CommandKind::Restart:
+            restart_ = true;
+            break;
         case CommandKind::Wait:
             break;
     }
 }
 
 void ScriptPlayer::Call(const ScriptCommand& c) {
-    const TypeRegistry& registry = engine_.registry();
-    GameObject* o = engine_.FindByPath(c.path);
+    const TypeRegistry& registry = engine_->registry();
+    GameObject* o = engine_->FindByPath(c.path);
     if (!o) {
-        engine_.LogError("call: no object at " + Quote(c.path));
+        engine_->LogError("call: no object at " + Quote(c.path));
         return;
     }
     const TypeInfo* type = registry.Find(c.typeName);
     const OperationInfo* op = type ? ChooseOverload(*type, c.operation, c.argument) : nullptr;
     if (!type || !op || !type->self) {
-        engine_.LogError("call: " + c.typeName + " has no operation " + Quote(c.operation) +
-                         " taking that argument");
+        engine_->LogError("call: " + c.typeName + " has no operation " + Quote(c.operation) +
+                          " taking that argument");
         return;
     }
     // The object itself (an object type such as GameObject), else its first component of
@@ -514,7 +610,7 @@ void ScriptPlayer::Call(const ScriptCommand& c) {
         if (!comp->IsPendingDestroy() && type->self(comp)) target = comp;
     }
     if (!target) {
-        engine_.LogError("call: no " + c.typeName + " on " + Quote(c.path));
+        engine_->LogError("call: no " + c.typeName + " on " + Quote(c.path));
         return;
     }
 
@@ -538,10 +634,10 @@ void ScriptPlayer::Call(const ScriptCommand& c) {
             break;
         case ArgKind::Object:
         case ArgKind::Component: {
-            GameObject* argObject = a.form == Form::Word ? engine_.FindByPath(a.text) : nullptr;
+            GameObject* argObject = a.form == Form::Word ? engine_->FindByPath(a.text) : nullptr;
             if (!argObject) {
-                engine_.LogError("call: no object at " + Quote(a.text) + " for the argument of " +
-                                 c.typeName + "." + c.operation);
+                engine_->LogError("call: no object at " + Quote(a.text) + " for the argument of " +
+                                  c.typeName + "." + c.operation);
                 return;
             }
             if (op->arg == ArgKind::Object) {
@@ -555,19 +651,19 @@ void ScriptPlayer::Call(const ScriptCommand& c) {
                     match = comp;
             }
             if (!match) {
-                engine_.LogError("call: no component on " + Quote(a.text) +
-                                 " fits the argument of " + c.typeName + "." + c.operation);
+                engine_->LogError("call: no component on " + Quote(a.text) +
+                                  " fits the argument of " + c.typeName + "." + c.operation);
                 return;
             }
             value = Ref<Object>(match);
             break;
         }
         case ArgKind::Asset:
-            engine_.LogError("call: " + c.typeName + "." + c.operation +
-                             " takes a data asset, which a script cannot name");
+            engine_->LogError("call: " + c.typeName + "." + c.operation +
+                              " takes a data asset, which a script cannot name");
             return;
     }
-    engine_.Guard(target, [&] { type->Call(*target, *op, value); });
+    engine_->Guard(target, [&] { type->Call(*target, *op, value); });
 }
 
 }  // namespace App

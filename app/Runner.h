@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ struct RunOptions {
     bool traceAnimator = false;
     std::filesystem::path shot;     // `shot`: -o, the PNG file, {t} pattern or folder
     std::vector<double> shotTimes;  // `shot`: the --at times (empty: the last frame)
+    std::filesystem::path saveDir;  // --save-dir: keep the reader's progress there; empty: none
 };
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.
@@ -66,6 +68,15 @@ class ScriptPlayer {
     void Attach();
     void BeginFrame();
     bool QuitRequested() const { return quit_; }
+    // A `restart` line ran in the last frame.
+    bool RestartRequested() const { return restart_; }
+    // Goes on in another engine (a relaunch): touches under way are dropped.
+    void Rebind(Platform::Engine& engine);
+    // Gets every input the script gives the engine as a low-level script line (press, move,
+    // release, key, tilt, type, select) with the engine time it acted at.
+    void SetRecorder(std::function<void(double time, const std::string& line)> recorder) {
+        recorder_ = std::move(recorder);
+    }
     // The canvas size screenshots are drawn at (default 1080 x 1920).
     void SetCanvas(Platform::Vec2 canvas) { canvas_ = canvas; }
     // Called after each frame: writes the screenshots asked for in it, as the frame ended.
@@ -89,13 +100,16 @@ class ScriptPlayer {
     };
 
     void Run(const ScriptCommand& command);
+    void Record(const std::string& line);
     // Whether the wait's condition holds; sets *moment to when it came to hold.
     bool Holds(const WaitCondition& wait, double* moment) const;
     void Tap(Platform::Vec2 position);
     void Call(const ScriptCommand& command);
 
-    Platform::Engine& engine_;
+    Platform::Engine* engine_;
     const InputScript& script_;
+    std::function<void(double, const std::string&)> recorder_;
+    bool restart_ = false;
     double fps_;
     size_t next_ = 0;
     std::vector<PendingRelease> releases_;

@@ -8,6 +8,7 @@
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/AppServices.h"
 
 namespace Veltrane {
 
@@ -78,6 +79,7 @@ void ComicPageManager::HandleNextFrameStart() {
         return;
     }
     if (c) c->GoToEnd();
+    engine().app().progress().MarkFinished(gameObject().Name() + " page");
     OnComicPageEnd.Raise();
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/services/LocalDateTime.h"
+#include "platform/services/Progress.h"
 
 namespace Platform {
 
@@ -37,8 +38,12 @@ class AppServices {
     void SetClockStart(const LocalDateTime& start) { clockStart_ = start; }
     const LocalDateTime& clockStart() const { return clockStart_; }
 
+    // The reader's progress in this story, as the app read it at launch.
+    ReaderProgress& progress() { return progress_; }
+
   private:
     Engine& engine_;
+    ReaderProgress progress_;
     std::string version_;
     UrlOpener opener_;
     LocalDateTime clockStart_;

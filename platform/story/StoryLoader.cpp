@@ -191,9 +191,9 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
                         loader::Found(doc));
         return;
     }
-    loader::CheckKeys(s, doc,
-                      {"name", "version", "firstScene", "canvas", "fixedTimestep", "scenes"}, file,
-                      root, "story.json");
+    loader::CheckKeys(
+        s, doc, {"name", "version", "firstScene", "canvas", "fixedTimestep", "scenes", "resume"},
+        file, root, "story.json");
     if (auto v = StringField(s, doc, "name", root)) story.name = *v;
     if (auto v = StringField(s, doc, "version", root)) story.version = *v;
     auto first = StringField(s, doc, "firstScene", root);
@@ -228,6 +228,13 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
                 "expected a time step in seconds above 0 (at most 1), found " + loader::Found(*it));
         else
             story.fixedTimestep = it->get<float>();
+    }
+    if (auto it = doc.find("resume"); it != doc.end()) {
+        if (!it->is_string() || (*it != "launch" && *it != "menu"))
+            s.Error(file, root.Key("resume"),
+                    "expected \"launch\" or \"menu\", found " + loader::Found(*it));
+        else
+            story.resumeAtLaunch = *it == "launch";
     }
     auto scenes = doc.find("scenes");
     if (scenes == doc.end() || !scenes->is_object() || scenes->empty()) {

@@ -44,6 +44,9 @@ class Story {
     Vec2 canvas{1080, 1920};
     float fixedTimestep = 0.02f;
     std::vector<std::string> sceneNames;  // build order (scene index 0, 1, ...)
+    // "resume": "launch": a start goes straight back to the reader's kept place; else the
+    // story starts as usual and a menu offers Continue.
+    bool resumeAtLaunch = false;
 
     // Puts the story into an engine: a builder per scene in engine.catalogue() (in build
     // order), the app version (AppServices), the fixed timestep, and the data assets (one
