@@ -235,18 +235,29 @@ bool ProgressKeeper::Start(Platform::Engine& engine, const std::string& scene, b
     double start = time;
     int64_t startFrame = frame;
     if (replayEndsThere && !frames.empty()) {
-        // The replayed frames end just before the live ones, as the same run played them.
-        startFrame = std::max<int64_t>(0, frame - static_cast<int64_t>(frames.size()));
-        start = std::max(0.0, engine.fixedFrameClock() ? static_cast<double>(startFrame) * frames[0]
-                                                       : time - sum);
+        // The replayed frames end just before the live ones, as the same run played them (at a
+        // launch, before time 0).
+        startFrame = frame - static_cast<int64_t>(frames.size());
+        start = engine.fixedFrameClock() ? static_cast<double>(startFrame) * frames[0] : time - sum;
     }
     engine.random().SetState(place.random);
     engine.StartClockAt(start, startFrame, start + place.fixedPhase);
     engine.LoadSceneNow(place.scene);
+    // The kept inputs are script lines; their times (which may be before 0) are set after.
     std::string session;
-    for (const auto& [at, line] : place.inputs)
-        if (same) session += "at " + Platform::FormatNumber(start + at) + " " + line + "\n";
+    std::vector<double> times;
+    for (const auto& [at, line] : place.inputs) {
+        if (!same) break;
+        session += "at 0 " + line + "\n";
+        times.push_back(start + at);
+    }
     ScriptParse parse = ParseInputScript(session, "progress");
+    if (parse.HasErrors()) {  // a hand-edited file: the scene starts afresh
+        parse.script.commands.clear();
+        frames.clear();
+    }
+    for (size_t i = 0; i < parse.script.commands.size() && i < times.size(); ++i)
+        parse.script.commands[i].time = times[i];
     {
         ScriptPlayer player(engine, parse.script, 60);
         player.Attach();
