@@ -57,6 +57,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     playCmd->add_option("--record", play.record, "Write the session as an input script");
     playCmd->add_option("--trace", play.trace, "Write the trace to this file");
     playCmd->add_flag("--watch", play.watch, "Reload the story when one of its files changes");
+    playCmd->add_option("--save-dir", play.saveDir, "Keep the reader's progress in this folder");
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;

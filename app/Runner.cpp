@@ -153,6 +153,34 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
             return r;
         };
     }
+    // The reader's progress, kept between sessions (not while recording or watching, whose
+    // sessions replay from the first scene).
+    std::unique_ptr<ProgressKeeper> keeper;
+    const std::filesystem::path saveDir =
+        request.saveDir.empty() ? ProgressKeeper::DefaultFolder() : request.saveDir;
+    if (!saveDir.empty() && !request.watch && request.record.empty()) {
+        keeper = std::make_unique<ProgressKeeper>(
+            *load.story, ProgressKeeper::FileFor(saveDir, *load.story), err);
+        keeper->Load();
+        options.start = [&](Engine& e, const std::string& scene) {
+            keeper->Start(e, scene, load.story->resumeAtLaunch, 0, 0, true, [] {});
+            return e.ActiveScene() != nullptr;
+        };
+        options.input = [&](double time, const std::string& line) { keeper->Input(time, line); };
+        options.afterFrame = [&](Engine& e, double dt) { keeper->EndFrame(e, dt); };
+        options.close = [&](Engine& e) { keeper->Save(e); };
+        options.relaunch = [&](Engine& old) {
+            keeper->Save(old);
+            auto fresh = std::make_unique<Engine>(registry);
+            fresh->SetFixedFrameClock(false);
+            fresh->random().Seed(options.seed);
+            fresh->app().SetClockStart(old.app().clockStart());
+            load.story->Install(*fresh);
+            keeper->Start(*fresh, load.story->firstScene, true, old.time() + 1.0 / 60,
+                          old.frameCount() + 1, true, [] {});
+            return fresh;
+        };
+    }
     return PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
 }
 

@@ -45,6 +45,7 @@ struct PlayRequest {
     std::filesystem::path record;  // --record: the session as an input script
     std::filesystem::path trace;   // --trace: the trace to this file instead of `out`
     bool watch = false;            // --watch: reload on a change of the story's files
+    std::filesystem::path saveDir;  // --save-dir: where progress is kept (default: the data folder)
 };
 
 // `comicstage play`: checks the story, then plays it in a window, the trace going to `out`.

@@ -105,8 +105,11 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
     const bool watching = options.storyChanged && options.reload;
     SessionWriter session(options.record, watching);
     session.Header(options.storyName, clock);
-    if (session.On())
-        window.SetRecorder([&](const std::string& c) { session.Command(engine->time(), c); });
+    if (session.On() || options.input)
+        window.SetRecorder([&](const std::string& c) {
+            if (session.On()) session.Command(engine->time(), c);
+            if (options.input) options.input(engine->time(), c);
+        });
 
     // The reader's input is read at the start of each frame, where a script's would act.
     bool open = true;
@@ -132,7 +135,7 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
     live(*engine);
     story.Install(*engine);
     const std::string& scene = options.scene.empty() ? story.firstScene : options.scene;
-    if (!engine->LoadSceneNow(scene)) {
+    if (options.start ? !options.start(*engine, scene) : !engine->LoadSceneNow(scene)) {
         err << "comicstage: play: cannot load the scene '" << scene << "'\n";
         return 1;
     }
@@ -172,6 +175,17 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         dt = std::max(kMinFrameSeconds, std::round(dt * 1e6) / 1e6);
         session.Frame(dt);
         engine->Frame(dt);
+        if (options.afterFrame) options.afterFrame(*engine, dt);
+        if (options.relaunch && engine->app().progress().continueWanted) {
+            engine->app().progress().continueWanted = false;
+            if (std::unique_ptr<Platform::Engine> fresh = options.relaunch(*engine)) {
+                window.ReleaseFocus();
+                engine->SetFrameStartHook(nullptr);
+                engine.reset();  // its sound device closes before the next one opens
+                engine = std::move(fresh);
+                live(*engine);
+            }
+        }
         if (audio) audio->Update();
         Platform::BuildDrawList(*engine, list);
         if (!problems.empty()) DrawProblems(problems, story.canvas, list);
@@ -187,6 +201,7 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         frameStart = now;
     }
     engine->SetFrameStartHook(nullptr);
+    if (options.close) options.close(*engine);
     session.Flush();
     return 0;
 }
