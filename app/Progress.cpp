@@ -320,8 +320,9 @@ void ProgressKeeper::EndFrame(Platform::Engine& engine, double dt) {
         launching_ = false;
     }
     if (active && active->name != current_.scene) {
+        // Saved after the scene's first frame, once it is known whether it is a menu.
         BeginScene(engine, active->name);
-        Save(engine);
+        sceneSaveDue_ = true;
         return;
     }
     if (!current_.scene.empty()) {
@@ -337,7 +338,8 @@ void ProgressKeeper::EndFrame(Platform::Engine& engine, double dt) {
         kept_ = {};
         launching_ = true;  // the scene playing now is not kept either
         Save(engine);
-    } else if (p.checkpointWanted || engine.time() >= lastSave_ + kSaveEverySeconds) {
+    } else if (sceneSaveDue_ || p.checkpointWanted ||
+               engine.time() >= lastSave_ + kSaveEverySeconds) {
         Save(engine);
     }
 }
@@ -345,6 +347,7 @@ void ProgressKeeper::EndFrame(Platform::Engine& engine, double dt) {
 bool ProgressKeeper::Save(Platform::Engine& engine) {
     Platform::ReaderProgress& p = engine.app().progress();
     p.checkpointWanted = false;
+    sceneSaveDue_ = false;
     lastSave_ = engine.time();
     if (!launching_ && !menuInScene_ && !current_.scene.empty()) kept_ = current_;
     progress_ = p;

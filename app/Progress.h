@@ -94,6 +94,7 @@ class ProgressKeeper {
     double fixedAtStart_ = 0;  // the next fixed step's time when the scene began
     double lastSave_ = 0;
     bool started_ = false;
+    bool sceneSaveDue_ = false;
 };
 
 }  // namespace App

@@ -169,15 +169,18 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
         options.input = [&](double time, const std::string& line) { keeper->Input(time, line); };
         options.afterFrame = [&](Engine& e, double dt) { keeper->EndFrame(e, dt); };
         options.close = [&](Engine& e) { keeper->Save(e); };
-        options.relaunch = [&](Engine& old) {
-            keeper->Save(old);
+        options.relaunch = [&](std::unique_ptr<Engine> old) {
+            keeper->Save(*old);
+            const double at = old->time() + 1.0 / 60;
+            const int64_t next = old->frameCount() + 1;
+            const LocalDateTime clock = old->app().clockStart();
+            old.reset();
             auto fresh = std::make_unique<Engine>(registry);
             fresh->SetFixedFrameClock(false);
             fresh->random().Seed(options.seed);
-            fresh->app().SetClockStart(old.app().clockStart());
+            fresh->app().SetClockStart(clock);
             load.story->Install(*fresh);
-            keeper->Start(*fresh, load.story->firstScene, true, old.time() + 1.0 / 60,
-                          old.frameCount() + 1, true, [] {});
+            keeper->Start(*fresh, load.story->firstScene, true, at, next, true, [] {});
             return fresh;
         };
     }
@@ -336,11 +339,12 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
                     ? engine.time() +
                           (static_cast<size_t>(next) < frames.size() ? frames[next] : dt)
                     : static_cast<double>(next) * dt;
-            std::unique_ptr<Engine> fresh = makeEngine();
-            start(*fresh, continueWanted || load.story->resumeAtLaunch, at, next);
-            player.Rebind(*fresh);
-            engine.trace().SetStream(nullptr);
-            enginePtr = std::move(fresh);
+            // The old engine ends first: the story's singletons go with it.
+            player.Detach();
+            enginePtr.reset();
+            enginePtr = makeEngine();
+            start(*enginePtr, continueWanted || load.story->resumeAtLaunch, at, next);
+            player.Rebind(*enginePtr);
         }
         if (!player.Failure().empty()) {
             enginePtr->SetFrameStartHook(nullptr);
@@ -352,7 +356,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
             until = std::min(until, player.EndMoment() + 1);
         const size_t next = static_cast<size_t>(frame) + 1;
         const double nextTime = frames.empty()         ? static_cast<double>(next) * dt
-                                : next < frames.size() ? engine.time() + frames[next]
+                                : next < frames.size() ? enginePtr->time() + frames[next]
                                                        : std::numeric_limits<double>::infinity();
         if (!writeShots(nextTime)) return kExitBadInput;
     }
@@ -384,11 +388,14 @@ ScriptPlayer::~ScriptPlayer() {
     if (observing_) engine_->trace().SetObserver(nullptr);
 }
 
-void ScriptPlayer::Rebind(Engine& engine) {
+void ScriptPlayer::Detach() {
     if (observing_) engine_->trace().SetObserver(nullptr);
     engine_->SetFrameStartHook(nullptr);
-    engine_ = &engine;
     observing_ = false;
+}
+
+void ScriptPlayer::Rebind(Engine& engine) {
+    engine_ = &engine;
     restart_ = false;
     // Touches under way ended with the old engine.
     releases_.clear();

@@ -41,10 +41,10 @@ struct RunOptions {
 // `comicstage check`: loads the whole story and prints every problem on `err`.
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
 struct PlayRequest {
-    std::filesystem::path story;   // empty: the bundled one
-    std::filesystem::path record;  // --record: the session as an input script
-    std::filesystem::path trace;   // --trace: the trace to this file instead of `out`
-    bool watch = false;            // --watch: reload on a change of the story's files
+    std::filesystem::path story;    // empty: the bundled one
+    std::filesystem::path record;   // --record: the session as an input script
+    std::filesystem::path trace;    // --trace: the trace to this file instead of `out`
+    bool watch = false;             // --watch: reload on a change of the story's files
     std::filesystem::path saveDir;  // --save-dir: where progress is kept (default: the data folder)
 };
 
@@ -71,7 +71,9 @@ class ScriptPlayer {
     bool QuitRequested() const { return quit_; }
     // A `restart` line ran in the last frame.
     bool RestartRequested() const { return restart_; }
-    // Goes on in another engine (a relaunch): touches under way are dropped.
+    // Leaves the engine (before it ends), then goes on in another one (a relaunch): touches
+    // under way are dropped.
+    void Detach();
     void Rebind(Platform::Engine& engine);
     // Gets every input the script gives the engine as a low-level script line (press, move,
     // release, key, tilt, type, select) with the engine time it acted at.

@@ -178,13 +178,11 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         if (options.afterFrame) options.afterFrame(*engine, dt);
         if (options.relaunch && engine->app().progress().continueWanted) {
             engine->app().progress().continueWanted = false;
-            if (std::unique_ptr<Platform::Engine> fresh = options.relaunch(*engine)) {
-                window.ReleaseFocus();
-                engine->SetFrameStartHook(nullptr);
-                engine.reset();  // its sound device closes before the next one opens
-                engine = std::move(fresh);
-                live(*engine);
-            }
+            window.ReleaseFocus();
+            engine->SetFrameStartHook(nullptr);
+            audio = nullptr;
+            engine = options.relaunch(std::move(engine));
+            live(*engine);
         }
         if (audio) audio->Update();
         Platform::BuildDrawList(*engine, list);
