@@ -22,6 +22,16 @@ void Report(std::ostream& err, std::string location, std::string message) {
     err << p.Format() << '\n';
 }
 
+// The reader settings a start may choose (they are kept with the progress).
+void AddSettingsOptions(CLI::App& command, SettingsChoice& s) {
+    command.add_option("--text-scale", s.textScale, "Scale of every text (0.5 to 3)")
+        ->check(CLI::Range(0.5, 3.0));
+    command.add_option("--volume", s.volume, "Volume of music and sounds (0 to 1)")
+        ->check(CLI::Range(0.0, 1.0));
+    command.add_flag("--reduced-motion", s.reducedMotion, "Hold still what moves for show");
+    command.add_option("--lang", s.language, "The story's language");
+}
+
 int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"comicstage: plays interactive comic stories, headless or in a window"};
     app.name("comicstage");
@@ -46,6 +56,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     runCmd->add_option("--scene", run.scene, "Start from this scene");
     runCmd->add_flag("--trace-animator", run.traceAnimator, "Trace every animator trigger set");
     runCmd->add_option("--save-dir", run.saveDir, "Keep the reader's progress in this folder");
+    AddSettingsOptions(*runCmd, run.settings);
 
     std::filesystem::path checkStory;
     CLI::App* checkCmd = app.add_subcommand("check", "Load a whole story and report its problems");
@@ -58,6 +69,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     playCmd->add_option("--trace", play.trace, "Write the trace to this file");
     playCmd->add_flag("--watch", play.watch, "Reload the story when one of its files changes");
     playCmd->add_option("--save-dir", play.saveDir, "Keep the reader's progress in this folder");
+    AddSettingsOptions(*playCmd, play.settings);
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;

@@ -155,6 +155,7 @@ void ProgressKeeper::SetAside(const std::string& why) {
                 ", starting afresh";
     err_ << p.Format() << '\n';
     progress_ = {};
+    settings_ = {};
     kept_ = {};
 }
 
@@ -197,7 +198,19 @@ void ProgressKeeper::Load() {
                 story_.sceneNames.end())
                 place = {};  // the story lost that scene: nowhere to resume
         }
+        Platform::ReaderSettings settings;
+        if (auto it = doc.find("settings"); it != doc.end()) {
+            const Json& j = *it;
+            settings.textScale =
+                std::clamp(j.at("textScale").get<float>(), Platform::ReaderSettings::kMinTextScale,
+                           Platform::ReaderSettings::kMaxTextScale);
+            settings.musicVolume = std::clamp(j.at("musicVolume").get<float>(), 0.0f, 1.0f);
+            settings.soundVolume = std::clamp(j.at("soundVolume").get<float>(), 0.0f, 1.0f);
+            settings.reducedMotion = j.at("reducedMotion").get<bool>();
+            settings.language = j.at("language").get<std::string>();
+        }
         p.canResume = !place.scene.empty();
+        settings_ = settings;
         progress_ = std::move(p);
         kept_ = std::move(place);
     } catch (const std::exception&) {
@@ -213,6 +226,7 @@ bool ProgressKeeper::Start(Platform::Engine& engine, const std::string& scene, b
     progress_.continueWanted = progress_.forgetWanted = progress_.checkpointWanted = false;
     progress_.menuShown = false;
     engine.app().progress() = progress_;
+    engine.app().settings() = settings_;
     const bool replay = resume && !kept_.scene.empty();
     const Place& place = kept_;
     if (!kept_.scene.empty())
@@ -351,6 +365,7 @@ bool ProgressKeeper::Save(Platform::Engine& engine) {
     lastSave_ = engine.time();
     if (!launching_ && !menuInScene_ && !current_.scene.empty()) kept_ = current_;
     progress_ = p;
+    settings_ = engine.app().settings();
     Json doc;
     doc["format"] = kFormat;
     doc["formatVersion"] = kFormatVersion;
@@ -358,6 +373,11 @@ bool ProgressKeeper::Save(Platform::Engine& engine) {
     doc["reached"] = p.reached;
     doc["finished"] = p.finished;
     doc["answers"] = p.answers;
+    doc["settings"] = {{"textScale", settings_.textScale},
+                       {"musicVolume", settings_.musicVolume},
+                       {"soundVolume", settings_.soundVolume},
+                       {"reducedMotion", settings_.reducedMotion},
+                       {"language", settings_.language}};
     if (kept_.scene.empty()) {
         doc["resume"] = nullptr;
     } else {

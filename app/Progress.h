@@ -83,6 +83,7 @@ class ProgressKeeper {
     };
 
     Platform::ReaderProgress progress_;  // as read; the engine's copy is the live one
+    Platform::ReaderSettings settings_;  // likewise
     Place kept_;                         // the place a resume goes back to
     Place current_;                      // the scene playing now
     // Launch and menu scenes are no place to resume: until a Progress component (a menu) has

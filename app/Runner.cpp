@@ -87,6 +87,16 @@ StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
 
 }  // namespace
 
+void SettingsChoice::Apply(Engine& engine) const {
+    ReaderSettings& s = engine.app().settings();
+    if (textScale)
+        s.textScale =
+            std::clamp(*textScale, ReaderSettings::kMinTextScale, ReaderSettings::kMaxTextScale);
+    if (volume) s.musicVolume = s.soundVolume = std::clamp(*volume, 0.0f, 1.0f);
+    if (reducedMotion) s.reducedMotion = true;
+    if (!language.empty()) s.language = language;
+}
+
 std::filesystem::path StoryFolder(const std::filesystem::path& story) {
     std::error_code ec;
     if (story.filename() == "story.json" && std::filesystem::is_regular_file(story, ec))
@@ -164,6 +174,7 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
         keeper->Load();
         options.start = [&](Engine& e, const std::string& scene) {
             keeper->Start(e, scene, load.story->resumeAtLaunch, 0, 0, true, [] {});
+            request.settings.Apply(e);
             return e.ActiveScene() != nullptr;
         };
         options.input = [&](double time, const std::string& line) { keeper->Input(time, line); };
@@ -184,6 +195,11 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
             return fresh;
         };
     }
+    if (!options.start)
+        options.start = [&](Engine& e, const std::string& scene) {
+            request.settings.Apply(e);
+            return e.LoadSceneNow(scene);
+        };
     return PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
 }
 
@@ -256,11 +272,15 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     auto start = [&](Engine& e, bool resume, double at, int64_t next) {
         if (!keeper) {
             goLive(e);
+            options.settings.Apply(e);
             e.StartClockAt(at, next, at);
             e.LoadSceneNow(scene);
             return;
         }
-        keeper->Start(e, scene, resume, at, next, true, [&] { goLive(e); });
+        keeper->Start(e, scene, resume, at, next, true, [&] {
+            goLive(e);
+            options.settings.Apply(e);
+        });
     };
 
     // A recorded session lists its frames' delta times: those frames are played, their

@@ -22,6 +22,15 @@ namespace App {
 // The program's exit codes.
 enum ExitCode { kExitOk = 0, kExitInternal = 1, kExitBadInput = 2 };
 
+// Reader settings given on the command line; they win over the kept ones (and are kept).
+struct SettingsChoice {
+    std::optional<float> textScale;  // --text-scale
+    std::optional<float> volume;     // --volume: music and sound alike
+    bool reducedMotion = false;      // --reduced-motion
+    std::string language;            // --lang
+    void Apply(Platform::Engine& engine) const;
+};
+
 struct RunOptions {
     std::filesystem::path story;  // the story folder (or its story.json)
     std::filesystem::path input;  // the input script; empty: none
@@ -36,6 +45,7 @@ struct RunOptions {
     std::filesystem::path shot;     // `shot`: -o, the PNG file, {t} pattern or folder
     std::vector<double> shotTimes;  // `shot`: the --at times (empty: the last frame)
     std::filesystem::path saveDir;  // --save-dir: keep the reader's progress there; empty: none
+    SettingsChoice settings;
 };
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.
@@ -46,6 +56,7 @@ struct PlayRequest {
     std::filesystem::path trace;    // --trace: the trace to this file instead of `out`
     bool watch = false;             // --watch: reload on a change of the story's files
     std::filesystem::path saveDir;  // --save-dir: where progress is kept (default: the data folder)
+    SettingsChoice settings;
 };
 
 // `comicstage play`: checks the story, then plays it in a window, the trace going to `out`.

@@ -19,6 +19,7 @@ namespace {
 constexpr uint64_t kTextKeepFrames = 60;
 constexpr int kMaxFontSize = 512;
 constexpr int kMaxWrapWidth = 16384;
+constexpr int kMinShrunkFontSize = 8;  // text is never shrunk below this to fit its rect
 
 uint64_t Fnv(std::string_view s, uint64_t h = 1469598103934665603ull) {
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
@@ -358,6 +359,7 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     const float width = std::min(d.size.x, static_cast<float>(kMaxWrapWidth));
     const int wrap = width >= 1 ? static_cast<int>(std::lround(width)) : 0;
     const int align = AnchorColumn(d.alignment);
+    const int fit = static_cast<int>(std::lround(std::min(d.size.y, 1e6f)));
     uint64_t key =
         Mix(Mix(Mix(Fnv(d.text), reinterpret_cast<uintptr_t>(font)), static_cast<uint64_t>(wrap)),
             static_cast<uint64_t>(align));
@@ -369,7 +371,8 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
             break;
         }
         TextEntry& t = it->second;
-        if (t.font == font && t.wrap == wrap && t.align == align && t.text == d.text) {
+        if (t.font == font && t.wrap == wrap && t.align == align && t.fit == fit &&
+            t.text == d.text) {
             t.lastUsed = frame_;
             return &t;
         }
@@ -384,6 +387,7 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     slot->font = font;
     slot->wrap = wrap;
     slot->align = align;
+    slot->fit = fit;
     slot->lastUsed = frame_;
     slot->texture = nullptr;
     slot->width = slot->height = 0;
@@ -392,13 +396,30 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
                                                      : TTF_WRAPPED_ALIGN_RIGHT);
     ++rasterizations_;
     const SDL_Color white{255, 255, 255, 255};
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font->font, slot->text.c_str(), white,
-                                                        static_cast<Uint32>(wrap))) {
+    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set
+    // smaller until it fits, rather than overflow.
+    for (int size = std::min(d.fontSize, kMaxFontSize);;) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font->font, slot->text.c_str(), white,
+                                                        static_cast<Uint32>(wrap));
+        if (!s) break;
+        const int smaller = size * 9 / 10;
+        if (s->h > fit && fit > 0 && smaller >= kMinShrunkFontSize) {
+            SDL_FreeSurface(s);
+            size = smaller;
+            const FontEntry* next = FontFor(d.font, size);
+            if (!next || !next->font) break;
+            font = next;
+            TTF_SetFontWrappedAlign(font->font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                                : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                             : TTF_WRAPPED_ALIGN_RIGHT);
+            continue;
+        }
         slot->texture = SDL_CreateTextureFromSurface(renderer_, s);
         slot->width = s->w;
         slot->height = s->h;
         SDL_FreeSurface(s);
         if (slot->texture) SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
+        break;
     }
     return slot;
 }

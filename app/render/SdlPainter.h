@@ -78,6 +78,7 @@ class SdlPainter {
         std::string text;
         const FontEntry* font = nullptr;
         int wrap = 0, align = 0;
+        int fit = 0;                     // the rect's height it was fitted to
         SDL_Texture* texture = nullptr;  // null: nothing to show
         int width = 0, height = 0;
         uint64_t lastUsed = 0;

@@ -40,10 +40,14 @@ class AppServices {
 
     // The reader's progress in this story, as the app read it at launch.
     ReaderProgress& progress() { return progress_; }
+    // The reader's settings.
+    ReaderSettings& settings() { return settings_; }
+    const ReaderSettings& settings() const { return settings_; }
 
   private:
     Engine& engine_;
     ReaderProgress progress_;
+    ReaderSettings settings_;
     std::string version_;
     UrlOpener opener_;
     LocalDateTime clockStart_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AppServices.h"
@@ -55,7 +56,53 @@ void Progress::Forget() {
     if (GameObject* entry = continueEntry.Get()) entry->SetActive(false);
 }
 
+namespace {
+void Changed(Engine& engine, const std::string& what) {
+    engine.Emit("settings", what);
+    engine.app().progress().checkpointWanted = true;
+}
+float Volume(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+}  // namespace
+
+void Settings::SetTextScale(float scale) {
+    ReaderSettings& s = engine().app().settings();
+    s.textScale = std::clamp(scale, ReaderSettings::kMinTextScale, ReaderSettings::kMaxTextScale);
+    Changed(engine(), "text scale " + FormatNumber(s.textScale));
+}
+
+void Settings::SetMusicVolume(float volume) {
+    ReaderSettings& s = engine().app().settings();
+    s.musicVolume = Volume(volume);
+    Changed(engine(), "music volume " + FormatNumber(s.musicVolume));
+}
+
+void Settings::SetSoundVolume(float volume) {
+    ReaderSettings& s = engine().app().settings();
+    s.soundVolume = Volume(volume);
+    Changed(engine(), "sound volume " + FormatNumber(s.soundVolume));
+}
+
+void Settings::SetReducedMotion(bool on) {
+    engine().app().settings().reducedMotion = on;
+    Changed(engine(), std::string("reduced motion ") + (on ? "on" : "off"));
+}
+
+void Settings::SetLanguage(const std::string& language) {
+    engine().app().settings().language = language;
+    Changed(engine(), "language " + language);
+}
+
 void RegisterServiceTypes(TypeRegistry& registry) {
+    registry.Component<Settings>("Settings")
+        .Menu("App/Settings")
+        .Op("SetTextScale", &Settings::SetTextScale)
+        .Op("SetMusicVolume", &Settings::SetMusicVolume)
+        .Op("SetSoundVolume", &Settings::SetSoundVolume)
+        .Op("SetReducedMotion", &Settings::SetReducedMotion)
+        .Op("SetLanguage", &Settings::SetLanguage);
+
     registry.Component<Progress>("Progress")
         .Menu("App/Progress")
         .Field(&Progress::continueEntry, "continueEntry")

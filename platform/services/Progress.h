@@ -33,6 +33,28 @@ struct ReaderProgress {
     bool HasProgress() const { return canResume || !reached.empty(); }
 };
 
+// How the reader likes to read, kept with the progress: a scale on every text, the volumes of
+// music (looping sources) and of other sounds, reduced motion, and the language.
+struct ReaderSettings {
+    static constexpr float kMinTextScale = 0.5f, kMaxTextScale = 3;
+    float textScale = 1;
+    float musicVolume = 1;
+    float soundVolume = 1;
+    bool reducedMotion = false;
+    std::string language;  // empty: the story's first
+};
+
+// The story's handle on the reader's settings (a settings screen's buttons and sliders).
+// Each operation traces the new value and has it saved at once.
+class Settings : public Component {
+  public:
+    void SetTextScale(float scale);
+    void SetMusicVolume(float volume);
+    void SetSoundVolume(float volume);
+    void SetReducedMotion(bool on);
+    void SetLanguage(const std::string& language);
+};
+
 // The story's handle on the reader's progress: a menu's Continue entry shows only when there
 // is somewhere to continue, Continue goes back to the place kept, Forget starts afresh.
 class Progress : public Component {

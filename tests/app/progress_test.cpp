@@ -29,15 +29,27 @@ class ProgressRun : public ::testing::Test {
     void TearDown() override { fs::remove_all(root); }
 
     // Runs the story with this script; the trace lands in `out`, problems in `err`.
-    int Run(const std::string& script) {
+    int Run(const std::string& script, std::vector<std::string> more = {}) {
         std::ofstream(root / "input.txt") << script;
-        const std::string story = (root / "story").string(), input = (root / "input.txt").string(),
-                          dir = saves.string();
-        const char* argv[] = {"comicstage",  "run",        story.c_str(), "--input",
-                              input.c_str(), "--save-dir", dir.c_str()};
+        std::vector<std::string> args = {"comicstage",
+                                         "run",
+                                         (root / "story").string(),
+                                         "--input",
+                                         (root / "input.txt").string(),
+                                         "--save-dir",
+                                         saves.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        std::vector<const char*> argv;
+        for (const std::string& a : args) argv.push_back(a.c_str());
         out.str("");
         err.str("");
-        return App::Main(7, argv, out, err);
+        return App::Main(static_cast<int>(argv.size()), argv.data(), out, err);
+    }
+    std::string File() const {
+        std::ifstream in(saves / "Resume-1.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
     bool Traced(const std::string& line) const {
         return ("\n" + out.str()).find("\n" + line + "\n") != std::string::npos;
@@ -94,6 +106,19 @@ TEST_F(ProgressRun, AChangedStoryFallsBackToTheStartOfTheScene) {
     ASSERT_EQ(Run(kLook), 0) << err.str();
     EXPECT_TRUE(Traced("0.000 progress the story changed since: Main starts afresh")) << out.str();
     EXPECT_EQ(FieldText(), "abc");
+}
+
+TEST_F(ProgressRun, SettingsChosenAtAStartAreKeptForTheNext) {
+    ASSERT_EQ(
+        Run(kLook, {"--text-scale", "1.5", "--volume", "0.25", "--reduced-motion", "--lang", "fr"}),
+        0)
+        << err.str();
+    ASSERT_EQ(Run(kLook), 0) << err.str();
+    const std::string kept = File();
+    for (const char* field :
+         {"\"textScale\": 1.5", "\"musicVolume\": 0.25", "\"soundVolume\": 0.25",
+          "\"reducedMotion\": true", "\"language\": \"fr\""})
+        EXPECT_NE(kept.find(field), std::string::npos) << field << "\n" << kept;
 }
 
 }  // namespace
