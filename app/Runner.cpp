@@ -228,6 +228,19 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << CommandLineProblem("--scene", message).Format() << '\n';
         bad = true;
     }
+    const std::string& lang = options.settings.language;
+    if (load.story && !lang.empty() &&
+        std::find(load.story->languages.begin(), load.story->languages.end(), lang) ==
+            load.story->languages.end()) {
+        std::string known;
+        for (const std::string& l : load.story->languages) known += (known.empty() ? "" : ", ") + l;
+        err << CommandLineProblem(
+                   "--lang", "the story has no language " + Quote(lang) +
+                                 (known.empty() ? " (it lists none)" : " (it has " + known + ")"))
+                   .Format()
+            << '\n';
+        bad = true;
+    }
     if (bad) return kExitBadInput;
     if (scene.empty()) scene = load.story->firstScene;
 

@@ -47,6 +47,7 @@ class Story {
     // "resume": "launch": a start goes straight back to the reader's kept place; else the
     // story starts as usual and a menu offers Continue.
     bool resumeAtLaunch = false;
+    std::vector<std::string> languages;  // "languages": the first is the default; may be empty
 
     // Puts the story into an engine: a builder per scene in engine.catalogue() (in build
     // order), the app version (AppServices), the fixed timestep, and the data assets (one

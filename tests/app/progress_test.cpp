@@ -109,15 +109,12 @@ TEST_F(ProgressRun, AChangedStoryFallsBackToTheStartOfTheScene) {
 }
 
 TEST_F(ProgressRun, SettingsChosenAtAStartAreKeptForTheNext) {
-    ASSERT_EQ(
-        Run(kLook, {"--text-scale", "1.5", "--volume", "0.25", "--reduced-motion", "--lang", "fr"}),
-        0)
+    ASSERT_EQ(Run(kLook, {"--text-scale", "1.5", "--volume", "0.25", "--reduced-motion"}), 0)
         << err.str();
     ASSERT_EQ(Run(kLook), 0) << err.str();
     const std::string kept = File();
-    for (const char* field :
-         {"\"textScale\": 1.5", "\"musicVolume\": 0.25", "\"soundVolume\": 0.25",
-          "\"reducedMotion\": true", "\"language\": \"fr\""})
+    for (const char* field : {"\"textScale\": 1.5", "\"musicVolume\": 0.25",
+                              "\"soundVolume\": 0.25", "\"reducedMotion\": true"})
         EXPECT_NE(kept.find(field), std::string::npos) << field << "\n" << kept;
 }
 
