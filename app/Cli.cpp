@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/Runner.h"
+#include "app/Strings.h"
 #include "platform/story/StoryLoader.h"
 
 namespace App {
@@ -85,6 +86,11 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->check(CLI::NonNegativeNumber);
     shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
 
+    std::filesystem::path stringsStory;
+    CLI::App* stringsCmd =
+        app.add_subcommand("strings", "Write every text of a story as a table for translators");
+    stringsCmd->add_option("STORY", stringsStory, "The story folder")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -97,6 +103,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
 
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
+    if (stringsCmd->parsed()) return WriteStrings(stringsStory, out, err);
     if (playCmd->parsed()) return PlayStory(play, out, err);
     if (shotCmd->parsed()) {
         // A headless run up to --at, its last frame written as a PNG.
