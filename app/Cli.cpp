@@ -9,6 +9,8 @@
 
 #include "app/Runner.h"
 #include "app/Strings.h"
+#include "app/Types.h"
+#include "app/render/PngEncode.h"
 #include "platform/story/StoryLoader.h"
 
 namespace App {
@@ -85,6 +87,14 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::NonNegativeNumber);
     shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
+    int shotPngLevel = kPngFastLevel;
+    shotCmd
+        ->add_option("--png-level", shotPngLevel,
+                     "zlib level of the PNG file: 1 (fast, the default) to 9 (smallest)")
+        ->check(CLI::Range(0, kPngMaxLevel));
+
+    TypesOptions types;
+    CLI::App* typesCmd = AddTypesCommand(app, types);
 
     std::filesystem::path stringsStory;
     CLI::App* stringsCmd =
@@ -102,6 +112,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return kExitBadInput;
     }
 
+    if (typesCmd->parsed()) return RunTypes(types, out, err);
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
     if (stringsCmd->parsed()) return WriteStrings(stringsStory, out, err);
     if (playCmd->parsed()) return PlayStory(play, out, err);
@@ -114,6 +125,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         shot.shotTimes = shotAt;
         shot.scene = shotScene;
         shot.shot = shotOutput;
+        shot.pngLevel = shotPngLevel;
         return RunStory(shot, out, err);
     }
 

@@ -11,8 +11,8 @@
 #include "app/Progress.h"
 #include "app/Shots.h"
 #include "app/Watch.h"
-#include "app/render/OffscreenRenderer.h"
 #include "app/render/Play.h"
+#include "app/render/RenderFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
@@ -29,8 +29,10 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 constexpr double kDefaultRunSeconds = 600;
 
-void Print(std::ostream& err, const std::vector<Problem>& problems) {
-    for (const Problem& p : problems) err << p.Format() << '\n';
+// Notes (information for the author) are for `check` only.
+void Print(std::ostream& err, const std::vector<Problem>& problems, bool notes = false) {
+    for (const Problem& p : problems)
+        if (notes || !p.note) err << p.Format() << '\n';
 }
 
 Problem CommandLineProblem(std::string option, std::string message) {
@@ -67,8 +69,8 @@ std::string Quoted(std::string_view text) {
 
 // Loads and checks the story, printing every problem; a path that is no folder at all is
 // said so, rather than as a missing story.json.
-StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
-               std::ostream& err) {
+StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry, std::ostream& err,
+               bool notes = false) {
     const std::filesystem::path folder = StoryFolder(story);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -81,7 +83,7 @@ StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
         return load;
     }
     StoryLoad load = LoadStory(folder, registry);
-    Print(err, load.problems);
+    Print(err, load.problems, notes);
     return load;
 }
 
@@ -107,14 +109,19 @@ std::filesystem::path StoryFolder(const std::filesystem::path& story) {
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
     TypeRegistry registry;
     RegisterAllTypes(registry);
-    const StoryLoad load = Load(story, registry, err);
+    const StoryLoad load = Load(story, registry, err, true);
     if (load.HasErrors() || !load.story) return kExitBadInput;
     size_t warnings = 0;
-    for (const Problem& p : load.problems) warnings += p.warning ? 1 : 0;
+    for (const Problem& p : load.problems) warnings += p.warning && !p.note ? 1 : 0;
+    auto count = [](size_t n, const char* one, const char* many) {
+        return std::to_string(n) + ' ' + (n == 1 ? one : many);
+    };
+    // What was checked, in one line.
     out << "ok: " << load.story->name << ' ' << load.story->version << ", "
-        << load.story->sceneNames.size()
-        << (load.story->sceneNames.size() == 1 ? " scene" : " scenes") << ", " << warnings
-        << (warnings == 1 ? " warning" : " warnings") << '\n';
+        << count(load.story->sceneNames.size(), "scene", "scenes") << ", "
+        << count(load.templates, "template", "templates") << ", "
+        << count(load.files, "file", "files") << ", " << count(warnings, "warning", "warnings")
+        << '\n';
     return kExitOk;
 }
 
@@ -339,7 +346,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
              ++nextShot) {
             std::string error;
             if (!RenderFrameToPng(*enginePtr, load.story->canvas, shots[nextShot].file.string(),
-                                  &error)) {
+                                  &error, options.pngLevel)) {
                 err << CommandLineProblem("-o", error).Format() << '\n';
                 return false;
             }

@@ -44,6 +44,7 @@ struct RunOptions {
     bool traceAnimator = false;
     std::filesystem::path shot;     // `shot`: -o, the PNG file, {t} pattern or folder
     std::vector<double> shotTimes;  // `shot`: the --at times (empty: the last frame)
+    int pngLevel = 1;               // zlib level of the pictures (`shot --png-level`)
     std::filesystem::path saveDir;  // --save-dir: keep the reader's progress there; empty: none
     SettingsChoice settings;
 };

@@ -1,8 +1,12 @@
+// comicstage: the headless commands run here, without the window, image, font and sound
+// libraries; commands that draw continue in comicstage-gfx (app/Handoff.h).
 #include <iostream>
 
 #include "app/Cli.h"
+#include "app/Handoff.h"
 
 int main(int argc, char** argv) {
+    if (App::NeedsGraphics(argc, argv)) App::HandToGraphics(argv);
     std::ios::sync_with_stdio(false);
     return App::Main(argc, argv, std::cout, std::cerr);
 }

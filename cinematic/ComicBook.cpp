@@ -3,16 +3,13 @@
 #include "cinematic/CinematicChecks.h"
 #include "page_player/PreloadManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
 
 namespace VeltraneCinematic {
 
 void ComicBook::Awake() {
-    if (!reference) {
-        reference = this;
-        engine().KeepAlive(&gameObject());
-        InitialSetup();
-    }
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::KeptAlive,
+                             [this] { InitialSetup(); });
 }
 
 void ComicBook::InitialSetup() {

@@ -3,12 +3,12 @@
 #include "cinematic/CinematicChecks.h"
 #include "platform/animation/Timeline.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
 
 namespace VeltraneCinematic {
 
 void ComicDirector::Awake() {
-    if (!reference) reference = this;
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::Scene);
 }
 
 void ComicDirector::InitialSetup() {}

@@ -24,23 +24,19 @@ void ElementGoal<Interaction, kReachedAt>::FixedUpdate() {
 template <class Interaction, int kReachedAt>
 void ElementGoal<Interaction, kReachedAt>::InitialSetup() {
     if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
-    goalCollider = GetComponent<Platform::Collider2D>();
     // The buffer is made once; a negative size reads as none.
-    overlappingCol2Ds = Platform::OverlapResultList(maxExpectedColliders);
+    goalArea.Setup(*this, maxExpectedColliders);
 }
 
 template <class Interaction, int kReachedAt>
 void ElementGoal<Interaction, kReachedAt>::CheckOverlap() {
-    overlappingCols = goalCollider->OverlapCollider(contactFilter, overlappingCol2Ds);
+    goalArea.Query(contactFilter);
 }
 
 template <class Interaction, int kReachedAt>
 void ElementGoal<Interaction, kReachedAt>::HandleOverlap() {
-    if (overlappingCols != kReachedAt) return;
-    if (endParticleEffect) {
-        endParticleEffect->SetTime(0);
-        endParticleEffect->Play();
-    }
+    if (goalArea.count != kReachedAt) return;
+    if (endParticleEffect) endParticleEffect->Restart();
     interactionController->CountGoal();
     IsInteractable = false;
 }

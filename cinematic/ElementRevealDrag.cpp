@@ -15,23 +15,16 @@ void ElementRevealDrag::Awake() {
 
 void ElementRevealDrag::InitialSetup() {
     if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
-    if (enableDragAudio) {
-        auto* source = gameObject().AddComponent<Platform::AudioSource>();
-        source->playOnAwake = false;
-        source->loop = false;
-        source->clip = dragSFX;
-        sfxPlayer = source;
-    }
+    if (enableDragAudio) sfxPlayer = Platform::AddDragSound(gameObject(), dragSFX);
     SetOrigin();
 }
 
 void ElementRevealDrag::SetOrigin() {
-    const Platform::Vec2 anchored = gameObject().AnchoredPosition();
-    originPosition = {anchored.x, anchored.y, 0};
+    follow.SetOrigin(gameObject());
 }
 
 void ElementRevealDrag::ResetPosition() {
-    gameObject().SetAnchoredPosition(originPosition.xy());
+    follow.ResetPosition(gameObject());
 }
 
 void ElementRevealDrag::SetInteractibility(bool _isInteractable) {
@@ -45,20 +38,16 @@ void ElementRevealDrag::ResetElement() {
 
 void ElementRevealDrag::OnBeginDrag(const Platform::PointerEventData&) {
     if (!IsInteractable) return;
-    positionDelta = gameObject().WorldPosition() - Support::PointerPosition(*this);
+    follow.Begin(gameObject().WorldPosition(), Support::PointerPosition(*this));
 }
 
 void ElementRevealDrag::OnDrag(const Platform::PointerEventData&) {
     if (!IsInteractable) return;
     Platform::GameObject& object = gameObject();
     dragStartPos = object.WorldPosition();
-    object.SetWorldPosition(Support::PointerPosition(*this) + positionDelta);
+    object.SetWorldPosition(follow.Target(Support::PointerPosition(*this)));
     dragDelta = (dragStartPos - object.WorldPosition()).SqrMagnitude();
-    if (dragDelta > dragMagnitudeToCheck && enableDragAudio) {
-        Platform::Debug::Log("Drag Delta = " + Platform::FormatNumber(dragDelta));
-        Platform::Debug::Log("Drag Mag Check = " + Platform::FormatNumber(dragMagnitudeToCheck));
-        if (!sfxPlayer->isPlaying()) sfxPlayer->Play();
-    }
+    if (enableDragAudio) Platform::DragSoundStep(sfxPlayer, dragDelta, dragMagnitudeToCheck);
 }
 
 void ElementRevealDrag::OnEndDrag(const Platform::PointerEventData&) {}

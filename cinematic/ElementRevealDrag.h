@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/PointerFollow.h"
 
 namespace Platform {
 class AudioSource;
@@ -42,8 +43,7 @@ class ElementRevealDrag : public Platform::Component, public Platform::IDragHand
 
   private:
     bool IsInteractable = false;
-    Platform::Vec3 originPosition;
-    Platform::Vec3 positionDelta;
+    Platform::PointerFollow follow;
     Platform::Vec3 dragStartPos;
     float dragDelta = 0;
     Platform::Ref<Platform::AudioSource> sfxPlayer;

@@ -16,13 +16,12 @@ void ElementSlideDrag::InitialSetup() {
 }
 
 void ElementSlideDrag::SetOrigin() {
-    const Platform::Vec2 anchored = gameObject().AnchoredPosition();
-    originPosition = {anchored.x, anchored.y, 0};
+    follow.SetOrigin(gameObject());
     originTransformPosition = gameObject().WorldPosition();
 }
 
 void ElementSlideDrag::ResetPosition() {
-    gameObject().SetAnchoredPosition(originPosition.xy());
+    follow.ResetPosition(gameObject());
 }
 
 void ElementSlideDrag::SetInteractibility(bool _isInteractable) {
@@ -36,14 +35,14 @@ void ElementSlideDrag::ResetElement() {
 
 void ElementSlideDrag::OnBeginDrag(const Platform::PointerEventData&) {
     if (!IsInteractable) return;
-    positionDelta = gameObject().WorldPosition() - Support::PointerPosition(*this);
+    follow.Begin(gameObject().WorldPosition(), Support::PointerPosition(*this));
 }
 
 void ElementSlideDrag::OnDrag(const Platform::PointerEventData&) {
     if (!IsInteractable) return;
-    dragPosition = Support::PointerPosition(*this) + positionDelta;
-    if (!slideHorizontal) dragPosition.x = originTransformPosition.x;
-    if (!slideVertical) dragPosition.y = originTransformPosition.y;
+    dragPosition =
+        Platform::PointerFollow::OnAxes(follow.Target(Support::PointerPosition(*this)),
+                                        originTransformPosition, slideHorizontal, slideVertical);
     gameObject().SetWorldPosition(dragPosition);
 }
 

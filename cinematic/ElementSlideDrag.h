@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/PointerFollow.h"
 
 namespace VeltraneCinematic {
 
@@ -34,9 +35,8 @@ class ElementSlideDrag : public Platform::Component, public Platform::IDragHandl
 
   private:
     bool IsInteractable = false;
-    Platform::Vec3 originPosition;
+    Platform::PointerFollow follow;
     Platform::Vec3 originTransformPosition;
-    Platform::Vec3 positionDelta;
     Platform::Vec3 dragPosition;
 };
 

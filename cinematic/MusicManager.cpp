@@ -7,6 +7,11 @@
 
 namespace VeltraneCinematic {
 
+// The music is silent until StartMusic: the source is taken over before it can play on awake.
+void MusicManager::Awake() {
+    if (auto* source = GetComponent<Platform::AudioSource>()) source->playOnAwake = false;
+}
+
 void MusicManager::Start() {
     InitialSetup();
 }

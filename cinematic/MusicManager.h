@@ -19,6 +19,7 @@ class MusicManager : public Platform::Component {
     Platform::AudioClipPtr music;
     bool doLoop = false;
 
+    void Awake() override;
     void Start() override;
 
     void InitialSetup();

@@ -8,7 +8,11 @@ namespace Veltrane {
 
 void ClockController::InitialSetup() {
     audioPlayer = GetComponent<Platform::AudioSource>();
-    if (clockTickClip && audioPlayer) audioPlayer->clip = clockTickClip;
+    if (audioPlayer) {
+        // The tick is the clock's to play: not on awake, and not when playAudio is off.
+        audioPlayer->playOnAwake = false;
+        if (clockTickClip) audioPlayer->clip = clockTickClip;
+    }
     calcHours = static_cast<bool>(hoursHand);
     calcMinutes = static_cast<bool>(minutesHand);
     calcSeconds = static_cast<bool>(secondsHand);

@@ -12,20 +12,15 @@ namespace VEL::Interactables {
 template <class Interaction, int kReachedAt>
 void ElementGoal<Interaction, kReachedAt>::Awake() {
     if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
-    goalCollider = GetComponent<Platform::Collider2D>();
     // A negative capacity gives an empty list: nothing is ever counted.
-    overlappingCol2Ds = Platform::OverlapResultList(maxExpectedColliders);
+    goalArea.Setup(*this, maxExpectedColliders);
 }
 
 template <class Interaction, int kReachedAt>
 void ElementGoal<Interaction, kReachedAt>::FixedUpdate() {
     if (!IsInteractable) return;
-    overlappingCols = goalCollider->OverlapCollider(contactFilter, overlappingCol2Ds);
-    if (overlappingCols != kReachedAt) return;
-    if (endParticleEffect) {
-        endParticleEffect->SetTime(0);
-        endParticleEffect->Play();
-    }
+    if (goalArea.Query(contactFilter) != kReachedAt) return;
+    if (endParticleEffect) endParticleEffect->Restart();
     // Polled no more; cleared before the report so that a goal without an interaction
     // writes its error once rather than at every step.
     IsInteractable = false;

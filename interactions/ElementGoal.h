@@ -1,13 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/ContactFilter2D.h"
 
 namespace Platform {
-class Collider2D;
 class ParticleSystem;
 }  // namespace Platform
 
@@ -35,7 +33,7 @@ class ElementGoal : public Platform::Component {
     void SetInteractibility(bool isInteractable);
 
     bool Interactable() const { return IsInteractable; }
-    int OverlappingCols() const { return overlappingCols; }
+    int OverlappingCols() const { return goalArea.count; }
 
   protected:
     explicit ElementGoal(int expectedColliders) : maxExpectedColliders(expectedColliders) {}
@@ -43,9 +41,7 @@ class ElementGoal : public Platform::Component {
   private:
     bool IsInteractable = false;
     Platform::Ref<Interaction> interactionController;
-    Platform::Ref<Platform::Collider2D> goalCollider;
-    std::vector<Platform::Ref<Platform::Collider2D>> overlappingCol2Ds;
-    int overlappingCols = -1;
+    Platform::OverlapPoll goalArea;
 };
 
 // Revealed once nothing covers it; reached by the slide's handle alone.

@@ -10,15 +10,8 @@ namespace VEL::Interactables {
 
 void InteractionRevealElementDrag::Awake() {
     if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
-    if (enableDragAudio) {
-        auto* player = gameObject().AddComponent<Platform::AudioSource>();
-        player->playOnAwake = false;
-        player->loop = false;
-        player->clip = dragSFX;
-        sfxPlayer = player;
-    }
-    const Platform::Vec2 anchored = gameObject().AnchoredPosition();
-    originPosition = {anchored.x, anchored.y, 0};
+    if (enableDragAudio) sfxPlayer = Platform::AddDragSound(gameObject(), dragSFX);
+    follow.SetOrigin(gameObject());
 }
 
 void InteractionRevealElementDrag::SetInteractibility(bool value) {
@@ -27,13 +20,13 @@ void InteractionRevealElementDrag::SetInteractibility(bool value) {
 
 void InteractionRevealElementDrag::ResetElement() {
     IsInteractable = false;
-    gameObject().SetAnchoredPosition(originPosition.xy());
+    follow.ResetPosition(gameObject());
 }
 
 void InteractionRevealElementDrag::OnBeginDrag(const Platform::PointerEventData& eventData) {
     if (!IsInteractable) return;
     startPosition = gameObject().WorldPosition();
-    positionDelta = startPosition - Platform::Vec3(eventData.position);
+    follow.Begin(startPosition, Platform::Vec3(eventData.position));
     lastDragPos = startPosition;
 }
 
@@ -41,14 +34,10 @@ void InteractionRevealElementDrag::OnDrag(const Platform::PointerEventData& even
     if (!IsInteractable) return;
     Platform::GameObject& object = gameObject();
     dragStartPos = object.WorldPosition();
-    object.SetWorldPosition(Platform::Vec3(eventData.position) + positionDelta);
+    object.SetWorldPosition(follow.Target(Platform::Vec3(eventData.position)));
     const Platform::Vec3 moved = object.WorldPosition();
     dragDelta = (dragStartPos - moved).SqrMagnitude();
-    if (dragDelta > dragMagnitudeToCheck && enableDragAudio) {
-        Platform::Debug::Log("Drag Delta = " + Platform::FormatNumber(dragDelta));
-        Platform::Debug::Log("Drag Mag Check = " + Platform::FormatNumber(dragMagnitudeToCheck));
-        if (!sfxPlayer->isPlaying()) sfxPlayer->Play();
-    }
+    if (enableDragAudio) Platform::DragSoundStep(sfxPlayer, dragDelta, dragMagnitudeToCheck);
     lastDragPos = moved;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/PointerFollow.h"
 
 namespace Platform {
 class AudioSource;
@@ -38,9 +39,8 @@ class InteractionRevealElementDrag : public Platform::Component, public Platform
 
   private:
     bool IsInteractable = false;
-    Platform::Vec3 originPosition;
+    Platform::PointerFollow follow;
     Platform::Vec3 startPosition;
-    Platform::Vec3 positionDelta;
     Platform::Vec3 dragStartPos;
     Platform::Vec3 lastDragPos;
     float dragDelta = 0;

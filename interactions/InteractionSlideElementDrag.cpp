@@ -7,8 +7,7 @@ namespace VEL::Interactables {
 
 void InteractionSlideElementDrag::Awake() {
     if (autoSetupRigidbody) Platform::SetupKinematicBody(*this);
-    const Platform::Vec2 anchored = gameObject().AnchoredPosition();
-    originPosition = {anchored.x, anchored.y, 0};
+    follow.SetOrigin(gameObject());
     originTransformPosition = gameObject().localPosition;
 }
 
@@ -18,20 +17,20 @@ void InteractionSlideElementDrag::SetInteractibility(bool value) {
 
 void InteractionSlideElementDrag::ResetElement() {
     IsInteractable = false;
-    gameObject().SetAnchoredPosition(originPosition.xy());
+    follow.ResetPosition(gameObject());
 }
 
 void InteractionSlideElementDrag::OnBeginDrag(const Platform::PointerEventData& eventData) {
     if (!IsInteractable) return;
     startPosition = gameObject().localPosition;
-    positionDelta = startPosition - Platform::Vec3(eventData.position);
+    follow.Begin(startPosition, Platform::Vec3(eventData.position));
 }
 
 void InteractionSlideElementDrag::OnDrag(const Platform::PointerEventData& eventData) {
     if (!IsInteractable) return;
-    dragPosition = Platform::Vec3(eventData.position) + positionDelta;
-    if (!slideHorizontal) dragPosition.x = originTransformPosition.x;
-    if (!slideVertical) dragPosition.y = originTransformPosition.y;
+    dragPosition =
+        Platform::PointerFollow::OnAxes(follow.Target(Platform::Vec3(eventData.position)),
+                                        originTransformPosition, slideHorizontal, slideVertical);
     gameObject().localPosition = dragPosition;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/PointerFollow.h"
 
 namespace VEL::Interactables {
 
@@ -29,10 +30,9 @@ class InteractionSlideElementDrag : public Platform::Component, public Platform:
 
   private:
     bool IsInteractable = false;
-    Platform::Vec3 originPosition;
+    Platform::PointerFollow follow;
     Platform::Vec3 originTransformPosition;
     Platform::Vec3 startPosition;
-    Platform::Vec3 positionDelta;
     Platform::Vec3 dragPosition;
 };
 

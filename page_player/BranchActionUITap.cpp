@@ -30,22 +30,32 @@ void BranchActionUITap::SetBranchIndex(int index) {
 }
 
 void BranchActionUITap::WaitAction() {
+    paused = false;
     SetInteractable(false);
 }
 void BranchActionUITap::StartAction() {
+    paused = false;
     SetInteractable(true);
 }
+// A pause takes the choice away and a resume gives back what the pause took: a choice still
+// closed before its panel's pre-end point stays closed.
 void BranchActionUITap::PauseAction() {
+    if (!paused) interactableBeforePause = isInteractable;
+    paused = true;
     SetInteractable(false);
 }
 void BranchActionUITap::ResumeAction() {
-    SetInteractable(true);
+    if (!paused) return;
+    paused = false;
+    SetInteractable(interactableBeforePause);
 }
 void BranchActionUITap::ResetAction() {
+    paused = false;
     SetInteractable(false);
 }
 
 void BranchActionUITap::EndAction() {
+    paused = false;
     SetInteractable(false);
     OnEnd();
 }

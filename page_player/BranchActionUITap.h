@@ -37,6 +37,8 @@ class BranchActionUITap : public Platform::Component, public IBranchAction {
     void SetInteractable(bool interactable);
 
     bool isInteractable = false;
+    bool paused = false;
+    bool interactableBeforePause = false;
     Platform::Ref<Platform::Button> uiButton;
     int branchActionIndex = -1;
     Platform::Ref<ComicPanelBranch> panel;

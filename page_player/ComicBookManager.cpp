@@ -4,16 +4,13 @@
 #include "page_player/PreloadManager.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
 
 namespace Veltrane {
 
 void ComicBookManager::Awake() {
-    if (!reference) {
-        reference = this;
-        engine().KeepAlive(&gameObject());
-        InitialSetup();
-    }
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::KeptAlive,
+                             [this] { InitialSetup(); });
 }
 
 void ComicBookManager::InitialSetup() {

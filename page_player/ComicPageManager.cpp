@@ -8,17 +8,15 @@
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Singleton.h"
 #include "platform/services/AppServices.h"
 
 namespace Veltrane {
 
 void ComicPageManager::Awake() {
     // Not kept across scene loads: the sequencer of the previous page went with its scene.
-    if (!reference) {
-        reference = this;
-        InitialSetup();
-    }
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::Scene,
+                             [this] { InitialSetup(); });
 }
 
 void ComicPageManager::InitialSetup() {

@@ -92,11 +92,14 @@ void ComicPanelBranch::CheckScene(Platform::CheckContext& context) const {
         for (size_t k = 0; k < effects.size(); ++k) {
             const int target = effects[k].effectPanelIndex;
             if (target >= 0 && target < count) continue;
-            context.Error("branches/" + std::to_string(b) + "/branchEffects/" + std::to_string(k) +
-                              "/effectPanelIndex",
-                          "jumps to panel " + std::to_string(target) + ", outside the page of " +
-                              std::to_string(count) + " panels (0 to " + std::to_string(count - 1) +
-                              ")");
+            // Such a jump does nothing when played (the branch panel still ends): worth a
+            // warning, not a refusal.
+            context.Warning("branches/" + std::to_string(b) + "/branchEffects/" +
+                                std::to_string(k) + "/effectPanelIndex",
+                            "jumps to panel " + std::to_string(target) + ", outside the page of " +
+                                std::to_string(count) + " panels (0 to " +
+                                std::to_string(count - 1) +
+                                "): the jump does nothing and the branch panel just ends");
         }
     }
 }

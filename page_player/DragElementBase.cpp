@@ -11,12 +11,11 @@ void DragElementBase::Awake() {
 }
 
 void DragElementBase::SetOrigin() {
-    const Platform::Vec2 anchored = gameObject().AnchoredPosition();
-    originPosition = Vec3(anchored.x, anchored.y, 0);
+    follow.SetOrigin(gameObject());
 }
 
 void DragElementBase::ResetPosition() {
-    gameObject().SetAnchoredPosition({originPosition.x, originPosition.y});
+    follow.ResetPosition(gameObject());
 }
 
 void DragElementBase::SetInteractibility(bool _isInteractable) {
@@ -31,12 +30,12 @@ void DragElementBase::ResetElement() {
 void DragElementBase::OnBeginDrag(const Platform::PointerEventData& eventData) {
     if (!IsInteractable) return;
     startPosition = gameObject().WorldPosition();
-    positionDelta = startPosition - Vec3(eventData.position);
+    follow.Begin(startPosition, Vec3(eventData.position));
 }
 
 void DragElementBase::OnDrag(const Platform::PointerEventData& eventData) {
     if (!IsInteractable) return;
-    gameObject().SetWorldPosition(Follow(Vec3(eventData.position) + positionDelta));
+    gameObject().SetWorldPosition(Follow(follow.Target(Vec3(eventData.position))));
 }
 
 void DragElementBase::OnEndDrag(const Platform::PointerEventData& eventData) {

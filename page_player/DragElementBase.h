@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/PointerFollow.h"
 
 namespace Veltrane {
 
@@ -31,9 +32,8 @@ class DragElementBase : public Platform::Component, public Platform::IDragHandle
     virtual Platform::Vec3 Follow(Platform::Vec3 target) const;
 
     bool IsInteractable = false;
-    Platform::Vec3 originPosition;
+    Platform::PointerFollow follow;
     Platform::Vec3 startPosition;
-    Platform::Vec3 positionDelta;
 };
 
 }  // namespace Veltrane

@@ -9,7 +9,7 @@ void DragGoalElement::SetInteractionObject(Platform::Ref<DragInteraction> _inter
 }
 
 bool DragGoalElement::IsSatisfied() const {
-    return overlappingCols == maxExpectedColliders;
+    return goalArea.count == maxExpectedColliders;
 }
 
 void DragGoalElement::RequestEndInteraction() {

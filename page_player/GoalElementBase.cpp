@@ -18,24 +18,20 @@ void GoalElementBase::FixedUpdate() {
 }
 
 void GoalElementBase::InitialSetup() {
-    goalCollider = GetComponent<Platform::Collider2D>();
-    overlappingCol2Ds = Platform::OverlapResultList(maxExpectedColliders);
+    goalArea.Setup(*this, maxExpectedColliders);
 }
 
 void GoalElementBase::CheckOverlap() {
     // Without its area the goal cannot check: it stops until it is activated again, so the
     // missing collider is reported once and not at every fixed step.
-    if (!goalCollider) IsInteractable = false;
-    overlappingCols = goalCollider->OverlapCollider(contactFilter, overlappingCol2Ds);
+    if (!goalArea.area) IsInteractable = false;
+    goalArea.Query(contactFilter);
     HandleOverlap();
 }
 
 void GoalElementBase::HandleOverlap() {
     if (!IsSatisfied()) return;
-    if (endParticleEffect) {
-        endParticleEffect->SetTime(0);
-        endParticleEffect->Play();
-    }
+    if (endParticleEffect) endParticleEffect->Restart();
     // Off before the request, so that a goal whose interaction is gone stops at once.
     IsInteractable = false;
     RequestEndInteraction();

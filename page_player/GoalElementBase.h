@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider2D.h"
@@ -37,7 +35,7 @@ class GoalElementBase : public Platform::Component {
     void SetInteractibility(bool _isInteractable);
 
     bool Interactable() const { return IsInteractable; }
-    int OverlappingCols() const { return overlappingCols; }
+    int OverlappingCols() const { return goalArea.count; }
 
     void CheckScene(Platform::CheckContext& context) const;
 
@@ -49,9 +47,7 @@ class GoalElementBase : public Platform::Component {
     virtual void RequestEndInteraction() = 0;
 
     bool IsInteractable = false;
-    Platform::Ref<Platform::Collider2D> goalCollider;
-    std::vector<Platform::Ref<Platform::Collider2D>> overlappingCol2Ds;
-    int overlappingCols = -1;
+    Platform::OverlapPoll goalArea;
 };
 
 }  // namespace Veltrane

@@ -5,6 +5,7 @@
 
 #include "page_player/ComicPanelInteractable.h"
 #include "page_player/IInteractionAction.h"
+#include "page_player/PausedInteractibility.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -40,17 +41,35 @@ class GoalInteraction : public Platform::Component, public IInteractionAction {
     }
 
     void SetComicPanel(Platform::Ref<ComicPanelInteractable> _panel) override { panel = _panel; }
-    void WaitInteraction() override { SetActiveState(false); }
-    void StartInteraction() override { SetActiveState(true); }
-    void PauseInteraction() override { SetActiveState(false); }
-    void ResumeInteraction() override { SetActiveState(true); }
+    void WaitInteraction() override {
+        paused.Clear();
+        SetActiveState(false);
+    }
+    void StartInteraction() override {
+        paused.Clear();
+        SetActiveState(true);
+    }
+    // A resume gives back exactly what the pause took: a goal already reached stays done.
+    void PauseInteraction() override {
+        paused.Take(isInteractable, goalElements, dragElements);
+        SetActiveState(false);
+    }
+    void ResumeInteraction() override {
+        if (!paused.active) return;
+        isInteractable = paused.interaction;
+        paused.GiveBack(goalElements, 0);
+        paused.GiveBack(dragElements, goalElements.size());
+        paused.Clear();
+    }
     void EndInteraction() override {
         ++goalsReached;
         if (goalsReached != maxGoals) return;
+        paused.Clear();
         SetActiveState(false);
         if (panel) panel->OnInteractionEnd();
     }
     void ResetInteraction() override {
+        paused.Clear();
         isInteractable = false;
         goalsReached = 0;
         // Goals are left alone: the panel follows a reset with WaitInteraction.
@@ -86,6 +105,7 @@ class GoalInteraction : public Platform::Component, public IInteractionAction {
     }
 
     bool isInteractable = false;
+    PausedInteractibility paused;
     int maxGoals = -1;
     int goalsReached = -1;
     Platform::Ref<ComicPanelInteractable> panel;

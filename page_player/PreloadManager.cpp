@@ -2,18 +2,15 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LoadingBars.h"
 
 namespace Veltrane {
 
 void PreloadManager::Awake() {
-    if (!reference) {
-        reference = this;
-        engine().KeepAlive(&gameObject());
-        InitialSetup();
-    }
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::KeptAlive,
+                             [this] { InitialSetup(); });
 }
 
 void PreloadManager::InitialSetup() {

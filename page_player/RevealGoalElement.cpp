@@ -9,7 +9,7 @@ void RevealGoalElement::SetInteractionObject(Platform::Ref<RevealInteraction> _i
 }
 
 bool RevealGoalElement::IsSatisfied() const {
-    return overlappingCols == 0;
+    return goalArea.count == 0;
 }
 
 void RevealGoalElement::RequestEndInteraction() {

@@ -33,10 +33,7 @@ void UITapElement::ResetElement() {
 
 void UITapElement::TapAction() {
     // The effect is optional; the element turns off and counts either way.
-    if (endParticleEffect) {
-        endParticleEffect->SetTime(0);
-        endParticleEffect->Play();
-    }
+    if (endParticleEffect) endParticleEffect->Restart();
     IsInteractable = false;
     SetButtonInteractable(false);  // each element counts once
     interaction->Invoke("EndInteraction", 1);

@@ -34,26 +34,35 @@ void UITapInteraction::SetComicPanel(Platform::Ref<ComicPanelInteractable> _pane
 }
 
 void UITapInteraction::WaitInteraction() {
+    paused.Clear();
     SetActiveState(false);
 }
 void UITapInteraction::StartInteraction() {
+    paused.Clear();
     SetActiveState(true);
 }
+// A resume gives back exactly what the pause took: an element already tapped stays done.
 void UITapInteraction::PauseInteraction() {
+    paused.Take(isInteractable, tapElements);
     SetActiveState(false);
 }
 void UITapInteraction::ResumeInteraction() {
-    SetActiveState(true);
+    if (!paused.active) return;
+    isInteractable = paused.interaction;
+    paused.GiveBack(tapElements, 0);
+    paused.Clear();
 }
 
 void UITapInteraction::EndInteraction() {
     ++goalsReached;
     if (goalsReached != maxGoals) return;
+    paused.Clear();
     SetActiveState(false);
     if (panel) panel->OnInteractionEnd();
 }
 
 void UITapInteraction::ResetInteraction() {
+    paused.Clear();
     isInteractable = false;
     goalsReached = 0;
     for (const auto& element : tapElements) element->ResetElement();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "page_player/IInteractionAction.h"
+#include "page_player/PausedInteractibility.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -47,6 +48,7 @@ class UITapInteraction : public Platform::Component, public IInteractionAction {
     void SetActiveState(bool active);
 
     bool isInteractable = false;
+    PausedInteractibility paused;
     int maxGoals = -1;
     int goalsReached = -1;
     Platform::Ref<ComicPanelInteractable> panel;

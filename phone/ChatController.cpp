@@ -186,7 +186,13 @@ void ChatController::DisplayReplyOptions() {
 }
 
 void ChatController::EndConversation() {
-    phController->InteractionController()->EndInteraction();
+    auto* interaction = phController->InteractionController().Get();
+    if (!interaction)
+        Support::Fail(
+            "EndConversation: the phone '" + phController->gameObject().Path() +
+            "' has no interaction to end (its interactionController is set when a "
+            "VEL.Interactables.InteractionPhone whose phController names this phone starts)");
+    interaction->EndInteraction();
 }
 
 // ---------------------------------------------------------------- load-time check
@@ -208,6 +214,18 @@ void ChatController::CheckScene(Platform::CheckContext& context) const {
         const auto& replies = convoBranches[b].replies;
         for (size_t r = 0; r < replies.size(); ++r) {
             const int index = replies[r].replyBranchIndex;
+            // A reply is found by the branch it names: of two naming the same one, the
+            // first one's text is sent whichever is tapped.
+            for (size_t first = 0; first < r; ++first) {
+                if (replies[first].replyBranchIndex != index) continue;
+                context.Warning("convoBranches/" + std::to_string(b) + "/replies/" +
+                                    std::to_string(r) + "/replyBranchIndex",
+                                "leads to branch " + std::to_string(index) + " as reply " +
+                                    std::to_string(first) + " does: whichever is tapped, reply " +
+                                    std::to_string(first) +
+                                    "'s text is sent (give each reply a branch of its own)");
+                break;
+            }
             if (valid(index)) continue;
             context.Error("convoBranches/" + std::to_string(b) + "/replies/" + std::to_string(r) +
                               "/replyBranchIndex",

@@ -2,13 +2,13 @@
 
 #include "platform/animation/Timeline.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
 #include "player/SceneChecks.h"
 
 namespace VEL::Managers {
 
 void ChapterDirector::Awake() {
-    if (!reference) reference = this;
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::Scene);
 }
 
 void ChapterDirector::PauseTimeline() {

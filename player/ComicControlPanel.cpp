@@ -8,6 +8,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
 #include "platform/ui/Button.h"
 #include "player/ChapterDirector.h"
 #include "player/ComicManager.h"
@@ -62,11 +63,8 @@ double ComicControlPanel::SecondsFramesToSeconds(double value) {
 }
 
 void ComicControlPanel::Awake() {
-    if (!reference) {
-        reference = this;
-        Initialise();
-    }
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::Scene,
+                             [this] { Initialise(); });
 }
 
 void ComicControlPanel::Initialise() {

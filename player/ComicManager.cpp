@@ -1,6 +1,7 @@
 #include "player/ComicManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
 #include "player/SceneChanger.h"
 #include "player/SceneChecks.h"
 
@@ -9,12 +10,8 @@ namespace VEL::Managers {
 using Utility::SceneChanger;
 
 void ComicManager::Awake() {
-    if (!reference) {
-        reference = this;
-        engine().KeepAlive(&gameObject());
-        maxBookChapters = static_cast<int>(chapterNames.size());
-    }
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::KeptAlive,
+                             [this] { maxBookChapters = static_cast<int>(chapterNames.size()); });
 }
 
 void ComicManager::OnValidate() {
@@ -32,7 +29,16 @@ void ComicManager::OpenChapterAt(int index, bool loadDiscrete) {
 
 void ComicManager::OpenChapter(int chapterNum, bool loadDiscrete) {
     const int index = chapterNum - 1;
-    if (index < 0 || index >= maxBookChapters) return;
+    if (index < 0 || index >= maxBookChapters) {
+        // Nothing opens; say so, or a button that does nothing is a mystery to its author.
+        Platform::Debug::LogError("VEL.Managers.ComicManager on '" + gameObject().Path() +
+                                  "': OpenChapter(" + std::to_string(chapterNum) + ") is outside " +
+                                  (maxBookChapters > 0
+                                       ? "the chapters 1 to " + std::to_string(maxBookChapters)
+                                       : std::string("the chapters (there are none)")) +
+                                  "; nothing opens");
+        return;
+    }
     OpenChapterAt(index, loadDiscrete);
 }
 

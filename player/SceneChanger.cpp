@@ -3,18 +3,15 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Singleton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LoadingBars.h"
 
 namespace VEL::Utility {
 
 void SceneChanger::Awake() {
-    if (!reference) {
-        reference = this;
-        engine().KeepAlive(&gameObject());
-        Setup();
-    }
-    if (reference != this) Platform::Destroy(&gameObject());
+    Platform::ClaimSingleton(reference, *this, Platform::SingletonLife::KeptAlive,
+                             [this] { Setup(); });
 }
 
 void SceneChanger::Setup() {

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
 
+#include "app/render/PngEncode.h"
 #include "platform/core/Engine.h"
 
 namespace App {
@@ -60,13 +62,26 @@ bool OffscreenRenderer::SavePng(const std::string& path, std::string* error) con
         if (error) *error = error_;
         return false;
     }
+    std::string png;
+    std::string why;
+    if (!EncodePng(static_cast<const uint8_t*>(surface_->pixels), surface_->w, surface_->h,
+                   surface_->pitch, pngLevel, &png, &why)) {
+        if (error) *error = "cannot write '" + path + "': " + why;
+        return false;
+    }
+    // Missing folders on the way are made, as a reader of `shots/chat.png` expects.
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code made;
+    if (!parent.empty()) std::filesystem::create_directories(parent, made);
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
     if (!file) {
         if (error) *error = "cannot write '" + path + "'";
         return false;
     }
-    if (IMG_SavePNG_RW(surface_, file, 1) != 0) {
-        if (error) *error = "cannot write '" + path + "': " + IMG_GetError();
+    const bool written = SDL_RWwrite(file, png.data(), 1, png.size()) == png.size();
+    const bool closed = SDL_RWclose(file) == 0;
+    if (!written || !closed) {
+        if (error) *error = "cannot write '" + path + "'";
         return false;
     }
     return true;
@@ -84,8 +99,9 @@ OffscreenRenderer::Pixel OffscreenRenderer::PixelAt(int x, int y) const {
 }
 
 bool RenderFrameToPng(Platform::Engine& engine, Platform::Vec2 canvas, const std::string& path,
-                      std::string* error) {
+                      std::string* error, int pngLevel) {
     OffscreenRenderer renderer(canvas);
+    renderer.pngLevel = pngLevel;
     if (!renderer.ok()) {
         if (error) *error = renderer.error();
         return false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/render/RenderFrame.h"
 #include "app/render/SdlPainter.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
@@ -44,6 +45,8 @@ class OffscreenRenderer {
     // The colour at a canvas pixel (origin bottom-left, y up); transparent black outside.
     Pixel PixelAt(int x, int y) const;
 
+    // zlib level of SavePng (0..9): fast by default.
+    int pngLevel = 1;
     // What the frame is cleared to before drawing.
     Platform::Color background = Platform::Color::Black();
 
@@ -61,11 +64,5 @@ class OffscreenRenderer {
     Platform::DrawList list_;
     std::string error_;
 };
-
-// Renders the engine's current frame for a canvas of this size and writes it as a PNG file
-// (the path as given: relative to the current directory). False with *error set when the
-// frame could not be drawn or written.
-bool RenderFrameToPng(Platform::Engine& engine, Platform::Vec2 canvas, const std::string& path,
-                      std::string* error);
 
 }  // namespace App

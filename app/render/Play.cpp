@@ -187,7 +187,21 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         if (audio) audio->Update();
         Platform::BuildDrawList(*engine, list);
         if (!problems.empty()) DrawProblems(problems, story.canvas, list);
+        const uint64_t drawn = window.FramesDrawn();
         window.Show(list);
+        if (!watching && window.FramesDrawn() == drawn && !(audio && audio->Playing())) {
+            // Nothing changed on screen: when nothing in the story waits on frames either,
+            // sleep until input or the next timer (at most a capped frame), saving battery.
+            // (Not while watching the story's files, which are looked at every few frames.)
+            const double idle = std::min(engine->SecondsUntilWork(), kMaxFrameSeconds);
+            if (idle > kPacedFrameSeconds) {
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(idle * 1000.0));
+                const Uint64 now = SDL_GetPerformanceCounter();
+                dt = std::min(static_cast<double>(now - frameStart) / ticks, kMaxFrameSeconds);
+                frameStart = now;
+                continue;
+            }
+        }
         if (!window.VSync()) {
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;

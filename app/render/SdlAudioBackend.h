@@ -46,6 +46,12 @@ class SdlAudioBackend : public Platform::AudioBackend {
     // Once a frame: follows volumes set directly on the sources and silences the channels
     // of sources that are gone.
     void Update();
+    // Whether any source has a channel (sounding, or not yet followed by Update).
+    bool Playing() const {
+        for (const Channel& c : channels_)
+            if (!c.source.IsUnset()) return true;
+        return false;
+    }
     // Clip files decoded so far.
     uint64_t ClipLoads() const { return clipLoads_; }
 

@@ -107,6 +107,12 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                // The window system may have lost what was shown.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    redraw_ = true;
                 // A finger that leaves with the focus is lifted.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     if (record_) record_("release");
@@ -210,8 +216,14 @@ void Window::UpdateTilt(Platform::Input& input) {
 
 void Window::Show(const Platform::DrawList& list) {
     if (!painter_) return;
+    // Nothing changed: spend nothing.
+    if (!redraw_ && background == shownBackground_ && list.SameAs(shown_)) return;
     painter_->Paint(list, background);
     SDL_RenderPresent(renderer_);
+    shown_.KeepCopyOf(list);
+    shownBackground_ = background;
+    redraw_ = false;
+    ++framesDrawn_;
 }
 
 }  // namespace App

@@ -42,8 +42,11 @@ class Window {
     bool PumpEvents(Platform::Input& input);
     // With an engine, clicks also reach input fields and drop-downs (see TextEntry).
     bool PumpEvents(Platform::Engine& engine);
-    // Draws the list and shows it.
+    // Draws the list and shows it; a list that draws what the window already shows (and no
+    // window event asked for a redraw) draws and presents nothing.
     void Show(const Platform::DrawList& list);
+    // Frames drawn and presented so far (unchanged frames are not).
+    uint64_t FramesDrawn() const { return framesDrawn_; }
     // Told what the reader does as input-script commands, in order (`press X Y`, `move X Y`,
     // `release`, `key back`, `tilt X Y`, `type PATH "TEXT"`, `select PATH INDEX`): played
     // back at the same frames, they give the engine the same input.
@@ -74,6 +77,10 @@ class Window {
     bool mouseDown_ = false;
     TextEntry text_;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
+    Platform::DrawList shown_;  // what the window shows, texts owned
+    Platform::Color shownBackground_;
+    bool redraw_ = true;  // a window event asks for a full redraw
+    uint64_t framesDrawn_ = 0;
     std::function<void(const std::string&)> record_;
     Platform::Vec2 tilt_;  // the tilt last given to the input
 };

@@ -302,7 +302,8 @@ bool Animator::CallMarker(uint32_t flatIndex, const AnimationMarker& marker, uin
         const MarkerCall call = markerCalls_[range.begin + i];
         Component* target = call.component.Get();
         if (!target || target->IsPendingDestroy()) continue;
-        e.Guard(target, [&] { call.type->Call(*target, *call.operation, marker.arg); });
+        e.Guard(target, "the marker call", call.operation->name,
+                [&] { call.type->Call(*target, *call.operation, marker.arg); });
         if (!Alive(epoch)) return false;
     }
     return true;

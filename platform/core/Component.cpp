@@ -94,6 +94,7 @@ Ref<GameObject> Component::gameObjectRef() const {
 }
 
 Engine& Component::engine() const {
+    COMICSTAGE_ASSERT(gameObject_, "the component is attached to an object");
     return gameObject_->engine();
 }
 

@@ -15,9 +15,16 @@ class Engine;
 struct TypeInfo;
 
 // Which per-frame hooks a component type overrides; only those are ticked.
+// One address per class: the exact-type tag of ComponentTraits.
+template <class T>
+inline constexpr char kExactTypeTag = 0;
+
 struct ComponentTraits {
     bool update = false;
     bool fixedUpdate = false;
+    // The component's exact class, for lookups of final classes without a dynamic_cast;
+    // null when the component was made without its traits (then lookups cast).
+    const void* exactType = nullptr;
     template <class T>
     static constexpr ComponentTraits Of();
 };
@@ -49,6 +56,9 @@ class Component : public Object {
     // Work of the engine's own components in a phase of the frame (animators, timelines,
     // layout); called for components subscribed to that list.
     virtual void OnEngineTick(TickList list) { (void)list; }
+    // Asked for with Engine::WhenSettled: runs once the creation callbacks of the build or
+    // activation under way have all run (at once when none is).
+    virtual void OnSettled() {}
 
     GameObject& gameObject() const { return *gameObject_; }
     Ref<GameObject> gameObjectRef() const;
@@ -110,6 +120,7 @@ constexpr ComponentTraits ComponentTraits::Of() {
     ComponentTraits t;
     t.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     t.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    t.exactType = &kExactTypeTag<T>;
     return t;
 }
 

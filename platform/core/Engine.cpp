@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/Template.h"
@@ -43,8 +44,9 @@ Engine::Engine(const TypeRegistry& registry) : registry_(&registry) {
 Engine::~Engine() {
     Engine* previous = detail::currentEngine;
     detail::currentEngine = this;
-    // Tear down without callbacks: objects first (their colliders leave the physics world),
-    // then the routines' frames.
+    // Tear down without callbacks: the physics world lets go of every body at once, then
+    // the objects, then the routines' frames.
+    physics_->ReleaseAll();
     for (auto& s : scenes_) s->roots.clear();
     keepAlive_.roots.clear();
     for (auto& r : routines_)
@@ -53,6 +55,20 @@ Engine::~Engine() {
     assets_.clear();
     physics_.reset();
     detail::currentEngine = previous == this ? nullptr : previous;
+}
+
+double Engine::SecondsUntilWork() const {
+    for (TickList list :
+         {TickList::Update, TickList::FixedUpdate, TickList::Animator, TickList::Timeline}) {
+        const TickListData& data = tickLists_[static_cast<int>(list)];
+        if (data.items.size() > data.holes) return 0;
+    }
+    if (!frameWaiters_.empty() || !endOfFrame_.empty() || !loads_.empty() ||
+        !pendingStarts_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() ||
+        !timersDeferred_.empty())
+        return 0;
+    if (timers_.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, timers_.front().due - time_);
 }
 
 void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
@@ -97,14 +113,34 @@ void Engine::BeginBuild() {
 }
 
 void Engine::EndBuild() {
+    COMICSTAGE_ASSERT(buildDepth_ > 0, "a build was begun");
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
     // Creation callbacks may build more (templates): take the list as it grows.
+    ++activationDepth_;
     for (size_t i = 0; i < builtComponents_.size(); ++i) {
         Component* c = builtComponents_[i].Get();
         if (c && !c->awoken_ && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy_)
             Awaken(*c);
     }
     builtComponents_.clear();
+    --activationDepth_;
+    RunSettled();
+}
+
+void Engine::WhenSettled(Component& c) {
+    if (buildDepth_ > 0 || activationDepth_ > 0)
+        settle_.push_back(Ref<Component>(&c));
+    else
+        CallHook(c, &Component::OnSettled);
+}
+
+void Engine::RunSettled() {
+    if (buildDepth_ > 0 || activationDepth_ > 0) return;
+    // The calls may build or activate more: take the list as it grows.
+    for (size_t i = 0; i < settle_.size(); ++i)
+        if (Component* c = settle_[i].Get(); c && !c->pendingDestroy_)
+            CallHook(*c, &Component::OnSettled);
+    settle_.clear();
 }
 
 void Engine::Awaken(Component& c) {
@@ -114,7 +150,14 @@ void Engine::Awaken(Component& c) {
 }
 
 void Engine::CallHook(Component& c, void (Component::*hook)()) {
-    Guard(&c, [&] { (c.*hook)(); });
+    const char* name = hook == &Component::Awake       ? "Awake"
+                       : hook == &Component::OnEnable  ? "OnEnable"
+                       : hook == &Component::Start     ? "Start"
+                       : hook == &Component::OnDisable ? "OnDisable"
+                       : hook == &Component::OnDestroy ? "OnDestroy"
+                       : hook == &Component::OnSettled ? "OnSettled"
+                                                       : "";
+    Guard(&c, "", name, [&] { (c.*hook)(); });
 }
 
 void Engine::EnableComponent(Component& c) {
@@ -143,6 +186,7 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::ObjectBecameActive(GameObject& o) {
+    ++activationDepth_;
     for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
         Component& c = *o.components_[i];
         if (c.pendingDestroy_) continue;
@@ -153,9 +197,25 @@ void Engine::ObjectBecameActive(GameObject& o) {
         }
     }
     // The children were marked active with this object; each one still active now gets its
-    // callbacks (the component hooks guard against running twice).
-    for (size_t i = 0; i < o.children_.size() && o.activeInHierarchy_; ++i)
-        if (o.children_[i]->activeInHierarchy_) ObjectBecameActive(*o.children_[i]);
+    // callbacks (the component hooks guard against running twice). They are walked in the
+    // order they had when the activation began: a callback that reorders siblings (brings an
+    // object to front) must not make the walk skip one.
+    const size_t begin = PushChildren(o), end = walk_.size();
+    for (size_t i = begin; i < end && o.activeInHierarchy_; ++i) {
+        GameObject* child = walk_[i].Get();
+        if (child && child->parent_ == &o && child->activeInHierarchy_) ObjectBecameActive(*child);
+    }
+    walk_.resize(begin);
+    --activationDepth_;
+    RunSettled();
+}
+
+size_t Engine::PushChildren(const GameObject& o) {
+    // One stack for every level of the walk (entries are read by index: it may grow), so an
+    // activation allocates nothing once it has been as deep before.
+    const size_t begin = walk_.size();
+    for (auto& child : o.children_) walk_.emplace_back(child.get());
+    return begin;
 }
 
 void Engine::ObjectBecameInactive(GameObject& o) {
@@ -164,8 +224,12 @@ void Engine::ObjectBecameInactive(GameObject& o) {
         DisableComponent(c);
         if (c.routineCount_) StopAllRoutines(c);
     }
-    for (size_t i = 0; i < o.children_.size() && !o.activeInHierarchy_; ++i)
-        o.children_[i]->UpdateActiveInHierarchy(false, true);
+    const size_t begin = PushChildren(o), end = walk_.size();
+    for (size_t i = begin; i < end && !o.activeInHierarchy_; ++i) {
+        GameObject* child = walk_[i].Get();
+        if (child && child->parent_ == &o) child->UpdateActiveInHierarchy(false, true);
+    }
+    walk_.resize(begin);
 }
 
 void Engine::SetObjectActive(GameObject& o, bool active) {
@@ -320,9 +384,9 @@ void Engine::TickEach(TickListData& l) {
         if constexpr (L != TickList::Update && L != TickList::FixedUpdate)
             if (!c->started_) continue;
         if constexpr (L == TickList::Update)
-            Guard(c, [c] { c->Update(); });
+            Guard(c, "", "Update", [c] { c->Update(); });
         else if constexpr (L == TickList::FixedUpdate)
-            Guard(c, [c] { c->FixedUpdate(); });
+            Guard(c, "", "FixedUpdate", [c] { c->FixedUpdate(); });
         else
             Guard(c, [c] { c->OnEngineTick(L); });
     }
@@ -402,6 +466,7 @@ void Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
 }
 
 void Engine::ResumeRoutine(uint32_t index) {
+    COMICSTAGE_ASSERT(index < routines_.size(), "routine slot in range");
     RoutineSlot& slot = routines_[index];
     Component* owner = slot.owner.Get();
     if (!owner) {
@@ -411,7 +476,7 @@ void Engine::ResumeRoutine(uint32_t index) {
     slot.running = true;
     slot.state.wait = WaitKind::None;
     bool failed = true;
-    Guard(owner, [&] {
+    Guard(owner, "the routine", slot.name, [&] {
         slot.state.current.resume();
         if (slot.root.promise().error) std::rethrow_exception(slot.root.promise().error);
         failed = false;
@@ -425,6 +490,7 @@ void Engine::ResumeRoutine(uint32_t index) {
 }
 
 void Engine::ScheduleRoutine(uint32_t index) {
+    COMICSTAGE_ASSERT(index < routines_.size(), "routine slot in range");
     RoutineSlot& slot = routines_[index];
     switch (slot.state.wait) {
         case WaitKind::Frame:
@@ -445,6 +511,7 @@ void Engine::ScheduleRoutine(uint32_t index) {
 }
 
 void Engine::EndRoutine(uint32_t index) {
+    COMICSTAGE_ASSERT(index < routines_.size(), "routine slot in range");
     RoutineSlot& slot = routines_[index];
     if (!slot.live) return;
     if (slot.running) {
@@ -572,7 +639,8 @@ void Engine::RunTimers() {
         if (!target) continue;  // the owner is gone: the call is dropped
         if (target->invokeCount_) --target->invokeCount_;
         if (target->pendingDestroy_) continue;
-        Guard(target, [&] { target->type_->Call(*target, *op, Value{}); });
+        Guard(target, "the delayed call", op->name,
+              [&] { target->type_->Call(*target, *op, Value{}); });
     }
     for (const TimerEntry& e : timersDeferred_) {
         timers_.push_back(e);
@@ -759,18 +827,29 @@ std::string FieldOf(const TypeInfo* type, void* self, const void* handle) {
 }
 }  // namespace
 
-void Engine::ReportMissing(Object* target, const MissingReferenceError& e) {
+void Engine::ReportMissing(Object* target, const MissingReferenceError& e, std::string_view kind,
+                           std::string_view name) {
     std::string field;
     if (target) {
         const TypeInfo* type = registry_->TypeOf(*target);
         if (type) field = FieldOf(type, type->self(target), e.handle);
     }
-    if (field.empty())
-        LogError("MissingReferenceException: " + Describe(target) +
-                 " used a reference that is empty");
-    else
+    if (field.empty()) {
+        // Not a field of the story: a reference the component (or one it called) fetched or
+        // was given while running. Say what ran, so the author knows where to look.
+        std::string line =
+            "MissingReferenceException: " + Describe(target) + " used a reference that is empty";
+        if (!name.empty()) {
+            line += " in ";
+            if (!kind.empty()) line += std::string(kind) + " ";
+            line += "'" + std::string(name) + "'";
+        }
+        line += " (not a field of the story: one fetched or handed over at run time)";
+        LogError(line);
+    } else {
         LogError("MissingReferenceException: " + Describe(target) + ": the field '" + field +
                  "' is empty");
+    }
 }
 
 void Engine::ReportError(Object* target, std::string_view what) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -45,7 +46,10 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current() { return *detail::currentEngine; }
+    static Engine& Current() {
+        COMICSTAGE_ASSERT(detail::currentEngine, "an engine is current");
+        return *detail::currentEngine;
+    }
     static Engine* CurrentOrNull() { return detail::currentEngine; }
     void MakeCurrent() { detail::currentEngine = this; }
 
@@ -66,9 +70,19 @@ class Engine {
     void BeginBuild();
     void EndBuild();
     bool IsBuilding() const { return buildDepth_ > 0; }
+    // Calls c.OnSettled() after the creation callbacks of the build or activation under way
+    // (at once outside them), so work such as playing on awake waits for the components of
+    // the object that come later and may change it in their own Awake.
+    void WhenSettled(Component& c);
 
     // ---- time ----
     double time() const { return time_; }
+    // How long the engine can wait before a frame has anything to do: 0 while any component
+    // ticks (per frame, fixed step, animator, timeline), a routine waits on frames, a scene
+    // loads or starts or destroys are pending; else the time until the next routine or
+    // delayed call falls due (infinity when none). Layouts, driven by changes, do not count.
+    // The window sleeps that long (or until input) when nothing on screen changes.
+    double SecondsUntilWork() const;
     float deltaTime() const { return currentDelta_; }  // the fixed step's inside fixed steps
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds; }
@@ -140,17 +154,24 @@ class Engine {
     // ---- calls into components ----
     // Runs f, catching what it raises: an empty handle writes one error line naming the
     // component and the field, any other error one line with its message.
+    // `kind` and `name` say what ran ("routine", "AnimateChatBranch"; "", "Start"), for the
+    // line of an empty handle that is no registered field.
     template <class F>
     void Guard(Object* target, F&& f) {
+        Guard(target, {}, {}, std::forward<F>(f));
+    }
+    template <class F>
+    void Guard(Object* target, std::string_view kind, std::string_view name, F&& f) {
         try {
             f();
         } catch (const MissingReferenceError& e) {
-            ReportMissing(target, e);
+            ReportMissing(target, e, kind, name);
         } catch (const std::exception& e) {
             ReportError(target, e.what());
         }
     }
-    void ReportMissing(Object* target, const MissingReferenceError& e);
+    void ReportMissing(Object* target, const MissingReferenceError& e, std::string_view kind = {},
+                       std::string_view name = {});
     void ReportError(Object* target, std::string_view what);
     std::string Describe(const Object* target) const;
 
@@ -211,6 +232,7 @@ class Engine {
     void Awaken(Component& c);
     void ObjectBecameActive(GameObject& o);
     void ObjectBecameInactive(GameObject& o);
+    size_t PushChildren(const GameObject& o);
     void EnableComponent(Component& c);
     void SubscribeHooks(Component& c);
     void DisableComponent(Component& c);
@@ -282,6 +304,10 @@ class Engine {
     std::vector<FrameWaiter> frameWaiters_, frameWaitersScratch_;
     std::vector<FrameWaiter> endOfFrame_, endOfFrameScratch_;
     std::vector<Ref<Component>> builtComponents_;
+    std::vector<Ref<Component>> settle_;
+    int activationDepth_ = 0;  // creation callbacks of a build or an activation running
+    void RunSettled();
+    std::vector<Ref<GameObject>> walk_;  // children being activated or deactivated
     TickListData tickLists_[static_cast<int>(TickList::Count)];
     int tickDepth_ = 0;
 };

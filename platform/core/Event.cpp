@@ -17,7 +17,8 @@ void InvokePersistentCall(const PersistentCall& call, const Value& eventValue) {
     }
     const Value& arg = call.passEventValue ? eventValue : call.argument;
     if (engine)
-        engine->Guard(target, [&] { call.targetType->Call(*target, *call.operation, arg); });
+        engine->Guard(target, "the call", call.operation->name,
+                      [&] { call.targetType->Call(*target, *call.operation, arg); });
     else
         call.targetType->Call(*target, *call.operation, arg);
 }

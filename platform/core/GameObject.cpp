@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 
@@ -100,25 +101,53 @@ void GameObject::MarkActiveInHierarchy() {
         if (c->activeSelf_ && !c->activeInHierarchy_) c->MarkActiveInHierarchy();
 }
 
+namespace {
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+// Stamps are unique across all objects, so a parent replaced by another one never matches.
+uint64_t g_worldStamp = 0;
+}  // namespace
+
+const GameObject::WorldCache& GameObject::World() const {
+    const WorldCache* p = parent_ ? &parent_->World() : nullptr;
+    WorldCache& w = world_;
+    const uint64_t parentStamp = p ? p->stamp : 0;
+    if (w.stamp != 0 && w.parent == parent_ && w.parentStamp == parentStamp &&
+        SameBits(w.local.x, localPosition.x) && SameBits(w.local.y, localPosition.y) &&
+        SameBits(w.local.z, localPosition.z) && SameBits(w.localRotation, rotation) &&
+        SameBits(w.localScale.x, scale.x) && SameBits(w.localScale.y, scale.y))
+        return w;
+    w.parent = parent_;
+    w.parentStamp = parentStamp;
+    w.local = localPosition;
+    w.localRotation = rotation;
+    w.localScale = {scale.x, scale.y};
+    if (!p) {
+        w.position = localPosition;
+        w.scale = {scale.x, scale.y};
+        w.rotation = rotation;
+    } else {
+        const Vec2 v =
+            Rotate({localPosition.x * p->scale.x, localPosition.y * p->scale.y}, p->rotation);
+        w.position = {p->position.x + v.x, p->position.y + v.y, p->position.z + localPosition.z};
+        w.scale = {scale.x * p->scale.x, scale.y * p->scale.y};
+        w.rotation = rotation + p->rotation;
+    }
+    w.stamp = ++g_worldStamp;
+    return w;
+}
+
 Vec2 GameObject::WorldScale() const {
-    Vec2 s{scale.x, scale.y};
-    for (const GameObject* p = parent_; p; p = p->parent_) s = {s.x * p->scale.x, s.y * p->scale.y};
-    return s;
+    return World().scale;
 }
 
 float GameObject::WorldRotation() const {
-    float r = rotation;
-    for (const GameObject* p = parent_; p; p = p->parent_) r += p->rotation;
-    return r;
+    return World().rotation;
 }
 
 Vec3 GameObject::WorldPosition() const {
-    if (!parent_) return localPosition;
-    const Vec3 pw = parent_->WorldPosition();
-    const Vec2 ps = parent_->WorldScale();
-    const Vec2 v =
-        Rotate({localPosition.x * ps.x, localPosition.y * ps.y}, parent_->WorldRotation());
-    return {pw.x + v.x, pw.y + v.y, pw.z + localPosition.z};
+    return World().position;
 }
 
 void GameObject::SetWorldPosition(Vec3 world) {
@@ -126,10 +155,10 @@ void GameObject::SetWorldPosition(Vec3 world) {
         localPosition = world;
         return;
     }
-    const Vec3 pw = parent_->WorldPosition();
-    const Vec2 ps = parent_->WorldScale();
-    Vec2 v = Rotate({world.x - pw.x, world.y - pw.y}, -parent_->WorldRotation());
-    localPosition = {ps.x != 0 ? v.x / ps.x : 0, ps.y != 0 ? v.y / ps.y : 0, world.z - pw.z};
+    const WorldCache& p = parent_->World();
+    Vec2 v = Rotate({world.x - p.position.x, world.y - p.position.y}, -p.rotation);
+    localPosition = {p.scale.x != 0 ? v.x / p.scale.x : 0, p.scale.y != 0 ? v.y / p.scale.y : 0,
+                     world.z - p.position.z};
 }
 
 Rect GameObject::WorldRect() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -37,7 +38,10 @@ class GameObject final : public Object {
     GameObject* Parent() const { return parent_; }
     Ref<GameObject> ParentRef() const { return Ref<GameObject>(parent_); }
     size_t ChildCount() const { return children_.size(); }
-    GameObject* Child(size_t index) const { return children_[index].get(); }
+    GameObject* Child(size_t index) const {
+        COMICSTAGE_ASSERT(index < children_.size(), "child index in range");
+        return children_[index].get();
+    }
     GameObject* FindChild(const std::string& name) const;
     // Reparent under `parent` (nullptr: a root of the same scene), placed last.
     void SetParent(GameObject* parent);
@@ -67,7 +71,10 @@ class GameObject final : public Object {
 
     // Components.
     size_t ComponentCount() const { return components_.size(); }
-    Component* ComponentAt(size_t i) const { return components_[i].get(); }
+    Component* ComponentAt(size_t i) const {
+        COMICSTAGE_ASSERT(i < components_.size(), "component index in range");
+        return components_[i].get();
+    }
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -85,9 +92,30 @@ class GameObject final : public Object {
 
     Engine& engine() const { return engine_; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
+    // Changes whenever the world transform does (position, rotation or scale of this object
+    // or of a parent): a cheap test of "moved since".
+    uint64_t WorldStamp() const { return World().stamp; }
 
   private:
     friend class Engine;
+    // The world transform, computed from the parent's and kept until this object's local
+    // transform, its parent or the parent's world transform changes. The fields stay plain
+    // members that any code may write, so validity is checked on use: the local values it
+    // was computed from are compared (bit for bit) and the parent's stamp, walking up the
+    // parents without any arithmetic when nothing moved.
+    struct WorldCache {
+        uint64_t stamp = 0;        // unique per computation; 0: never computed
+        uint64_t parentStamp = 0;  // the parent's stamp it was computed from
+        const GameObject* parent = nullptr;
+        Vec3 local;
+        float localRotation = 0;
+        Vec2 localScale;
+        Vec3 position;
+        Vec2 scale;
+        float rotation = 0;
+    };
+    const WorldCache& World() const;
+
     void UpdateActiveInHierarchy(bool parentActive, bool runCallbacks);
     void MarkActiveInHierarchy();
     void SetScene(Scene* s);
@@ -101,6 +129,7 @@ class GameObject final : public Object {
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable WorldCache world_;
 };
 
 }  // namespace Platform
@@ -109,11 +138,22 @@ class GameObject final : public Object {
 
 namespace Platform {
 
+// Whether a component is a T: for a final class by its exact-type tag (a pointer
+// comparison), else by a cast.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        if (const void* tag = c->TickTraits().exactType)
+            return tag == &kExactTypeTag<T> ? static_cast<T*>(c) : nullptr;
+    }
+    return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->IsPendingDestroy())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -121,7 +161,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
         if (!c->IsPendingDestroy())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
 }
 
 template <class T>

@@ -11,13 +11,13 @@ const Touch* Input::FindTouch(int fingerId) const {
 }
 
 void Input::Press(int fingerId, Vec2 position) {
-    queued_.push_back({Raw::Press, fingerId, position});
+    queued_.push_back({Raw::Kind::Press, fingerId, position});
 }
 void Input::Move(int fingerId, Vec2 position) {
-    queued_.push_back({Raw::Move, fingerId, position});
+    queued_.push_back({Raw::Kind::Move, fingerId, position});
 }
 void Input::Release(int fingerId) {
-    queued_.push_back({Raw::Release, fingerId, {}});
+    queued_.push_back({Raw::Kind::Release, fingerId, {}});
 }
 
 bool Input::IsFingerDown(int fingerId) const {
@@ -26,7 +26,7 @@ bool Input::IsFingerDown(int fingerId) const {
     if (const Touch* t = FindTouch(fingerId))
         down = t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
     for (const Raw& r : queued_)
-        if (r.finger == fingerId) down = r.kind != Raw::Release;
+        if (r.finger == fingerId) down = r.kind != Raw::Kind::Release;
     return down;
 }
 
@@ -45,7 +45,7 @@ void Input::BeginFrame() {
         auto it = std::find_if(touches_.begin(), touches_.end(),
                                [&](const Touch& t) { return t.fingerId == r.finger; });
         switch (r.kind) {
-            case Raw::Press:
+            case Raw::Kind::Press:
                 if (it != touches_.end()) {
                     it->deltaPosition = it->deltaPosition + (r.position - it->position);
                     it->position = r.position;
@@ -53,14 +53,14 @@ void Input::BeginFrame() {
                     touches_.push_back({r.finger, r.position, {}, TouchPhase::Began});
                 }
                 break;
-            case Raw::Move:
+            case Raw::Kind::Move:
                 if (it != touches_.end()) {
                     it->deltaPosition = it->deltaPosition + (r.position - it->position);
                     it->position = r.position;
                     if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
                 }
                 break;
-            case Raw::Release:
+            case Raw::Kind::Release:
                 if (it != touches_.end()) it->phase = TouchPhase::Ended;
                 break;
         }

@@ -46,7 +46,7 @@ class Input {
 
   private:
     struct Raw {
-        enum Kind { Press, Move, Release } kind;
+        enum class Kind { Press, Move, Release } kind;
         int finger;
         Vec2 position;
     };

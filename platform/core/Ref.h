@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Assert.h"
+
 namespace Platform {
 
 class Object;
@@ -30,6 +32,7 @@ class HandleTable {
     void Allocate(Object* object, uint32_t& slot, uint32_t& generation);
     void Release(uint32_t slot);
     Object* Resolve(uint32_t slot, uint32_t generation) const {
+        COMICSTAGE_ASSERT(slot < slots_.size(), "handle slot in range");
         const Slot& s = slots_[slot];
         return s.generation == generation ? s.object : nullptr;
     }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Trace.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/Resources.h"
 
@@ -58,11 +60,31 @@ void AudioSource::SetVolume(float value) {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip) Play();
+    if (playOnAwake && clip) engine().WhenSettled(*this);
+}
+
+void AudioSource::OnSettled() {
+    // Asked again: a component may have turned it off (or taken the clip) meanwhile.
+    if (playOnAwake && clip && IsActiveAndEnabled()) Play();
 }
 
 void AudioSource::OnDisable() {
     Halt();
+}
+
+Ref<AudioSource> AddDragSound(GameObject& object, AudioClipPtr clip) {
+    auto* source = object.AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->loop = false;
+    source->clip = std::move(clip);
+    return source;
+}
+
+void DragSoundStep(const Ref<AudioSource>& sound, float delta, float threshold) {
+    if (!(delta > threshold)) return;
+    Debug::Log("Drag Delta = " + FormatNumber(delta));
+    Debug::Log("Drag Mag Check = " + FormatNumber(threshold));
+    if (!sound->isPlaying()) sound->Play();
 }
 
 }  // namespace Platform

@@ -23,6 +23,11 @@ class ParticleSystem : public Component {
     void Stop();
     // The playback time; while playing it advances with the engine's time.
     void SetTime(float seconds);
+    // SetTime(0), then Play: a goal's effect when the goal is reached.
+    void Restart() {
+        SetTime(0);
+        Play();
+    }
     float time() const;
     bool isEmitting() const;
     bool isPlaying() const { return isEmitting(); }

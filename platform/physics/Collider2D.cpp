@@ -27,6 +27,11 @@ std::vector<Ref<Collider2D>> OverlapResultList(int capacity) {
         static_cast<size_t>(std::clamp(capacity, 0, kMaxOverlapResults)), nullptr);
 }
 
+void OverlapPoll::Setup(const Component& owner, int capacity) {
+    area = owner.GetComponent<Collider2D>();
+    results = OverlapResultList(capacity);
+}
+
 int Collider2D::OverlapCollider(const ContactFilter2D& filter,
                                 std::vector<Ref<Collider2D>>& results) const {
     return world_ ? world_->Overlap(*this, filter, results) : 0;

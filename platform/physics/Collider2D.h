@@ -76,7 +76,24 @@ class Collider2D : public Component {
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
     int32_t index_ = -1;         // in the world's collider list
     BodyPose2D pose_;            // of its own body, as last placed
+    uint64_t syncedStamp_ = 0;   // the object's world stamp at the last sync
     ColliderShape2D shape_;      // as last built
+};
+
+// The goal area of a drag interaction's goal element: the 2D collider on the goal's object,
+// asked (each fixed step while the goal is live) what overlaps it, into a result list made
+// once at set-up.
+struct OverlapPoll {
+    Ref<Collider2D> area;
+    std::vector<Ref<Collider2D>> results;
+    int count = -1;  // -1: no query yet
+
+    // Takes the collider on owner's object and makes the list (a negative capacity: none).
+    void Setup(const Component& owner, int capacity);
+    // How many colliders overlap the area now (raises MissingReferenceError without one).
+    int Query(const ContactFilter2D& filter) {
+        return count = area->OverlapCollider(filter, results);
+    }
 };
 
 }  // namespace Platform

@@ -149,6 +149,7 @@ void Physics2DWorld::AddCollider(Collider2D& c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = c.CreateFixture(*body, def, c.shape_);
     c.ownBody_ = rb ? nullptr : body;
+    c.syncedStamp_ = 0;
     c.world_ = this;
     c.index_ = static_cast<int32_t>(colliders_.size());
     colliders_.push_back(&c);
@@ -174,6 +175,7 @@ void Physics2DWorld::AddBody(Rigidbody2D& rb) {
     rb.body_ = CreateBody(BodyTypeOf(rb.bodyType), rb.pose_, reinterpret_cast<uintptr_t>(&rb));
     rb.body_->SetBullet(rb.collisionDetection == CollisionDetectionMode2D::Continuous);
     rb.world_ = this;
+    rb.syncedStamp_ = 0;
     rb.index_ = static_cast<int32_t>(bodies_.size());
     bodies_.push_back(&rb);
     // Colliders already standing alone on the object join the body.
@@ -212,6 +214,7 @@ void Physics2DWorld::MoveCollider(Collider2D& c, b2Body* to, const BodyPose2D& p
     c.fixture_ = moved;
     c.ownBody_ = to ? nullptr : target;
     c.pose_ = pose;
+    c.syncedStamp_ = 0;
 }
 
 void Physics2DWorld::ApplyBodySettings(Rigidbody2D& rb) {
@@ -223,8 +226,12 @@ void Physics2DWorld::ApplyBodySettings(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::SyncTransforms() {
+    // Only objects whose world transform changed since the last sync are placed again.
     for (Rigidbody2D* rb : bodies_) {
         ApplyBodySettings(*rb);
+        const uint64_t stamp = rb->gameObject().WorldStamp();
+        if (stamp == rb->syncedStamp_) continue;
+        rb->syncedStamp_ = stamp;
         const BodyPose2D pose = PoseOf(rb->gameObject());
         if (pose != rb->pose_) {
             rb->pose_ = pose;
@@ -241,6 +248,9 @@ void Physics2DWorld::SyncTransforms() {
         }
         b2Body& body = *c->fixture_->GetBody();
         if (c->ownBody_) {
+            const uint64_t stamp = o.WorldStamp();
+            if (stamp == c->syncedStamp_ && !reshaped) continue;
+            c->syncedStamp_ = stamp;
             const BodyPose2D pose = PoseOf(o);
             if (pose != c->pose_ || reshaped) {
                 c->pose_ = pose;
@@ -250,6 +260,23 @@ void Physics2DWorld::SyncTransforms() {
             body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes its boxes
         }
     }
+}
+
+void Physics2DWorld::ReleaseAll() {
+    for (Collider2D* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->index_ = -1;
+        c->world_ = nullptr;
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        rb->body_ = nullptr;
+        rb->index_ = -1;
+        rb->world_ = nullptr;
+    }
+    colliders_.clear();
+    bodies_.clear();
+    world_.reset();
 }
 
 void Physics2DWorld::Step(float dt) {

@@ -41,6 +41,10 @@ class Physics2DWorld {
     // queries see where things are now. Only colliders whose object moved, turned or was
     // scaled (or whose shape settings changed) since the last sync are touched.
     void SyncTransforms();
+    // At the engine's end: lets go of every body and collider at once and frees Box2D's
+    // world whole (linear time), so the components' destructors find nothing to remove.
+    // Removing them one by one makes Box2D scan its moved-shape list for each.
+    void ReleaseAll();
     // After the fixed-step hooks: colliders follow their objects, then the world steps.
     void Step(float dt);
 

@@ -34,6 +34,7 @@ class Rigidbody2D : public Component {
     b2Body* body_ = nullptr;
     int32_t index_ = -1;  // in the world's body list
     BodyPose2D pose_;
+    uint64_t syncedStamp_ = 0;  // the object's world stamp at the last sync
 };
 
 // The body of a drag or goal element: the Rigidbody2D on `element`'s object, when there is one,

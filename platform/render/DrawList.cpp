@@ -222,4 +222,36 @@ void BuildDrawList(Engine& engine, DrawList& out) {
     builder.Scene(engine.KeepAliveScene());
 }
 
+namespace {
+bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.center == b.center && a.size == b.size && a.scale == b.scale &&
+           a.rotation == b.rotation && a.color == b.color && a.sprite == b.sprite &&
+           a.imageType == b.imageType && a.fillMethod == b.fillMethod &&
+           a.fillAmount == b.fillAmount && a.preserveAspect == b.preserveAspect &&
+           a.text == b.text && a.font == b.font && a.fontSize == b.fontSize &&
+           a.alignment == b.alignment && a.clipped == b.clipped &&
+           (!a.clipped || (a.clip.center == b.clip.center && a.clip.size == b.clip.size));
+}
+}  // namespace
+
+bool DrawList::SameAs(const DrawList& other) const {
+    if (commands_.size() != other.commands_.size()) return false;
+    for (size_t i = 0; i < commands_.size(); ++i)
+        if (!SameCommand(commands_[i], other.commands_[i])) return false;
+    return true;
+}
+
+void DrawList::KeepCopyOf(const DrawList& other) {
+    commands_ = other.commands_;
+    clips_.clear();
+    ownedTexts_.clear();
+    for (const DrawCommand& c : commands_) ownedTexts_ += c.text;
+    size_t at = 0;
+    for (DrawCommand& c : commands_) {
+        const size_t n = c.text.size();
+        c.text = std::string_view(ownedTexts_).substr(at, n);
+        at += n;
+    }
+}
+
 }  // namespace Platform

@@ -78,8 +78,16 @@ class DrawList {
     bool Clipped() const { return !clips_.empty(); }
     const Rect& CurrentClip() const { return clips_.back(); }
 
+    // Whether another list draws exactly the same (texts compared by their characters).
+    bool SameAs(const DrawList& other) const;
+    // Makes this list a copy of another that owns its texts, so it stays good after the
+    // engine's next frame (the window keeps the last frame it showed this way).
+    void KeepCopyOf(const DrawList& other);
+
   private:
     void AddClipCommand();
+
+    std::string ownedTexts_;  // the texts of a kept copy
 
     std::vector<DrawCommand> commands_;
     std::vector<Rect> clips_;

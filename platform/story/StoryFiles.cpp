@@ -26,14 +26,6 @@ uint64_t AddCount(uint64_t a, uint64_t b) {
     return std::min(kCountCap, a + std::min(b, kCountCap));
 }
 
-std::string Quoted(std::string_view s) {
-    constexpr size_t kLongest = 60;
-    std::string out = "'";
-    out.append(s.substr(0, kLongest));
-    if (s.size() > kLongest) out += "...";
-    return out + "'";
-}
-
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -99,6 +91,25 @@ void Session::Warning(const std::string& file, const Where& at, std::string mess
 
 void Session::FileError(const std::string& file, std::string message) {
     if (problems) problems->Add({file, "", std::move(message), false});
+}
+
+std::string Quoted(std::string_view s) {
+    constexpr size_t kLongest = 60;
+    std::string out = "'";
+    out.append(s.substr(0, kLongest));
+    if (s.size() > kLongest) out += "...";
+    return out + "'";
+}
+
+const Json* ListField(Session& s, const Json& object, std::string_view key, const std::string& file,
+                      const Where& at) {
+    auto it = object.find(key);
+    if (it == object.end()) return nullptr;
+    if (!it->is_array()) {
+        s.Error(file, at.Key(it.key()), "expected a list, found " + Found(*it));
+        return nullptr;
+    }
+    return &*it;
 }
 
 std::string NumberText(double v) {
@@ -204,6 +215,31 @@ std::optional<std::string> Session::PathOf(const Json& value, const std::string&
 }
 
 namespace {
+// For a file that is not there: the story's file it most likely means, as a hint ("" when
+// none is close). A name that differs only in case is said so, since it works on some disks
+// and not on others.
+std::string NearbyFile(const fs::path& folder, const std::string& path) {
+    constexpr size_t kMostFiles = 20000;  // a hint is not worth a walk over a huge tree
+    std::vector<std::string> files;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                        error);
+    for (; !error && it != fs::recursive_directory_iterator() && files.size() < kMostFiles;
+         it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        files.push_back(it->path().lexically_relative(folder).generic_string());
+    }
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    for (const std::string& f : files)
+        if (lower(f) == lower(path))
+            return " (the story has " + Quoted(f) + ": the names differ in upper and lower case)";
+    const std::string nearest = NearestName(path, files);
+    return nearest.empty() ? "" : " (did you mean " + Quoted(nearest) + "?)";
+}
+
 // Where a story-relative file is on disk; the reason it cannot be used when it cannot.
 std::string Locate(const StoryData& data, const std::string& path, fs::path* out) {
     if (data.noFiles) return "file " + Quoted(path) + " not found";
@@ -212,7 +248,8 @@ std::string Locate(const StoryData& data, const std::string& path, fs::path* out
     if (!resolved) return why;
     std::error_code error;
     const fs::file_status status = fs::status(*resolved, error);
-    if (status.type() == fs::file_type::not_found) return "file " + Quoted(path) + " not found";
+    if (status.type() == fs::file_type::not_found)
+        return "file " + Quoted(path) + " not found" + NearbyFile(data.folder, path);
     if (error) return "file " + Quoted(path) + " cannot be read: " + error.message();
     if (fs::is_directory(status)) return "expected a file, found the folder " + Quoted(path);
     if (!fs::is_regular_file(status)) return "expected a regular file, found " + Quoted(path);
@@ -714,13 +751,7 @@ struct ControllerCompiler {
         return true;
     }
     const Json* List(const Json& o, std::string_view key, const Where& at) {
-        auto it = o.find(key);
-        if (it == o.end()) return nullptr;
-        if (!it->is_array()) {
-            s.Error(file, at.Key(it.key()), "expected a list, found " + Found(*it));
-            return nullptr;
-        }
-        return &*it;
+        return ListField(s, o, key, file, at);
     }
 
     std::shared_ptr<AnimatorController> Compile(const Json& v, const Where& at) {
@@ -940,6 +971,34 @@ AnimatorControllerPtr Session::ControllerOf(const Json& v, const std::string& fi
 
 // ------------------------------------------------------------------ media
 
+namespace {
+
+// The image file at a story path: found and its PNG header read once per load.
+const ImageFile& ImageOf(StoryData& data, const std::string& path) {
+    auto img = data.images.find(path);
+    if (img == data.images.end()) {
+        ImageFile info;
+        fs::path located;
+        info.error = Locate(data, path, &located);
+        if (info.error.empty()) {
+            auto bytes = ReadBytes(located, 4096);
+            std::string why;
+            auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
+            if (!bytes)
+                info.error = "file " + Quoted(path) + " cannot be read";
+            else if (!size)
+                info.error = "expected a PNG image, found " + Quoted(path) + ": " + why;
+            else
+                info.width = size->first, info.height = size->second;
+            info.absolutePath = located.string();
+        }
+        img = data.images.emplace(path, std::move(info)).first;
+    }
+    return img->second;
+}
+
+}  // namespace
+
 SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where& at) {
     if (v.is_null()) return nullptr;
     const Json* image = &v;
@@ -981,26 +1040,7 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     if (auto it = data.sprites.find(key); it != data.sprites.end()) return it->second;
     if (!Loading()) return nullptr;
 
-    auto img = data.images.find(*path);
-    if (img == data.images.end()) {
-        ImageFile info;
-        fs::path located;
-        info.error = Locate(data, *path, &located);
-        if (info.error.empty()) {
-            auto bytes = ReadBytes(located, 4096);
-            std::string why;
-            auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
-            if (!bytes)
-                info.error = "file " + Quoted(*path) + " cannot be read";
-            else if (!size)
-                info.error = "expected a PNG image, found " + Quoted(*path) + ": " + why;
-            else
-                info.width = size->first, info.height = size->second;
-            info.absolutePath = located.string();
-        }
-        img = data.images.emplace(*path, std::move(info)).first;
-    }
-    const ImageFile& info = img->second;
+    const ImageFile& info = ImageOf(data, *path);
     if (!info.error.empty()) {
         Error(file, iat, info.error);
         return nullptr;

@@ -1,7 +1,11 @@
 #include "platform/story/StoryLoader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -17,8 +21,12 @@ using loader::Where;
 
 std::string Problem::Format() const {
     std::string out = file + ": ";
-    if (!location.empty()) out += location + ": ";
-    if (warning) out += "warning: ";
+    if (!location.empty())
+        out += location + (objectPath.empty() ? "" : " (" + objectPath + ")") + ": ";
+    if (note)
+        out += "note: ";
+    else if (warning)
+        out += "warning: ";
     return out + message;
 }
 
@@ -115,6 +123,48 @@ void SortProblems(std::vector<Problem>& problems) {
     problems = std::move(sorted);
 }
 
+// Names the objects a problem's JSON pointer passes through in a scene or template file
+// ("/objects/6/children/0" is "Phone/Screens"), so the author finds the object by name.
+void NameObjectPaths(const std::filesystem::path& folder, std::vector<Problem>& problems) {
+    std::map<std::string, std::optional<Json>> files;
+    for (Problem& p : problems) {
+        if (p.file == "story.json" || p.location.empty() || p.location[0] != '/') continue;
+        auto it = files.find(p.file);
+        if (it == files.end())
+            it = files.emplace(p.file, ReadStoryJson(folder, p.file).value).first;
+        if (!it->second || !it->second->is_object()) continue;
+        const Json* at = &*it->second;
+        std::vector<std::string> segments;
+        for (size_t start = 1; start <= p.location.size();) {
+            size_t end = p.location.find('/', start);
+            if (end == std::string::npos) end = p.location.size();
+            segments.push_back(p.location.substr(start, end - start));
+            start = end + 1;
+        }
+        // A template file's root is the object itself.
+        std::string path;
+        const bool isTemplate = !at->contains("objects");
+        if (isTemplate && at->contains("name") && (*at)["name"].is_string())
+            path = (*at)["name"].get<std::string>();
+        for (size_t i = 0; i + 1 < segments.size(); i += 2) {
+            const std::string& key = segments[i];
+            if ((key != "objects" || i != 0 || isTemplate) && key != "children") break;
+            const auto list = at->find(key);
+            if (list == at->end() || !list->is_array()) break;
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(segments[i + 1].c_str(), &end, 10);
+            if (*end != '\0' || n >= list->size() || !(*list)[n].is_object()) break;
+            at = &(*list)[n];
+            const auto name = at->find("name");
+            const std::string step = name != at->end() && name->is_string()
+                                         ? name->get<std::string>()
+                                         : "#" + segments[i + 1];
+            path += (path.empty() ? "" : "/") + step;
+        }
+        if (!path.empty()) p.objectPath = std::move(path);
+    }
+}
+
 // Builds every buildable scene for checking, then every template not yet built that way.
 void CheckBuilds(loader::Session& s, CheckBuild& check) {
     for (size_t i = 0; i < s.data.scenes.size(); ++i) {
@@ -124,8 +174,10 @@ void CheckBuilds(loader::Session& s, CheckBuild& check) {
         loader::Instance in;
         s.BuildScene(*scene, in);
         s.CheckScene(*scene, in);
-        for (auto& [path, t] : s.data.templateFiles) t->checked = t->checked || t->buildable;
     }
+    // Templates named only by a field or event argument (made at run time) are built here:
+    // their files are checked and their media loaded as for placed ones. Building one may
+    // name more.
     for (;;) {
         ObjectFile* next = nullptr;
         for (auto& [path, t] : s.data.templateFiles)
@@ -340,12 +392,23 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
             ReadStoryFile(s, *story, *storyFile.value);
             CheckBuilds(s, check);
             out.story = std::move(story);
+            std::set<std::string> read{"story.json"};
+            auto add = [&](const auto& files) {
+                for (const auto& entry : files) read.insert(entry.first);
+            };
+            add(data->sceneFiles), add(data->templateFiles), add(data->assetFiles);
+            add(data->timelineFiles), add(data->controllerFiles), add(data->images);
+            add(data->clips), add(data->fonts);
+            for (const auto& [path, why] : data->fileErrors) read.erase(path);
+            out.templates = data->templateFiles.size();
+            out.files = read.size();
         }
     } catch (const std::exception& e) {
         problems.Add({"story.json", "", std::string("the story could not be loaded: ") + e.what()});
     }
     out.problems = std::move(problems.problems);
     SortProblems(out.problems);
+    NameObjectPaths(folder, out.problems);
     return out;
 }
 

@@ -27,8 +27,10 @@ struct Problem {
                            // ("/objects/2/components/0/jumpTimes/1"); "" for whole-file problems
     std::string message;   // says what was expected and what was found; "did you mean ..."
     bool warning = false;
-    // "FILE: LOCATION: MESSAGE" ("warning: " before MESSAGE for warnings; "FILE: MESSAGE" when
-    // the problem concerns the whole file).
+    bool note = false;         // information only (warning is then true as well: no error)
+    std::string objectPath{};  // the names of the objects the pointer passes ("Phone/Screens")
+    // "FILE: LOCATION (OBJECT PATH): MESSAGE" ("warning: " or "note: " before MESSAGE;
+    // "FILE: MESSAGE" when the problem concerns the whole file).
     std::string Format() const;
 };
 
@@ -63,6 +65,9 @@ struct StoryLoad {
     std::shared_ptr<const Story> story;  // null when story.json itself could not be read
     std::vector<Problem> problems;       // every problem found, in file order
     bool HasErrors() const;              // any problem that is not a warning
+    // What the load read: template files, and every file of the story it opened (story.json,
+    // scenes, templates, assets, controllers, timelines, pictures, sounds, fonts).
+    size_t templates = 0, files = 0;
 };
 
 // Loads and checks the whole story: every scene, template, controller, timeline, asset,

@@ -95,10 +95,11 @@ struct ObjectFile {
     std::string path;
     bool isTemplate = false;
     Json doc;
-    bool readable = false;   // parsed
-    bool compiling = false;  // on the stack of templates being read (cycle detection)
-    bool buildable = false;  // within the object and depth limits
-    bool checked = false;    // a template: built for checking at least once
+    bool readable = false;         // parsed
+    bool compiling = false;        // on the stack of templates being read (cycle detection)
+    bool buildable = false;        // within the object and depth limits
+    mutable bool checked = false;  // a template: built while loading at least once (its media
+                                   // then ready for run-time instances)
     std::vector<ObjectSpec> roots;
     uint64_t count = 0;  // objects once templates are placed (saturating)
     int depth = 0;       // levels of objects, templates included
@@ -175,8 +176,8 @@ struct Instance {
 // and reports every problem; at run time it only builds from what was loaded.
 class Session {
   public:
-    Session(StoryData& data, EngineState& state, ProblemList* problems)
-        : data(data), state(state), problems(problems) {}
+    Session(StoryData& storyData, EngineState& engineState, ProblemList* problemList)
+        : data(storyData), state(engineState), problems(problemList) {}
 
     StoryData& data;
     EngineState& state;
@@ -268,6 +269,11 @@ GameObject* Session::ChildNamed(const void* list, size_t count, Child&& child,
 
 // "the string 'abc'", "the number 1.5", "a list", ...: what a message says was found.
 std::string Found(const Json& v);
+// 'name' in quotes for a message, cut after 60 characters.
+std::string Quoted(std::string_view s);
+// The list at object[key]; null when absent, or not a list (reported at (file, at)).
+const Json* ListField(Session& s, const Json& object, std::string_view key, const std::string& file,
+                      const Where& at);
 // " (did you mean 'X'?)" or "".
 std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates);
 // A number as a message writes it.

@@ -24,14 +24,6 @@ void CompileCurves(Session& s, const Json& list, const std::string& file, const 
 
 namespace {
 
-std::string Quoted(std::string_view s) {
-    constexpr size_t kLongest = 60;
-    std::string out = "'";
-    out.append(s.substr(0, kLongest));
-    if (s.size() > kLongest) out += "...";
-    return out + "'";
-}
-
 const char* ArgWords(ArgKind k) {
     switch (k) {
         case ArgKind::None:
@@ -587,86 +579,143 @@ void Session::ApplyFields(const TypeInfo& type, void* self, const std::vector<Fi
 
 // ------------------------------------------------------------------ scene-data calls
 
-bool Session::Call(const Json& v, ArgKind eventArg, const Scope* scope, const std::string& file,
-                   const Where& at, PersistentCall& out) {
-    auto fail = [&](const Where& w, std::string message) {
-        Error(file, w, std::move(message));
-        return false;
-    };
-    if (!v.is_object())
-        return fail(at, "expected a call { \"target\", \"call\", \"arg\" }, found " + Found(v));
-    const bool signal = v.contains("time");  // timeline signals carry their time
-    if (signal)
-        CheckKeys(*this, v, {"time", "target", "call", "arg"}, file, at, "a signal");
-    else
-        CheckKeys(*this, v, {"target", "call", "arg"}, file, at, "a call");
-    auto t = v.find("target");
-    if (t == v.end()) return fail(at, "expected a \"target\" for the call, found none");
-    const Where tat = at.Key("target");
-    if (!t->is_object())
-        return fail(tat,
-                    "expected a target { \"ref\": PATH, \"component\": TYPE } or "
-                    "{ \"asset\": PATH }, found " +
-                        Found(*t));
-    CheckKeys(*this, *t, {"ref", "component", "asset"}, file, tat, "a call target");
+namespace {
 
+// What a call acts on: a component, an object itself (no component named) or a data asset.
+struct CallTarget {
     Object* target = nullptr;
     const TypeInfo* type = nullptr;
     GameObject* object = nullptr;  // the target object, when no component is named
-    if (auto a = t->find("asset"); a != t->end()) {
-        if (t->contains("ref"))
-            return fail(tat, "expected either \"ref\" or \"asset\", found both");
-        auto path = PathOf(*a, file, tat.Key("asset"));
-        if (!path) return false;
-        const AssetFile* asset = LoadAsset(*path, file, tat.Key("asset"));
-        if (!asset) return false;
-        target = AssetObject(*asset);
-        type = asset->type;
-    } else {
-        auto r = t->find("ref");
-        if (r == t->end() || !r->is_string())
-            return fail(r == t->end() ? tat : tat.Key("ref"),
-                        "expected the target's \"ref\" (a path), found " +
-                            (r == t->end() ? std::string("none") : Found(*r)));
-        GameObject* o =
-            FindObject(*this, r->get_ref<const std::string&>(), scope, file, tat.Key("ref"));
-        const TypeInfo* named = nullptr;
-        if (auto c = t->find("component"); c != t->end()) {
-            named = ComponentType(*this, *c, file, tat.Key("component"));
-            if (!named) return false;
-        }
-        if (!o) return false;
-        if (named) {
-            target = FirstComponent(*o, named, nullptr);
-            if (!target)
-                return fail(tat, "expected a " + named->name + " component on " +
-                                     Quoted(r->get_ref<const std::string&>()) + ", found none");
-            type = named;
-        } else {
-            target = object = o;
-            type = registry().Find<GameObject>();
-        }
-    }
-    if (!target || !type) return false;
+};
 
-    auto c = v.find("call");
-    if (c == v.end() || !c->is_string())
-        return fail(c == v.end() ? at : at.Key("call"),
-                    "expected the operation to \"call\" (a name), found " +
-                        (c == v.end() ? std::string("none") : Found(*c)));
-    const std::string& name = c->get_ref<const std::string&>();
-    const Where cat = at.Key("call");
-    std::vector<const OperationInfo*> overloads;
-    for (const OperationInfo& op : type->operations)
-        if (op.name == name) overloads.push_back(&op);
-    if (overloads.empty()) {
-        if (!Loading()) return false;
-        if (object) {
+// The overloads of the operation a call names.
+struct Overloads {
+    const std::string& name;
+    const TypeInfo& type;
+    std::vector<const OperationInfo*> ops;
+
+    // The overload taking `kind` that accepts arg (any, when arg is null).
+    const OperationInfo* Find(ArgKind kind, const Object* arg) const {
+        for (const OperationInfo* op : ops)
+            if (op->arg == kind && (!arg || !op->argAccepts || op->argAccepts(arg))) return op;
+        return nullptr;
+    }
+    // "Play of AudioSource takes no argument or a number", for messages.
+    std::string Takes() const {
+        std::string list;
+        for (size_t i = 0; i < ops.size(); ++i)
+            list += std::string(i ? " or " : "") + ArgWords(ops[i]->arg);
+        return name + " of " + type.name + " takes " + list;
+    }
+};
+
+// The overload a call's argument picks, with the value it passes.
+struct BoundArgument {
+    const OperationInfo* op = nullptr;
+    Value value;
+    bool pass = false;  // the event's own value is passed
+};
+
+// Binds one scene-data call in steps: its shape, the target, the operation's overloads by
+// name, then the overload the argument fits.
+struct CallBinder {
+    Session& s;
+    const Scope* scope;
+    const std::string& file;
+
+    bool Fail(const Where& at, std::string message) {
+        s.Error(file, at, std::move(message));
+        return false;
+    }
+
+    // The call's "target" value, after checking the call's keys; null when missing (reported).
+    const Json* TargetValue(const Json& v, const Where& at) {
+        if (!v.is_object()) {
+            Fail(at, "expected a call { \"target\", \"call\", \"arg\" }, found " + Found(v));
+            return nullptr;
+        }
+        const bool signal = v.contains("time");  // timeline signals carry their time
+        if (signal)
+            CheckKeys(s, v, {"time", "target", "call", "arg"}, file, at, "a signal");
+        else
+            CheckKeys(s, v, {"target", "call", "arg"}, file, at, "a call");
+        auto t = v.find("target");
+        if (t == v.end()) {
+            Fail(at, "expected a \"target\" for the call, found none");
+            return nullptr;
+        }
+        return &*t;
+    }
+
+    bool ResolveTarget(const Json& t, const Where& tat, CallTarget& out) {
+        if (!t.is_object())
+            return Fail(tat,
+                        "expected a target { \"ref\": PATH, \"component\": TYPE } or "
+                        "{ \"asset\": PATH }, found " +
+                            Found(t));
+        CheckKeys(s, t, {"ref", "component", "asset"}, file, tat, "a call target");
+        if (auto a = t.find("asset"); a != t.end()) {
+            if (t.contains("ref"))
+                return Fail(tat, "expected either \"ref\" or \"asset\", found both");
+            auto path = s.PathOf(*a, file, tat.Key("asset"));
+            if (!path) return false;
+            const AssetFile* asset = s.LoadAsset(*path, file, tat.Key("asset"));
+            if (!asset) return false;
+            out.target = s.AssetObject(*asset);
+            out.type = asset->type;
+        } else {
+            auto r = t.find("ref");
+            if (r == t.end() || !r->is_string())
+                return Fail(r == t.end() ? tat : tat.Key("ref"),
+                            "expected the target's \"ref\" (a path), found " +
+                                (r == t.end() ? std::string("none") : Found(*r)));
+            GameObject* o =
+                FindObject(s, r->get_ref<const std::string&>(), scope, file, tat.Key("ref"));
+            const TypeInfo* named = nullptr;
+            if (auto c = t.find("component"); c != t.end()) {
+                named = ComponentType(s, *c, file, tat.Key("component"));
+                if (!named) return false;
+            }
+            if (!o) return false;
+            if (named) {
+                out.target = FirstComponent(*o, named, nullptr);
+                if (!out.target)
+                    return Fail(tat, "expected a " + named->name + " component on " +
+                                         Quoted(r->get_ref<const std::string&>()) + ", found none");
+                out.type = named;
+            } else {
+                out.target = out.object = o;
+                out.type = s.registry().Find<GameObject>();
+            }
+        }
+        return out.target && out.type;
+    }
+
+    // The name in "call"; null when missing (reported).
+    const std::string* OperationName(const Json& v, const Where& at) {
+        auto c = v.find("call");
+        if (c == v.end() || !c->is_string()) {
+            Fail(c == v.end() ? at : at.Key("call"),
+                 "expected the operation to \"call\" (a name), found " +
+                     (c == v.end() ? std::string("none") : Found(*c)));
+            return nullptr;
+        }
+        return &c->get_ref<const std::string&>();
+    }
+
+    // Collects the overloads named; false (reported at load time) when there are none.
+    bool FindOverloads(const CallTarget& target, const Where& cat, Overloads& out) {
+        for (const OperationInfo& op : out.type.operations)
+            if (op.name == out.name) out.ops.push_back(&op);
+        if (!out.ops.empty()) return true;
+        if (!s.Loading()) return false;
+        const std::string& name = out.name;
+        if (target.object) {
             std::string owner;
-            for (size_t i = 0; i < object->ComponentCount() && owner.empty(); ++i)
-                if (const TypeInfo* ct = object->ComponentAt(i)->Type())
+            for (size_t i = 0; i < target.object->ComponentCount() && owner.empty(); ++i)
+                if (const TypeInfo* ct = target.object->ComponentAt(i)->Type())
                     if (ct->FindOperation(name)) owner = ct->name;
-            return fail(cat, "unknown operation " + Quoted(name) +
+            return Fail(cat, "unknown operation " + Quoted(name) +
                                  " of the object itself (no \"component\" given): expected "
                                  "SetActive" +
                                  (owner.empty() ? std::string()
@@ -675,117 +724,147 @@ bool Session::Call(const Json& v, ArgKind eventArg, const Scope* scope, const st
                                                       owner + "'?)"));
         }
         std::vector<std::string> names;
-        for (const OperationInfo& op : type->operations) names.push_back(op.name);
-        return fail(cat, "unknown operation " + Quoted(name) + " of " + type->name +
+        for (const OperationInfo& op : out.type.operations) names.push_back(op.name);
+        return Fail(cat, "unknown operation " + Quoted(name) + " of " + out.type.name +
                              DidYouMean(name, names));
     }
-    auto takes = [&] {
-        std::string list;
-        for (size_t i = 0; i < overloads.size(); ++i)
-            list += std::string(i ? " or " : "") + ArgWords(overloads[i]->arg);
-        return name + " of " + type->name + " takes " + list;
-    };
-    auto find = [&](ArgKind kind, const Object* arg) -> const OperationInfo* {
-        for (const OperationInfo* op : overloads)
-            if (op->arg == kind && (!arg || !op->argAccepts || op->argAccepts(arg))) return op;
-        return nullptr;
-    };
 
-    const OperationInfo* op = nullptr;
-    Value value;
-    bool pass = false;
-    auto a = v.find("arg");
-    if (a == v.end()) {
-        op = find(ArgKind::None, nullptr);
-        if (!op && eventArg != ArgKind::None) {
-            op = find(eventArg, nullptr);
-            pass = op != nullptr;
+    // No "arg": an overload without one, else one taking what the event passes.
+    bool NoArgument(ArgKind eventArg, const Overloads& overloads, const Where& cat,
+                    BoundArgument& out) {
+        out.op = overloads.Find(ArgKind::None, nullptr);
+        if (!out.op && eventArg != ArgKind::None) {
+            out.op = overloads.Find(eventArg, nullptr);
+            out.pass = out.op != nullptr;
         }
-        if (!op)
-            return fail(cat, "expected an \"arg\": " + takes() +
-                                 (eventArg != ArgKind::None ? std::string(" (the event passes ") +
-                                                                  ArgWords(eventArg) + ")"
-                                                            : std::string()));
-    } else {
-        const Where aat = at.Key("arg");
-        if (a->is_boolean()) {
-            op = find(ArgKind::Bool, nullptr);
-            value = a->get<bool>();
-        } else if (a->is_number()) {
-            auto whole = Whole(*a);
-            const bool intLiteral = a->is_number_integer() && whole && IsInt32(*whole);
-            if (intLiteral && (op = find(ArgKind::Int, nullptr)))
-                value = static_cast<int>(*whole);
-            else if ((op = find(ArgKind::Float, nullptr)))
-                value = a->get<float>();
-            else if (whole && IsInt32(*whole) && (op = find(ArgKind::Int, nullptr)))
-                value = static_cast<int>(*whole);
-        } else if (a->is_string()) {
-            op = find(ArgKind::String, nullptr);
-            value = a->get<std::string>();
-        } else if (a->is_object() && a->contains("key")) {
-            auto text = Localized(*a, file, aat);
-            if (!text) return false;
-            op = find(ArgKind::String, nullptr);
-            value = std::move(*text);
-        } else if (a->is_null()) {
-            if ((op = find(ArgKind::Object, nullptr)))
-                value = Ref<GameObject>();
-            else if ((op = find(ArgKind::Component, nullptr)) ||
-                     (op = find(ArgKind::Asset, nullptr)))
-                value = Ref<Object>();
-        } else if (a->is_object() && a->contains("asset")) {
-            CheckKeys(*this, *a, {"asset"}, file, aat, "a data-asset reference");
-            auto path = PathOf(*a->find("asset"), file, aat.Key("asset"));
-            if (!path) return false;
-            const AssetFile* asset = LoadAsset(*path, file, aat.Key("asset"));
-            DataAsset* object = asset ? AssetObject(*asset) : nullptr;
-            if (!object) return false;
-            op = find(ArgKind::Asset, object);
-            value = Ref<Object>(object);
-        } else if (a->is_object()) {
-            auto path = RefPath(*this, *a, file, aat, {"ref", "component"},
-                                "a reference { \"ref\": PATH, \"component\": TYPE }");
-            if (!path) return false;
-            GameObject* o = FindObject(*this, *path, scope, file, aat.Key("ref"));
-            const TypeInfo* named = nullptr;
-            if (auto ac = a->find("component"); ac != a->end()) {
-                named = ComponentType(*this, *ac, file, aat.Key("component"));
-                if (!named) return false;
-            }
-            if (!o) return false;
-            if (named) {
-                Component* comp = FirstComponent(*o, named, nullptr);
-                if (!comp)
-                    return fail(aat, "expected a " + named->name + " component on " +
-                                         Quoted(*path) + ", found none");
-                op = find(ArgKind::Component, comp);
-                value = Ref<Object>(comp);
-            } else if ((op = find(ArgKind::Object, nullptr))) {
-                value = Ref<GameObject>(o);
-            } else {
-                for (const OperationInfo* candidate : overloads) {
-                    if (candidate->arg != ArgKind::Component) continue;
-                    if (Component* comp = FirstComponent(*o, nullptr, candidate->argAccepts)) {
-                        op = candidate;
-                        value = Ref<Object>(comp);
-                        break;
-                    }
+        if (out.op) return true;
+        return Fail(cat, "expected an \"arg\": " + overloads.Takes() +
+                             (eventArg != ArgKind::None
+                                  ? std::string(" (the event passes ") + ArgWords(eventArg) + ")"
+                                  : std::string()));
+    }
+
+    // A number picks an int overload when it is a whole 32-bit literal, else a float one.
+    static void NumberArgument(const Json& a, const Overloads& overloads, BoundArgument& out) {
+        auto whole = Whole(a);
+        const bool intLiteral = a.is_number_integer() && whole && IsInt32(*whole);
+        if (intLiteral && (out.op = overloads.Find(ArgKind::Int, nullptr)))
+            out.value = static_cast<int>(*whole);
+        else if ((out.op = overloads.Find(ArgKind::Float, nullptr)))
+            out.value = a.get<float>();
+        else if (whole && IsInt32(*whole) && (out.op = overloads.Find(ArgKind::Int, nullptr)))
+            out.value = static_cast<int>(*whole);
+    }
+
+    // { "asset": PATH }: a data asset the overload accepts.
+    bool AssetArgument(const Json& a, const Overloads& overloads, const Where& aat,
+                       BoundArgument& out) {
+        CheckKeys(s, a, {"asset"}, file, aat, "a data-asset reference");
+        auto path = s.PathOf(*a.find("asset"), file, aat.Key("asset"));
+        if (!path) return false;
+        const AssetFile* asset = s.LoadAsset(*path, file, aat.Key("asset"));
+        DataAsset* argObject = asset ? s.AssetObject(*asset) : nullptr;
+        if (!argObject) return false;
+        out.op = overloads.Find(ArgKind::Asset, argObject);
+        out.value = Ref<Object>(argObject);
+        return true;
+    }
+
+    // { "ref": PATH, "component": TYPE }: the component named, else the object itself, else
+    // the first component on it that an overload accepts.
+    bool ReferenceArgument(const Json& a, const Overloads& overloads, const Where& aat,
+                           BoundArgument& out) {
+        auto path = RefPath(s, a, file, aat, {"ref", "component"},
+                            "a reference { \"ref\": PATH, \"component\": TYPE }");
+        if (!path) return false;
+        GameObject* o = FindObject(s, *path, scope, file, aat.Key("ref"));
+        const TypeInfo* named = nullptr;
+        if (auto ac = a.find("component"); ac != a.end()) {
+            named = ComponentType(s, *ac, file, aat.Key("component"));
+            if (!named) return false;
+        }
+        if (!o) return false;
+        if (named) {
+            Component* comp = FirstComponent(*o, named, nullptr);
+            if (!comp)
+                return Fail(aat, "expected a " + named->name + " component on " + Quoted(*path) +
+                                     ", found none");
+            out.op = overloads.Find(ArgKind::Component, comp);
+            out.value = Ref<Object>(comp);
+        } else if ((out.op = overloads.Find(ArgKind::Object, nullptr))) {
+            out.value = Ref<GameObject>(o);
+        } else {
+            for (const OperationInfo* candidate : overloads.ops) {
+                if (candidate->arg != ArgKind::Component) continue;
+                if (Component* comp = FirstComponent(*o, nullptr, candidate->argAccepts)) {
+                    out.op = candidate;
+                    out.value = Ref<Object>(comp);
+                    break;
                 }
             }
-        } else {
-            return fail(aat,
-                        "expected an argument (a bool, number, string, reference or null), found " +
-                            Found(*a));
         }
-        if (!op)
-            return fail(aat, "expected an argument that fits: " + takes() + ", found " + Found(*a));
+        return true;
     }
-    out.target = Ref<Object>(target);
-    out.targetType = type;
-    out.operation = op;
-    out.argument = std::move(value);
-    out.passEventValue = pass;
+
+    // The "arg" given: the overload its kind picks and the value it passes.
+    bool Argument(const Json& a, const Overloads& overloads, const Where& aat, BoundArgument& out) {
+        if (a.is_boolean()) {
+            out.op = overloads.Find(ArgKind::Bool, nullptr);
+            out.value = a.get<bool>();
+        } else if (a.is_number()) {
+            NumberArgument(a, overloads, out);
+        } else if (a.is_string()) {
+            out.op = overloads.Find(ArgKind::String, nullptr);
+            out.value = a.get<std::string>();
+        } else if (a.is_object() && a.contains("key")) {
+            auto text = s.Localized(a, file, aat);
+            if (!text) return false;
+            out.op = overloads.Find(ArgKind::String, nullptr);
+            out.value = std::move(*text);
+        } else if (a.is_null()) {
+            if ((out.op = overloads.Find(ArgKind::Object, nullptr)))
+                out.value = Ref<GameObject>();
+            else if ((out.op = overloads.Find(ArgKind::Component, nullptr)) ||
+                     (out.op = overloads.Find(ArgKind::Asset, nullptr)))
+                out.value = Ref<Object>();
+        } else if (a.is_object() && a.contains("asset")) {
+            if (!AssetArgument(a, overloads, aat, out)) return false;
+        } else if (a.is_object()) {
+            if (!ReferenceArgument(a, overloads, aat, out)) return false;
+        } else {
+            return Fail(aat,
+                        "expected an argument (a bool, number, string, reference or null), found " +
+                            Found(a));
+        }
+        if (out.op) return true;
+        return Fail(aat,
+                    "expected an argument that fits: " + overloads.Takes() + ", found " + Found(a));
+    }
+};
+
+}  // namespace
+
+bool Session::Call(const Json& v, ArgKind eventArg, const Scope* scope, const std::string& file,
+                   const Where& at, PersistentCall& out) {
+    CallBinder binder{*this, scope, file};
+    const Json* targetValue = binder.TargetValue(v, at);
+    if (!targetValue) return false;
+    CallTarget target;
+    if (!binder.ResolveTarget(*targetValue, at.Key("target"), target)) return false;
+    const std::string* name = binder.OperationName(v, at);
+    if (!name) return false;
+    Overloads overloads{*name, *target.type, {}};
+    if (!binder.FindOverloads(target, at.Key("call"), overloads)) return false;
+    BoundArgument bound;
+    auto a = v.find("arg");
+    if (a == v.end() ? !binder.NoArgument(eventArg, overloads, at.Key("call"), bound)
+                     : !binder.Argument(*a, overloads, at.Key("arg"), bound))
+        return false;
+    out.target = Ref<Object>(target.target);
+    out.targetType = target.type;
+    out.operation = bound.op;
+    out.argument = std::move(bound.value);
+    out.passEventValue = bound.pass;
     return true;
 }
 
@@ -822,13 +901,137 @@ struct TimelineBuilder {
     }
 
     const Json* List(const Json& o, std::string_view key, const Where& at) {
-        auto it = o.find(key);
-        if (it == o.end()) return nullptr;
-        if (!it->is_array()) {
-            s.Error(file, at.Key(it.key()), "expected a list, found " + Found(*it));
-            return nullptr;
+        return ListField(s, o, key, file, at);
+    }
+
+    // [start, end] spans during which the track's object is active.
+    void ActivationTrack(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        CheckKeys(s, tr, {"type", "object", "clips"}, file, w, "an activation track");
+        track.object = Object(tr, w);
+        if (const Json* clips = List(tr, "clips", w))
+            for (size_t k = 0; k < clips->size(); ++k) {
+                const Json& c = (*clips)[k];
+                if (!AllNumbers(c, 2, 2) || c[0].get<double>() < 0 ||
+                    c[1].get<double>() < c[0].get<double>()) {
+                    s.Error(file, w.Key("clips").At(k),
+                            "expected a clip [start, end] with 0 <= start <= end, "
+                            "found " +
+                                Found(c));
+                    continue;
+                }
+                track.clips.push_back({c[0].get<double>(), c[1].get<double>()});
+                end = std::max(end, c[1].get<double>());
+            }
+    }
+
+    // Calls at their times, kept in time order.
+    void SignalTrack(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        CheckKeys(s, tr, {"type", "signals"}, file, w, "a signal track");
+        if (const Json* signals = List(tr, "signals", w))
+            for (size_t k = 0; k < signals->size(); ++k) {
+                const Json& sg = (*signals)[k];
+                const Where list = w.Key("signals"), sw = list.At(k);
+                TimelineSignal signal;
+                if (sg.is_object() && !Time(sg, "time", sw, signal.time)) continue;
+                if (!s.Call(sg, ArgKind::None, scope, file, sw, signal.call)) continue;
+                end = std::max(end, signal.time);
+                track.signals.push_back(std::move(signal));
+            }
+        std::stable_sort(
+            track.signals.begin(), track.signals.end(),
+            [](const TimelineSignal& a, const TimelineSignal& b) { return a.time < b.time; });
+    }
+
+    // Curves animating the track's object.
+    void AnimationTrack(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        CheckKeys(s, tr, {"type", "object", "curves"}, file, w, "an animation track");
+        track.object = Object(tr, w);
+        if (const Json* curves = List(tr, "curves", w))
+            CompileCurves(s, *curves, file, w.Key("curves"), track.curves);
+        for (const Curve& c : track.curves)
+            if (!c.keys.empty()) end = std::max(end, double(c.keys.back().time));
+    }
+
+    // Sounds started at their times, kept in time order.
+    void AudioTrack(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        CheckKeys(s, tr, {"type", "clips"}, file, w, "an audio track");
+        if (const Json* clips = List(tr, "clips", w))
+            for (size_t k = 0; k < clips->size(); ++k) {
+                const Json& c = (*clips)[k];
+                const Where list = w.Key("clips"), cw = list.At(k);
+                TimelineAudioClip clip;
+                if (!AudioClipEntry(c, cw, clip)) continue;
+                end = std::max(end, clip.time);
+                track.audio.push_back(std::move(clip));
+            }
+        std::stable_sort(
+            track.audio.begin(), track.audio.end(),
+            [](const TimelineAudioClip& a, const TimelineAudioClip& b) { return a.time < b.time; });
+    }
+
+    // One { "time", "clip", "volume" } of an audio track; false when it is left out.
+    bool AudioClipEntry(const Json& c, const Where& cw, TimelineAudioClip& clip) {
+        if (!c.is_object()) {
+            s.Error(file, cw,
+                    "expected an audio clip { \"time\", \"clip\", "
+                    "\"volume\" }, found " +
+                        Found(c));
+            return false;
         }
-        return &*it;
+        CheckKeys(s, c, {"time", "clip", "volume"}, file, cw, "an audio clip");
+        if (!Time(c, "time", cw, clip.time)) return false;
+        auto ci = c.find("clip");
+        if (ci == c.end()) {
+            s.Error(file, cw, "expected a \"clip\" (a path), found none");
+            return false;
+        }
+        clip.clip = s.ClipOf(*ci, file, cw.Key("clip"));
+        if (auto vi = c.find("volume"); vi != c.end()) {
+            if (!vi->is_number() || vi->get<double>() < 0 || vi->get<double>() > 1)
+                s.Error(file, cw.Key("volume"),
+                        "value out of range: expected a volume from 0 to "
+                        "1, found " +
+                            Found(*vi));
+            else
+                clip.volume = vi->get<float>();
+        }
+        return true;
+    }
+
+    // One track of the list, by its "type"; false when it is left out (reported).
+    bool Track(const Json& tr, const Where& w, TimelineTrack& track, double& end) {
+        static const std::vector<std::string> kTypes = {"activation", "signal", "animation",
+                                                        "audio"};
+        if (!tr.is_object()) {
+            s.Error(file, w, "expected a track { \"type\": ... }, found " + Found(tr));
+            return false;
+        }
+        auto ty = tr.find("type");
+        const std::string type = ty != tr.end() && ty->is_string() ? ty->get<std::string>() : "";
+        auto known = std::find(kTypes.begin(), kTypes.end(), type);
+        if (known == kTypes.end()) {
+            s.Error(file, ty == tr.end() ? w : w.Key("type"),
+                    "expected a track type (activation, signal, animation or audio), found " +
+                        (ty == tr.end() ? std::string("none") : Found(*ty)) +
+                        DidYouMean(type, kTypes));
+            return false;
+        }
+        track.type = static_cast<TimelineTrackType>(known - kTypes.begin());
+        switch (track.type) {
+            case TimelineTrackType::Activation:
+                ActivationTrack(tr, w, track, end);
+                break;
+            case TimelineTrackType::Signal:
+                SignalTrack(tr, w, track, end);
+                break;
+            case TimelineTrackType::Animation:
+                AnimationTrack(tr, w, track, end);
+                break;
+            case TimelineTrackType::Audio:
+                AudioTrack(tr, w, track, end);
+                break;
+        }
+        return true;
     }
 
     std::shared_ptr<TimelineAsset> Build(const Json& v, const Where& at) {
@@ -839,123 +1042,13 @@ struct TimelineBuilder {
         CheckKeys(s, v, {"duration", "tracks"}, file, at, "a timeline");
         auto asset = std::make_shared<TimelineAsset>();
         double end = 0;
-        static const std::vector<std::string> kTypes = {"activation", "signal", "animation",
-                                                        "audio"};
         if (const Json* tracks = List(v, "tracks", at)) {
             const Where tat = at.Key("tracks");
             asset->tracks.reserve(tracks->size());
             for (size_t i = 0; i < tracks->size(); ++i) {
-                const Json& tr = (*tracks)[i];
-                const Where w = tat.At(i);
-                if (!tr.is_object()) {
-                    s.Error(file, w, "expected a track { \"type\": ... }, found " + Found(tr));
-                    continue;
-                }
-                auto ty = tr.find("type");
-                const std::string type =
-                    ty != tr.end() && ty->is_string() ? ty->get<std::string>() : "";
-                auto known = std::find(kTypes.begin(), kTypes.end(), type);
-                if (known == kTypes.end()) {
-                    s.Error(
-                        file, ty == tr.end() ? w : w.Key("type"),
-                        "expected a track type (activation, signal, animation or audio), found " +
-                            (ty == tr.end() ? std::string("none") : Found(*ty)) +
-                            DidYouMean(type, kTypes));
-                    continue;
-                }
                 TimelineTrack track;
-                track.type = static_cast<TimelineTrackType>(known - kTypes.begin());
-                switch (track.type) {
-                    case TimelineTrackType::Activation:
-                        CheckKeys(s, tr, {"type", "object", "clips"}, file, w,
-                                  "an activation track");
-                        track.object = Object(tr, w);
-                        if (const Json* clips = List(tr, "clips", w))
-                            for (size_t k = 0; k < clips->size(); ++k) {
-                                const Json& c = (*clips)[k];
-                                if (!AllNumbers(c, 2, 2) || c[0].get<double>() < 0 ||
-                                    c[1].get<double>() < c[0].get<double>()) {
-                                    s.Error(file, w.Key("clips").At(k),
-                                            "expected a clip [start, end] with 0 <= start <= end, "
-                                            "found " +
-                                                Found(c));
-                                    continue;
-                                }
-                                track.clips.push_back({c[0].get<double>(), c[1].get<double>()});
-                                end = std::max(end, c[1].get<double>());
-                            }
-                        break;
-                    case TimelineTrackType::Signal:
-                        CheckKeys(s, tr, {"type", "signals"}, file, w, "a signal track");
-                        if (const Json* signals = List(tr, "signals", w))
-                            for (size_t k = 0; k < signals->size(); ++k) {
-                                const Json& sg = (*signals)[k];
-                                const Where list = w.Key("signals"), sw = list.At(k);
-                                TimelineSignal signal;
-                                if (sg.is_object() && !Time(sg, "time", sw, signal.time)) continue;
-                                if (!s.Call(sg, ArgKind::None, scope, file, sw, signal.call))
-                                    continue;
-                                end = std::max(end, signal.time);
-                                track.signals.push_back(std::move(signal));
-                            }
-                        std::stable_sort(track.signals.begin(), track.signals.end(),
-                                         [](const TimelineSignal& a, const TimelineSignal& b) {
-                                             return a.time < b.time;
-                                         });
-                        break;
-                    case TimelineTrackType::Animation:
-                        CheckKeys(s, tr, {"type", "object", "curves"}, file, w,
-                                  "an animation track");
-                        track.object = Object(tr, w);
-                        if (const Json* curves = List(tr, "curves", w))
-                            CompileCurves(s, *curves, file, w.Key("curves"), track.curves);
-                        for (const Curve& c : track.curves)
-                            if (!c.keys.empty()) end = std::max(end, double(c.keys.back().time));
-                        break;
-                    case TimelineTrackType::Audio:
-                        CheckKeys(s, tr, {"type", "clips"}, file, w, "an audio track");
-                        if (const Json* clips = List(tr, "clips", w))
-                            for (size_t k = 0; k < clips->size(); ++k) {
-                                const Json& c = (*clips)[k];
-                                const Where list = w.Key("clips"), cw = list.At(k);
-                                if (!c.is_object()) {
-                                    s.Error(file, cw,
-                                            "expected an audio clip { \"time\", \"clip\", "
-                                            "\"volume\" }, found " +
-                                                Found(c));
-                                    continue;
-                                }
-                                CheckKeys(s, c, {"time", "clip", "volume"}, file, cw,
-                                          "an audio clip");
-                                TimelineAudioClip clip;
-                                if (!Time(c, "time", cw, clip.time)) continue;
-                                auto ci = c.find("clip");
-                                if (ci == c.end()) {
-                                    s.Error(file, cw, "expected a \"clip\" (a path), found none");
-                                    continue;
-                                }
-                                clip.clip = s.ClipOf(*ci, file, cw.Key("clip"));
-                                if (auto vi = c.find("volume"); vi != c.end()) {
-                                    if (!vi->is_number() || vi->get<double>() < 0 ||
-                                        vi->get<double>() > 1)
-                                        s.Error(file, cw.Key("volume"),
-                                                "value out of range: expected a volume from 0 to "
-                                                "1, found " +
-                                                    Found(*vi));
-                                    else
-                                        clip.volume = vi->get<float>();
-                                }
-                                end = std::max(end, clip.time);
-                                track.audio.push_back(std::move(clip));
-                            }
-                        std::stable_sort(
-                            track.audio.begin(), track.audio.end(),
-                            [](const TimelineAudioClip& a, const TimelineAudioClip& b) {
-                                return a.time < b.time;
-                            });
-                        break;
-                }
-                asset->tracks.push_back(std::move(track));
+                if (Track((*tracks)[i], tat.At(i), track, end))
+                    asset->tracks.push_back(std::move(track));
             }
         }
         asset->duration = end;

@@ -5,7 +5,7 @@
 namespace Platform {
 
 // Overrides the size a layout group gives its object along the group's axis; -1 = not set.
-class LayoutElement : public Component {
+class LayoutElement final : public Component {
   public:
     float preferredWidth = -1;
     float preferredHeight = -1;

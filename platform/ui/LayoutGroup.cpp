@@ -1,5 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include <cstring>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/LayoutElement.h"
@@ -25,6 +27,14 @@ LayoutGroup* LayoutGroup::On(const GameObject& object) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component* c = object.ComponentAt(i);
         if (!c->enabled() || c->IsPendingDestroy()) continue;
+        // The two final layout classes are told by their tags, without a cast.
+        if (const void* tag = c->TickTraits().exactType) {
+            if (tag == &kExactTypeTag<VerticalLayoutGroup>)
+                return static_cast<VerticalLayoutGroup*>(c);
+            if (tag == &kExactTypeTag<HorizontalLayoutGroup>)
+                return static_cast<HorizontalLayoutGroup*>(c);
+            continue;
+        }
         if (auto* g = dynamic_cast<LayoutGroup*>(c)) return g;
     }
     return nullptr;
@@ -39,6 +49,25 @@ void LayoutGroup::EnsureLayout() {
     if (laidOutFrame_ == frame) return;
     laidOutFrame_ = frame;
     Rebuild();
+}
+
+// Everything a layout reads and writes, in order: when it equals what the last layout
+// left, laying out again would change nothing (a layout is idempotent).
+void LayoutGroup::TakeSnapshot(std::vector<float>& out) const {
+    const GameObject& self = gameObject();
+    out.clear();
+    out.insert(out.end(),
+               {self.size.x, self.size.y, spacing, padding.left, padding.right, padding.top,
+                padding.bottom, static_cast<float>(childAlignment), fitContent ? 1.0f : 0.0f});
+    for (size_t i = 0; i < self.ChildCount(); ++i) {
+        const GameObject& child = *self.Child(i);
+        if (!TakesPart(child)) {
+            out.push_back(-1);
+            continue;
+        }
+        out.insert(out.end(), {AxisSize(child, vertical_), child.size.x, child.size.y,
+                               child.localPosition.x, child.localPosition.y});
+    }
 }
 
 void LayoutGroup::Rebuild() {
@@ -56,6 +85,19 @@ void LayoutGroup::Rebuild() {
         ++count;
     }
     if (count > 1) total += spacing * static_cast<float>(count - 1);
+
+    // Nothing changed since the last layout: nothing to do.
+    TakeSnapshot(scratch_);
+    if (scratch_.size() == snapshot_.size() &&
+        std::memcmp(scratch_.data(), snapshot_.data(), scratch_.size() * sizeof(float)) == 0)
+        return;
+    Place(total);
+    TakeSnapshot(snapshot_);
+}
+
+void LayoutGroup::Place(float total) {
+    GameObject& self = gameObject();
+    const size_t n = self.ChildCount();
 
     if (fitContent) {
         if (vertical_)

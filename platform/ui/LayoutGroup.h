@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -38,11 +39,18 @@ class LayoutGroup : public Component {
     static LayoutGroup* On(const GameObject& object);
 
   protected:
+    // Only the two final classes below derive from it (On() tells them by their tags).
     explicit LayoutGroup(bool vertical) : vertical_(vertical) {}
 
   private:
+    // Places the children along a stack of this length.
+    void Place(float total);
+    void TakeSnapshot(std::vector<float>& out) const;
+
     bool vertical_;
     int64_t laidOutFrame_ = -1;
+    std::vector<float> snapshot_;  // what the last layout left
+    std::vector<float> scratch_;
 };
 
 // Stacks the children from the top down.

@@ -58,6 +58,9 @@ TEST(CliTest, OptionsAreCheckedBeforeAnythingRuns) {
         {{"shot", "/no/such/story", "--scene", "A", "--at", "1", "-o", "a.png"},
          2,
          "/no/such/story: no story here: expected a folder holding story.json\n"},
+        {{"shot", "s", "--at", "1", "-o", "a.png", "--png-level", "10"},
+         2,
+         "comicstage: command line: --png-level: Value 10 not in range 0 to 9\n"},
     };
     for (const Case& c : cases) {
         const Outcome o = RunProgram(c.args);

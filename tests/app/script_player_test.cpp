@@ -162,9 +162,12 @@ TEST_F(ScriptPlayerTest, ClickTypeSelectAndInspect) {
 
     const std::string shot = (std::filesystem::path(::testing::TempDir()) / "shot.png").string();
     std::filesystem::remove(shot);
-    const std::string screenshots = "at 0.5 screenshot " + shot +
-                                    "\n"
-                                    "at 0.5 screenshot no/such/folder/shot.png\n";
+    const std::string nested =
+        (std::filesystem::path(::testing::TempDir()) / "new-folder" / "sub" / "shot.png").string();
+    std::filesystem::remove_all(std::filesystem::path(::testing::TempDir()) / "new-folder");
+    // Missing folders are made; a path through a file cannot be.
+    const std::string screenshots = "at 0.5 screenshot " + shot + "\nat 0.5 screenshot " + nested +
+                                    "\nat 0.6 screenshot " + shot + "/x.png\n";
     Play(
         "at 0 click Canvas/Start\n"
         "at 0.1 type Canvas/Name Ada  L.\n"
@@ -187,9 +190,10 @@ TEST_F(ScriptPlayerTest, ClickTypeSelectAndInspect) {
                          "sibling=2 children=0 value=2",
                          "0.400 error click: no object at 'Canvas/Nope'",
                          "0.400 error type: no InputField on 'Canvas/Choice'",
-                         "0.500 error screenshot: cannot write 'no/such/folder/shot.png'",
+                         "0.600 error screenshot: cannot write '" + shot + "/x.png'",
                      }));
     EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << "the frame as PNG";
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested));
 }
 
 TEST_F(ScriptPlayerTest, CallPicksTheOverloadByTheArgumentsForm) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestScene.h"
 #include "cinematic/CinematicTypes.h"
 #include "cinematic/ComicBook.h"
 #include "cinematic/ComicDirector.h"
@@ -49,14 +50,7 @@ inline AnimatorControllerPtr LoadingScreen() {
     return controller;
 }
 
-// A root object of `size` centred at the canvas point `at`.
-inline GameObject* Place(Engine& e, const std::string& name, Vec2 at, Vec2 size,
-                         GameObject* parent = nullptr) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->localPosition = {at.x, at.y, 0};
-    o->size = size;
-    return o;
-}
+using TestKit::Place;
 
 // A button (with an image to be hit) of T at `at`.
 template <class T>
@@ -67,16 +61,7 @@ T* ButtonElement(Engine& e, const std::string& name, Vec2 at) {
     return o->AddComponent<T>();
 }
 
-// A drag or goal element: a box collider of the object's size on a 2D body, with an image
-// (a raycast target) when the reader drags it, and the element component T.
-template <class T>
-T* PhysicsElement(Engine& e, const std::string& name, Vec2 at, Vec2 size, bool draggable) {
-    GameObject* o = Place(e, name, at, size);
-    if (draggable) o->AddComponent<Image>();
-    o->AddComponent<Rigidbody2D>();
-    o->AddComponent<BoxCollider2D>();
-    return o->AddComponent<T>();
-}
+using TestKit::PhysicsElement;
 
 // The page scene's "Director": a 100 s timeline that plays on awake, and its ComicDirector.
 inline ComicDirector* BuildDirector(Engine& e) {
@@ -122,16 +107,10 @@ struct Rig {
         driver.Step();
         e.trace().ClearLines();
     }
-    GameObject& Find(const std::string& path) {
-        GameObject* o = e.FindByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
     template <class T>
     T& Get(const std::string& path) {
-        T* c = Find(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return TestKit::GetComponent<T>(e, path);
     }
     Timeline& PageTimeline() { return *ComicDirector::reference->director; }
     double Now() { return PageTimeline().time(); }

@@ -41,18 +41,18 @@ struct Spot {
 struct RevealRig : Rig {
     explicit RevealRig(std::vector<Spot> spots,
                        std::function<void(ElementRevealDrag&)> setupDrag = nullptr)
-        : Rig([spots, setupDrag](Engine& e) {
-              auto* reveal = e.CreateObject("Reveal")->AddComponent<InteractionReveal>();
+        : Rig([spots, setupDrag](Engine& engine) {
+              auto* reveal = engine.CreateObject("Reveal")->AddComponent<InteractionReveal>();
               for (size_t i = 0; i < spots.size(); ++i) {
-                  auto* goal = PhysicsElement<ElementRevealGoal>(e, "Goal" + std::to_string(i + 1),
-                                                                 spots[i].at, {100, 100}, false);
-                  goal->endParticleEffect = Effect(e, goal->gameObject());
+                  auto* goal = PhysicsElement<ElementRevealGoal>(
+                      engine, "Goal" + std::to_string(i + 1), spots[i].at, {100, 100}, false);
+                  goal->endParticleEffect = Effect(engine, goal->gameObject());
                   reveal->goalElements.push_back(goal);
               }
               for (size_t i = 0; i < spots.size(); ++i) {
                   if (!spots[i].covered) continue;
                   auto* cover = PhysicsElement<ElementRevealDrag>(
-                      e, "Cover" + std::to_string(i + 1), spots[i].at, {200, 200}, true);
+                      engine, "Cover" + std::to_string(i + 1), spots[i].at, {200, 200}, true);
                   if (setupDrag) setupDrag(*cover);
                   reveal->dragElements.push_back(cover);
               }
@@ -202,15 +202,15 @@ TEST(RevealInteractionTest, OnlyADragStepAboveTheThresholdStartsTheSoundOnce) {
 // "Target" at (800, 500) (with an "Effect").
 struct SlideRig : Rig {
     explicit SlideRig(std::function<void(Engine&, InteractionSlide&)> more = nullptr)
-        : Rig([more](Engine& e) {
-              auto* slide = e.CreateObject("Slide")->AddComponent<InteractionSlide>();
+        : Rig([more](Engine& engine) {
+              auto* slide = engine.CreateObject("Slide")->AddComponent<InteractionSlide>();
               auto* goal =
-                  PhysicsElement<ElementSlideGoal>(e, "Target", {800, 500}, {100, 100}, false);
-              goal->endParticleEffect = Effect(e, goal->gameObject());
+                  PhysicsElement<ElementSlideGoal>(engine, "Target", {800, 500}, {100, 100}, false);
+              goal->endParticleEffect = Effect(engine, goal->gameObject());
               slide->goalElement = goal;
               slide->dragElement =
-                  PhysicsElement<ElementSlideDrag>(e, "Slider", {300, 500}, {100, 100}, true);
-              if (more) more(e, *slide);
+                  PhysicsElement<ElementSlideDrag>(engine, "Slider", {300, 500}, {100, 100}, true);
+              if (more) more(engine, *slide);
           }) {}
     InteractionSlide& Slide() { return Get<InteractionSlide>("Slide"); }
     ElementSlideGoal& Target() { return Get<ElementSlideGoal>("Target"); }

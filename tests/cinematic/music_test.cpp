@@ -18,8 +18,8 @@ constexpr double kFrame = 1.0 / 60;
 // "Music": an audio source of `volume` and the music manager with a looping clip.
 struct MusicRig : Rig {
     explicit MusicRig(float volume)
-        : Rig([volume](Engine& e) {
-              GameObject* o = e.CreateObject("Music");
+        : Rig([volume](Engine& engine) {
+              GameObject* o = engine.CreateObject("Music");
               o->AddComponent<AudioSource>()->volume = volume;
               auto* music = o->AddComponent<MusicManager>();
               auto clip = std::make_shared<AudioClip>();
@@ -142,3 +142,28 @@ TEST(MusicManagerTest, ANegativeFadeTimeCountsAsZero) {
 }
 
 }  // namespace
+
+TEST(MusicManagerTest, ASourceThatNamesAClipAndPlaysOnAwakeStaysSilentUntilStartMusic) {
+    for (bool sourceFirst : {true, false}) {
+        SCOPED_TRACE(sourceFirst ? "source before the manager" : "manager before the source");
+        Rig r;
+        r.e.catalogue().Add("Page", [sourceFirst](Engine& e) {
+            GameObject* o = e.CreateObject("Music");
+            auto clip = std::make_shared<AudioClip>();
+            clip->name = "theme.wav";
+            clip->length = 30;
+            auto addSource = [&] {
+                o->AddComponent<AudioSource>()->clip = clip;  // playOnAwake as by default
+            };
+            if (sourceFirst) addSource();
+            o->AddComponent<MusicManager>()->music = clip;
+            if (!sourceFirst) addSource();
+        });
+        r.e.LoadSceneNow("Page");
+        r.driver.RunFor(0.5);
+        EXPECT_EQ(r.Texts("audio"), Lines{});
+        r.Get<MusicManager>("Music").StartMusic(1);
+        EXPECT_EQ(r.Texts("audio"), Lines{"play Music theme.wav"});
+        EXPECT_LT(r.Get<AudioSource>("Music").volume, 0.1f) << "it fades in";
+    }
+}

@@ -23,19 +23,19 @@ namespace {
 // their number), jumping to 40 s and 70 s, and a looper "Looper" jumping to 5 s.
 struct BranchRig : Rig {
     BranchRig()
-        : Rig([](Engine& e) {
-              auto* branch = e.CreateObject("Branch")->AddComponent<InteractionBranch>();
+        : Rig([](Engine& engine) {
+              auto* branch = engine.CreateObject("Branch")->AddComponent<InteractionBranch>();
               branch->branchOneJumpTime = 40;
               branch->branchTwoJumpTime = 70;
               for (int n : {1, 2}) {
                   auto* choice = ButtonElement<BranchUITapElement>(
-                      e, "Choice" + std::to_string(n), {300.0f + 480.0f * (n - 1), 500});
+                      engine, "Choice" + std::to_string(n), {300.0f + 480.0f * (n - 1), 500});
                   const Ref<BranchUITapElement> self(choice);
                   choice->GetComponent<Button>()->onClick.AddListener(
                       [self, n] { self->TapAction(n); });
                   (n == 1 ? branch->branchOneElement : branch->branchTwoElement) = choice;
               }
-              e.CreateObject("Looper")->AddComponent<TimelineLooper>()->jumpTime = 5;
+              engine.CreateObject("Looper")->AddComponent<TimelineLooper>()->jumpTime = 5;
           }) {}
     InteractionBranch& Branch() { return Get<InteractionBranch>("Branch"); }
     bool ButtonOn(int n) { return Get<Button>("Choice" + std::to_string(n)).interactable; }
@@ -111,11 +111,11 @@ TEST(BranchInteractionTest, EndingFromOutsideTurnsTheButtonsOffWithoutAJump) {
 // "Tap" with three buttons "Tap1".."Tap3".
 struct TapRig : Rig {
     explicit TapRig(bool pause)
-        : Rig([pause](Engine& e) {
-              auto* tap = e.CreateObject("Tap")->AddComponent<InteractionUITap>();
+        : Rig([pause](Engine& engine) {
+              auto* tap = engine.CreateObject("Tap")->AddComponent<InteractionUITap>();
               tap->pauseTimelineOnInteraction = pause;
               for (int n = 1; n <= 3; ++n) {
-                  auto* element = ButtonElement<UITapElement>(e, "Tap" + std::to_string(n),
+                  auto* element = ButtonElement<UITapElement>(engine, "Tap" + std::to_string(n),
                                                               {200.0f + 300.0f * (n - 1), 800});
                   const Ref<UITapElement> self(element);
                   element->GetComponent<Button>()->onClick.AddListener(

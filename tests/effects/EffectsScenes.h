@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestScene.h"
 #include "effects/EffectsTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
@@ -66,11 +67,7 @@ struct Rig {
     T* Add(GameObject* o, const char* typeName) {
         return static_cast<T*>(e.registry().AddComponent(*o, *e.registry().Find(typeName)));
     }
-    GameObject& Find(const std::string& path) {
-        GameObject* o = e.FindByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
     std::vector<std::string> Lines(const char* kind) { return e.trace().Texts(kind); }
 };
 

@@ -26,18 +26,18 @@ struct SearchScreen : ChapterRig {
     explicit SearchScreen(bool withPanel = true,
                           std::function<void(RecordSearchAnimator&)> configure = {})
         : ChapterRig(
-              [configure](Engine& e) {
-                  GameObject* screen = e.CreateObject("Search");
-                  auto* s = static_cast<RecordSearchAnimator*>(e.registry().AddComponent(
-                      *screen, *e.registry().Find("VEL.UI.RecordSearchAnimator")));
-                  s->mobileNumField = Label(e, "Mobile", screen, "typed in the editor");
-                  s->startDateField = Label(e, "Start", screen, "x");
-                  s->endDateField = Label(e, "End", screen, "x");
-                  s->connectionFiltersFiled = Label(e, "Filter", screen, "x");
+              [configure](Engine& engine) {
+                  GameObject* screen = engine.CreateObject("Search");
+                  auto* s = static_cast<RecordSearchAnimator*>(engine.registry().AddComponent(
+                      *screen, *engine.registry().Find("VEL.UI.RecordSearchAnimator")));
+                  s->mobileNumField = Label(engine, "Mobile", screen, "typed in the editor");
+                  s->startDateField = Label(engine, "Start", screen, "x");
+                  s->endDateField = Label(engine, "End", screen, "x");
+                  s->connectionFiltersFiled = Label(engine, "Filter", screen, "x");
                   s->connectionFilterSelector =
-                      e.CreateObject("Selector", screen)->AddComponent<Image>();
-                  s->connectionFilterDropdown = e.CreateObject("Dropdown", screen);
-                  s->codeScrollText = Label(e, "Code", screen, "old code");
+                      engine.CreateObject("Selector", screen)->AddComponent<Image>();
+                  s->connectionFilterDropdown = engine.CreateObject("Dropdown", screen);
+                  s->codeScrollText = Label(engine, "Code", screen, "old code");
                   s->characterDelayMin = s->characterDelayMax = 0.1f;
                   s->newLineDelayMin = s->newLineDelayMax = 1;
                   if (configure) configure(*s);
@@ -142,19 +142,19 @@ TEST(RecordSearchAnimatorTest, TheCodeScrollAppendsAndRestartsBelowWhatItShowed)
 // The user screen "User": search panel and button, searching panel, fields and bar.
 struct UserScreen : ChapterRig {
     explicit UserScreen(std::vector<std::string> code, std::vector<std::string> progress)
-        : ChapterRig([code, progress](Engine& e) {
-              GameObject* screen = e.CreateObject("User");
-              auto* u = static_cast<RecordUserAnimator*>(e.registry().AddComponent(
-                  *screen, *e.registry().Find("VEL.UI.RecordUserAnimator")));
-              u->searchPanel = e.CreateObject("SearchPanel", screen);
-              u->searchingPanel = e.CreateObject("Searching", screen);
-              GameObject* button = e.CreateObject("SearchButton", screen);
+        : ChapterRig([code, progress](Engine& engine) {
+              GameObject* screen = engine.CreateObject("User");
+              auto* u = static_cast<RecordUserAnimator*>(engine.registry().AddComponent(
+                  *screen, *engine.registry().Find("VEL.UI.RecordUserAnimator")));
+              u->searchPanel = engine.CreateObject("SearchPanel", screen);
+              u->searchingPanel = engine.CreateObject("Searching", screen);
+              GameObject* button = engine.CreateObject("SearchButton", screen);
               button->SetActive(false);
               u->searchButton = button->AddComponent<Button>();
-              u->mobileNumField = Label(e, "Mobile", screen, "x");
-              u->progressBar = e.CreateObject("Bar", screen)->AddComponent<Image>();
-              u->progressText = Label(e, "Progress", screen, "");
-              u->codeScrollText = Label(e, "Code", screen, "x");
+              u->mobileNumField = Label(engine, "Mobile", screen, "x");
+              u->progressBar = engine.CreateObject("Bar", screen)->AddComponent<Image>();
+              u->progressText = Label(engine, "Progress", screen, "");
+              u->codeScrollText = Label(engine, "Code", screen, "x");
               u->codeLines = code;
               u->progressLines = progress;
               u->characterDelayMin = u->characterDelayMax = 0.1f;
@@ -237,13 +237,13 @@ TEST(RecordUserAnimatorTest, OneCodeLineShowsTheBarFullAndMissingProgressLinesAr
 
 struct CrosscheckScreen : ChapterRig {
     CrosscheckScreen()
-        : ChapterRig([](Engine& e) {
-              GameObject* screen = e.CreateObject("Cross");
-              auto* c = static_cast<RecordCrosscheckAnimator*>(e.registry().AddComponent(
-                  *screen, *e.registry().Find("VEL.UI.RecordCrosscheckAnimator")));
-              c->whatsUpPanel = e.CreateObject("WhatsUp", screen);
-              c->goPayPanel = e.CreateObject("GoPay", screen);
-              c->closeButton = e.CreateObject("Close", screen);
+        : ChapterRig([](Engine& engine) {
+              GameObject* screen = engine.CreateObject("Cross");
+              auto* c = static_cast<RecordCrosscheckAnimator*>(engine.registry().AddComponent(
+                  *screen, *engine.registry().Find("VEL.UI.RecordCrosscheckAnimator")));
+              c->whatsUpPanel = engine.CreateObject("WhatsUp", screen);
+              c->goPayPanel = engine.CreateObject("GoPay", screen);
+              c->closeButton = engine.CreateObject("Close", screen);
           }) {}
     RecordCrosscheckAnimator& Screen() {
         return *Find("Cross").GetComponent<RecordCrosscheckAnimator>();

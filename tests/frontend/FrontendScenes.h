@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestScene.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -83,16 +84,10 @@ struct Rig {
         e.LoadSceneNow("Start");
         e.trace().ClearLines();
     }
-    GameObject& Find(const std::string& path) {
-        GameObject* o = e.FindByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
     template <class T>
     T& Get(const std::string& path) {
-        T* c = Find(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return TestKit::GetComponent<T>(e, path);
     }
     bool Active(const std::string& path) { return Find(path).ActiveInHierarchy(); }
     std::vector<std::string> Lines(const char* kind) { return e.trace().Texts(kind); }

@@ -19,7 +19,7 @@ namespace {
 struct Questionnaire : Rig {
     explicit Questionnaire(int panels = 3,
                            std::vector<std::string> keys = {"Consent", "Name", "Age"})
-        : Rig([panels, keys](Engine& e) { Build(e, panels, keys); }) {}
+        : Rig([panels, keys](Engine& engine) { Build(engine, panels, keys); }) {}
 
     static void Build(Engine& e, int panels, const std::vector<std::string>& keys) {
         auto* manager = e.CreateObject("Disclaimer")->AddComponent<DisclaimerScreenManager>();

@@ -13,7 +13,8 @@ namespace {
 // panels. The catalogue has the chapters Chapter-1 and Chapter-2.
 struct MainMenu : Rig {
     explicit MainMenu(bool withAnimators = true)
-        : Rig([withAnimators](Engine& e) { Build(e, withAnimators); }, {"Chapter-1", "Chapter-2"}) {
+        : Rig([withAnimators](Engine& engine) { Build(engine, withAnimators); },
+              {"Chapter-1", "Chapter-2"}) {
         driver.Step();
     }
     static void Build(Engine& e, bool withAnimators) {

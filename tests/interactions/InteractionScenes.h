@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestScene.h"
 #include "interactions/InteractionsTypes.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -30,24 +31,12 @@ inline const TypeRegistry& Registry() {
     return registry;
 }
 
-// A root object of `size` centred at the canvas point `at`.
-inline GameObject* Place(Engine& e, const std::string& name, Vec2 at, Vec2 size,
-                         GameObject* parent = nullptr) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->localPosition = {at.x, at.y, 0};
-    o->size = size;
-    return o;
-}
+using TestKit::Place;
 
-// A drag or goal element: a box collider of the object's size on a 2D body, with an image
-// (a raycast target) when the reader drags it, and the element component T.
+// A drag or goal element (TestKit::PhysicsElement).
 template <class T>
 T* Element(Engine& e, const std::string& name, Vec2 at, Vec2 size, bool draggable) {
-    GameObject* o = Place(e, name, at, size);
-    if (draggable) o->AddComponent<Image>();
-    o->AddComponent<Rigidbody2D>();
-    o->AddComponent<BoxCollider2D>();
-    return o->AddComponent<T>();
+    return TestKit::PhysicsElement<T>(e, name, at, size, draggable);
 }
 
 // A particle effect on a child of `owner`.
@@ -72,16 +61,10 @@ struct Rig {
         driver.Step();
         e.trace().ClearLines();
     }
-    GameObject& Find(const std::string& path) {
-        GameObject* o = e.FindByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
     template <class T>
     T& Get(const std::string& path) {
-        T* c = Find(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return TestKit::GetComponent<T>(e, path);
     }
     Timeline& ChapterTimeline() { return *ChapterDirector::reference->chapterDirector; }
     double Now() { return ChapterTimeline().time(); }

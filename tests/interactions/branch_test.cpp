@@ -36,7 +36,7 @@ void BuildBranch(Engine& e, bool pauseTimeline, std::pair<int, int> tapNumbers =
 struct BranchRig : Rig {
     explicit BranchRig(bool pauseTimeline, bool withPanel = true,
                        std::pair<int, int> tapNumbers = {1, 2})
-        : Rig([=](Engine& e) { BuildBranch(e, pauseTimeline, tapNumbers); }, withPanel) {}
+        : Rig([=](Engine& engine) { BuildBranch(engine, pauseTimeline, tapNumbers); }, withPanel) {}
     InteractionBranch& Branch() { return Get<InteractionBranch>("Branch"); }
     bool Tappable(const char* path) { return Get<Button>(path).interactable; }
 };

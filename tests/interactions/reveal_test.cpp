@@ -48,7 +48,7 @@ void BuildReveal(Engine& e, const std::vector<Spot>& spots, bool pause,
 struct RevealRig : Rig {
     explicit RevealRig(std::vector<Spot> spots, bool pause = true,
                        std::function<void(Drag&)> setupDrag = nullptr)
-        : Rig([=](Engine& e) { BuildReveal(e, spots, pause, setupDrag); }) {}
+        : Rig([=](Engine& engine) { BuildReveal(engine, spots, pause, setupDrag); }) {}
     InteractionReveal& Reveal() { return Get<InteractionReveal>("Reveal"); }
     bool Emitting(const std::string& goal) {
         return Find(goal + "/Effect").GetComponent<ParticleSystem>()->isEmitting();

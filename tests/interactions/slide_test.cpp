@@ -36,7 +36,7 @@ void BuildSlide(Engine& e, Vec2 goalAt, int capacity, int extra) {
 
 struct SlideRig : Rig {
     explicit SlideRig(Vec2 goalAt = {800, 600}, int capacity = 1, int extra = 0)
-        : Rig([=](Engine& e) { BuildSlide(e, goalAt, capacity, extra); }) {}
+        : Rig([=](Engine& engine) { BuildSlide(engine, goalAt, capacity, extra); }) {}
     InteractionSlide& Slide() { return Get<InteractionSlide>("Slide"); }
 };
 

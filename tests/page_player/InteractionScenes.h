@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestScene.h"
 #include "page_player/ComicPanelInteractable.h"
 #include "page_player/PagePlayerInteractionTypes.h"
 #include "page_player/PagePlayerTypes.h"
@@ -76,16 +77,10 @@ struct Rig {
         e.catalogue().Add(name, std::move(build));
         e.LoadSceneNow(name);
     }
-    GameObject& Find(const std::string& path) {
-        GameObject* o = e.FindByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
     template <class T>
     T& Get(const std::string& path) {
-        T* c = Find(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return TestKit::GetComponent<T>(e, path);
     }
     List Lines(const char* kind) { return e.trace().Texts(kind); }
     size_t Count(const char* kind, const std::string& text) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestScene.h"
 #include "page_player/BranchActionUITap.h"
 #include "page_player/ComicBookManager.h"
 #include "page_player/ComicPageManager.h"
@@ -166,16 +167,10 @@ struct Rig {
         e.catalogue().Add(name, build);
         e.LoadSceneNow(name);
     }
-    GameObject& Find(const std::string& path) {
-        GameObject* o = e.FindByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
     template <class T>
     T& Get(const std::string& path) {
-        T* c = Find(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return TestKit::GetComponent<T>(e, path);
     }
     Animator& Anim(const std::string& path) { return Get<Animator>(path); }
     List Lines(const char* kind) { return e.trace().Texts(kind); }

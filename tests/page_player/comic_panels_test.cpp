@@ -248,6 +248,11 @@ TEST(ComicPanelBranchTest, EffectsApplyInOrderAndTheLastJumpDecides) {
 
 TEST(ComicPanelBranchTest, PauseRewindAndStrayReports) {
     BranchPage p({{}, {{3, FrameCallTime::START}}});
+    // Before the pre-end point a pause and resume open no choice.
+    p.Sequencer().PauseComicPanel();
+    p.Sequencer().ResumeComicPanel();
+    EXPECT_FALSE(p.Choosable(0));
+    EXPECT_FALSE(p.Choosable(1));
     p.Branch().OnPreEnd();
     p.Sequencer().PauseComicPanel();
     EXPECT_FALSE(p.Choosable(0));

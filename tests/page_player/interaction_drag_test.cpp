@@ -185,6 +185,17 @@ TEST_F(DragPage, TwoGoalsTellThePanelOnlyAfterTheSecondGoalsReport) {
     EXPECT_TRUE(interaction->Interactable());
     EXPECT_TRUE(right->Interactable());
 
+    // A pause and resume give back what the pause took: the goal already reached, its
+    // element still on it, stays done and does not count again.
+    panel->PausePanel();
+    EXPECT_FALSE(right->Interactable());
+    panel->ResumePanel();
+    EXPECT_FALSE(left->Interactable());
+    EXPECT_TRUE(right->Interactable());
+    rig.driver.RunFor(1.5);
+    EXPECT_EQ(interaction->GoalsReached(), 1);
+    EXPECT_EQ(PanelEnds(), 0u);
+
     Place(*b, {800, 100});  // the track ends 400 below: on the goal
     // A goal without an effect is still satisfied, in the next fixed step.
     const double satisfied = rig.RunUntil([&] { return !right->Interactable(); }, 0.05);

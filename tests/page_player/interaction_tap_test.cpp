@@ -93,7 +93,11 @@ TEST_F(TapPage, PauseResumeAndResetDriveEveryButton) {
     EXPECT_FALSE(elements[0]->endParticleEffect->isPlaying()) << "paused: not tappable";
 
     panel->ResumePanel();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ButtonOf(i).interactable);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ButtonOf(i).interactable, i != 1) << "the tapped button stays done";
+    TapOn(1);
+    rig.driver.RunFor(1.5);
+    EXPECT_EQ(interaction->GoalsReached(), 1) << "tapped twice, counted once";
 
     rig.RunUntil([&] { return interaction->GoalsReached() == 1; });
     panel->GoToWait();  // a rewind onto the panel

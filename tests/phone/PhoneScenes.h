@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestScene.h"
 #include "phone/AppMarketScreen.h"
 #include "phone/ChatController.h"
 #include "phone/ChatListEntryController.h"
@@ -387,11 +388,7 @@ struct Rig {
         e.Guard(p.controller, std::forward<F>(f));
     }
 
-    GameObject& Find(const std::string& path) {
-        GameObject* o = e.FindByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
     Strings Lines(const char* kind) const { return e.trace().Texts(kind); }
     size_t Count(const char* kind, const std::string& text) const {
         size_t n = 0;

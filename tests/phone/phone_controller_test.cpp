@@ -194,6 +194,17 @@ TEST(PhoneControllerTest, ClickAudioAndEndOfConversation) {
     r.p.controller->EndPhoneConversation();
     EXPECT_FALSE(r.p.interaction->Interactable());
     EXPECT_TRUE(ComicControlPanel::reference->IsControlEnabled());
+    // A phone that no interaction holds says what should have given it one.
+    r.p.controller->SetInteractionObject(nullptr);
+    r.ClearTrace();
+    r.Guarded([&] { r.p.controller->EndPhoneConversation(); });
+    const Strings errors = r.Lines("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("EndPhoneConversation: no interaction holds the phone "
+                             "(interactionController is set when a "
+                             "VEL.Interactables.InteractionPhone"),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST(PhoneManagerTest, SwitchesTheScreensAtStart) {
@@ -221,6 +232,44 @@ TEST(PhoneManagerTest, SwitchesTheScreensAtStart) {
         EXPECT_EQ(e.FindByPath("ChatList")->ActiveSelf(), !newAccount);
         EXPECT_EQ(e.FindByPath("Footer")->ActiveSelf(), !newAccount);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A phone of chats only: no account, sign-up, new-account or app-market screen, no footer,
+// popup or notification. It starts and plays; an operation on an absent screen writes one
+// error line naming the field and does nothing else.
+TEST(PhoneControllerTest, APhoneOfChatsOnlyPlaysAndNamesWhatAnOperationLacks) {
+    Rig r([](Phone& p) {
+        PhoneController& c = *p.controller;
+        c.myAccountScreen = {};
+        c.signUpScreen = {};
+        c.newAccountScreen = {};
+        c.appMarketScreen = {};
+        c.footer = {};
+        c.userOfflinePopup = {};
+        c.notification = {};
+    });
+    EXPECT_EQ(r.Lines("error"), Strings{});
+    EXPECT_EQ(r.Lines("anim"),
+              (Strings{"Phone/Screens/ChatList Close", "Phone/Screens/Chat0 Close",
+                       "Phone/Screens/Chat1 Close", "Phone/Screens/ChatList Show"}));
+    PhoneController& phone = *r.p.controller;
+    r.ClearTrace();
+    phone.SetInteractibility(true);
+    phone.OpenChatListScreen();
+    EXPECT_EQ(r.Lines("error"), Strings{});
+
+    r.ClearTrace();
+    for (auto op : {&PhoneController::OpenAppMarketScreen, &PhoneController::CloseSignUpScreen})
+        r.Guarded([&] { (phone.*op)(); });
+    EXPECT_EQ(r.Lines("error"),
+              (Strings{"PhoneController: OpenAppMarketScreen needs 'appMarketScreen', which this "
+                       "phone leaves out",
+                       "PhoneController: CloseSignUpScreen needs 'signUpScreen', which this phone "
+                       "leaves out"}));
 }
 
 }  // namespace

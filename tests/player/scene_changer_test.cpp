@@ -31,7 +31,7 @@ struct Story : Rig {
     }
 };
 
-TEST(ComicManagerTest, OpenChapterMapsNumbersToScenesAndIgnoresOthers) {
+TEST(ComicManagerTest, OpenChapterMapsNumbersToScenesAndReportsOthers) {
     struct Case {
         int chapter;
         int index;  // -1: nothing happens
@@ -46,6 +46,13 @@ TEST(ComicManagerTest, OpenChapterMapsNumbersToScenesAndIgnoresOthers) {
         if (c.index < 0) {
             EXPECT_TRUE(s.Flow().empty());
             EXPECT_FALSE(s.Changer().IsLoadingInProgress());
+            // One error line names the operation, the value and the valid range.
+            const auto errors = s.e.trace().Texts("error");
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("OpenChapter(" + std::to_string(c.chapter) +
+                                     ") is outside the chapters 1 to 2; nothing opens"),
+                      std::string::npos)
+                << errors[0];
             continue;
         }
         s.Settle();

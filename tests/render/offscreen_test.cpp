@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Turned", {0, 0}, {100, 20}, 90, {1, 1}, {{100, 150}, {20, 100}}},
         ShapeCase{"Scaled", {20, -20}, {30, 20}, 0, {2, 3}, {{120, 130}, {60, 60}}},
         ShapeCase{"Mirrored", {0, 0}, {40, 40}, 0, {-1, 1}, {{100, 150}, {40, 40}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RenderTest, ChildrenOfScaledAndTurnedParentsFollowThem) {
     GameObject* parent = Node("Parent", {100, 150}, {10, 10});
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AlphaCase{"GroupsMultiply", 1, 0.5f, 0.5f, {1, 0.75f, 0.75f, 1}},
                       AlphaCase{"TintTimesGroup", 0.5f, 0.5f, 1, {1, 0.75f, 0.75f, 1}},
                       AlphaCase{"Invisible", 1, 1, 0, {1, 1, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------- fills
 
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {{25, 25}, {25, -25}, {-25, -25}},
                                {{-25, 25}}},
                       FillCase{"Empty", FillMethod::Horizontal, 0, {}, {{0, 0}, {-45, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------- scroll views
 
@@ -498,8 +498,14 @@ TEST_F(RenderTest, FramesAreWrittenAsPng) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
 
-    EXPECT_FALSE(App::RenderFrameToPng(e, kCanvas, "/no/such/folder/frame.png", &error));
-    EXPECT_NE(error.find("/no/such/folder/frame.png"), std::string::npos) << error;
+    // Missing folders are made; a folder that would have to replace a file cannot be.
+    const std::string nested = path + ".d/sub/frame.png";
+    std::filesystem::remove_all(path + ".d");
+    EXPECT_TRUE(App::RenderFrameToPng(e, kCanvas, nested, &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested));
+    const std::string throughFile = path + "/frame.png";
+    EXPECT_FALSE(App::RenderFrameToPng(e, kCanvas, throughFile, &error));
+    EXPECT_NE(error.find(throughFile), std::string::npos) << error;
     EXPECT_FALSE(App::RenderFrameToPng(e, {0, 100}, path, &error));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,30 @@ struct SiblingWatcher : Component {
     void Awake() override { otherActiveAtAwake = other && other->ActiveInHierarchy(); }
 };
 
+// Brings its object to front (the last place among its siblings) in a callback.
+struct FrontMover : Component {
+    bool onAwake = true;
+    void Awake() override {
+        if (onAwake) gameObject().SetAsLastSibling();
+    }
+    void OnDisable() override {
+        if (!onAwake) gameObject().SetAsLastSibling();
+    }
+};
+
 struct Pinger : Component {
     int pings = 0;
     Ref<GameObject> partner;
+    Ref<GameObject> fetched;  // not a field: set (or not) while running
+    bool useFetchedAtStart = false;
+    void Start() override {
+        if (useFetchedAtStart) fetched->SetActive(false);
+    }
+    Routine UseFetched() {
+        co_await NextFrame();
+        fetched->SetActive(false);
+    }
+    void UseFetchedLater() { StartRoutine("UseFetched", UseFetched()); }
     void Ping() { ++pings; }
     void UsePartner() { partner->SetActive(false); }
 };
@@ -79,7 +101,8 @@ TypeRegistry& TestRegistry() {
         reg.Component<Pinger>("Test.Pinger")
             .Field(&Pinger::partner, "partner")
             .Op("Ping", &Pinger::Ping)
-            .Op("UsePartner", &Pinger::UsePartner);
+            .Op("UsePartner", &Pinger::UsePartner)
+            .Op("UseFetchedLater", &Pinger::UseFetchedLater);
         return reg;
     }();
     return r;
@@ -166,6 +189,38 @@ TEST_F(EngineTest, ActivatingAParentMarksTheWholeSubtreeActiveBeforeAnyCallback)
         << "callbacks still run once each, parents and earlier siblings first";
 }
 
+TEST_F(EngineTest, SiblingsReorderedByACallbackAreEachActivatedAndDeactivatedOnce) {
+    for (bool onAwake : {true, false}) {
+        log.clear();
+        GameObject* parent = e.CreateObject("Parent");
+        parent->SetActive(false);
+        GameObject* first = e.CreateObject("First", parent);
+        GameObject* second = e.CreateObject("Second", parent);
+        GameObject* third = e.CreateObject("Third", parent);
+        AddRecorder(first, "first");
+        first->AddComponent<FrontMover>()->onAwake = onAwake;
+        second->AddComponent<FrontMover>()->onAwake = onAwake;
+        AddRecorder(second, "second");
+        AddRecorder(third, "third");
+        parent->SetActive(true);
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake",
+                                            "second.OnEnable", "third.Awake", "third.OnEnable"}))
+            << "the walk keeps the order of the start, whatever a callback moves";
+        log.clear();
+        parent->SetActive(false);
+        // In the order of the siblings now: moved on activation, Third leads.
+        const std::vector<std::string> disabled =
+            onAwake
+                ? std::vector<std::string>{"third.OnDisable", "first.OnDisable", "second.OnDisable"}
+                : std::vector<std::string>{"first.OnDisable", "second.OnDisable",
+                                           "third.OnDisable"};
+        EXPECT_EQ(log, disabled);
+        EXPECT_FALSE(third->ActiveInHierarchy());
+        e.Destroy(parent);
+    }
+}
+
 TEST_F(EngineTest, OnlyComponentsWithHooksAreTicked) {
     EXPECT_TRUE(ComponentTraits::Of<Recorder>().update);
     EXPECT_FALSE(ComponentTraits::Of<Plain>().update);
@@ -202,6 +257,25 @@ TEST_F(EngineTest, EmptyHandleWritesOneErrorLineNamingTheFieldAndGoesOn) {
     EXPECT_NE(errors[0].find("Test.Pinger on 'A'"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("'partner'"), std::string::npos) << errors[0];
     EXPECT_EQ(p->pings, 1);
+}
+
+TEST_F(EngineTest, AnEmptyHandleThatIsNoFieldNamesWhatRan) {
+    GameObject* a = e.CreateObject("A");
+    auto* p =
+        static_cast<Pinger*>(e.registry().AddComponent(*a, *e.registry().Find("Test.Pinger")));
+    p->useFetchedAtStart = true;
+    Frames(1);
+    p->Invoke("UseFetchedLater", 0);
+    Frames(3);
+    const std::string tail = " (not a field of the story: one fetched or handed over at run time)";
+    EXPECT_EQ(e.trace().Texts("error"),
+              (std::vector<std::string>{
+                  "MissingReferenceException: Test.Pinger on 'A' used a reference that is empty "
+                  "in 'Start'" +
+                      tail,
+                  "MissingReferenceException: Test.Pinger on 'A' used a reference that is empty "
+                  "in the routine 'UseFetched'" +
+                      tail}));
 }
 
 TEST_F(EngineTest, RoutineFirstStepRunsAtOnceAndWaitsEndOnTime) {
@@ -388,4 +462,22 @@ TEST(FormatTest, NumbersInGeneralForm) {
         EXPECT_EQ(FormatNumber(c.value), c.text);
     EXPECT_EQ(Format3(12.5), "12.500");
     EXPECT_EQ(Format3(-0.0001), "0.000");
+}
+
+// What the window may sleep through: nothing while anything ticks, else until the next timer.
+TEST_F(EngineTest, SecondsUntilWorkFollowsTicksAndTimers) {
+    GameObject* o = e.CreateObject("O");
+    auto* p = o->AddComponent<Pinger>();
+    Frames(1);
+    EXPECT_TRUE(std::isinf(e.SecondsUntilWork()));
+    p->Invoke("Ping", 2.0f);
+    EXPECT_NEAR(e.SecondsUntilWork(), 2.0, 1e-6);
+    Frames(30);
+    EXPECT_NEAR(e.SecondsUntilWork(), 2.0 - 30 * kDt, 1e-4);
+    GameObject* ticking = e.CreateObject("T");
+    AddRecorder(ticking, "T");
+    Frames(1);
+    EXPECT_EQ(e.SecondsUntilWork(), 0);
+    ticking->SetActive(false);
+    EXPECT_GT(e.SecondsUntilWork(), 0);
 }

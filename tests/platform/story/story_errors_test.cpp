@@ -517,7 +517,7 @@ TEST_P(StoryErrors, ReportsTheProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoryErrors, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StoryProblems, EveryProblemIsReportedInFileOrder) {
     TempStory t;

@@ -1,0 +1,104 @@
+// Frame cost at the format's limit: a generated scene of 1,000, 10,000 and 100,000 objects
+// with every engine component mixed (bench/GeneratedStory.h), played headless at 60 fps.
+// `per_object` is the time of one frame divided by the objects in the scene (flat from 1k to
+// 100k is the goal); `times_real_time` is simulated seconds per wall-clock second.
+// BM_EndRun measures ending a run: destroying the engine with everything still loaded.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+#include "bench/GeneratedStory.h"
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/story/StoryLoader.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr int kPerGroup = 99;  // a group is a root and 99 children: 100 objects
+
+const TypeRegistry& Registry() {
+    static const TypeRegistry registry = [] {
+        TypeRegistry r;
+        RegisterPlatformTypes(r);
+        return r;
+    }();
+    return registry;
+}
+
+// The loaded story of `objects` objects, loaded once per size.
+const Story* LoadedStory(int objects, std::string* error) {
+    struct Loaded {
+        std::unique_ptr<comicstage_bench::BenchStory> files;
+        StoryLoad load;
+    };
+    static std::map<int, Loaded> cache;
+    auto it = cache.find(objects);
+    if (it == cache.end()) {
+        Loaded l;
+        l.files = std::make_unique<comicstage_bench::BenchStory>(
+            "scale-bench-" + std::to_string(objects), objects / (kPerGroup + 1), kPerGroup, true);
+        l.load = LoadStory(l.files->dir, Registry());
+        it = cache.emplace(objects, std::move(l)).first;
+    }
+    if (!it->second.load.story || it->second.load.HasErrors()) {
+        *error =
+            it->second.load.problems.empty() ? "no story" : it->second.load.problems[0].Format();
+        return nullptr;
+    }
+    return it->second.load.story.get();
+}
+
+std::unique_ptr<Engine> Started(const Story& story) {
+    auto engine = std::make_unique<Engine>(Registry());
+    story.Install(*engine);
+    engine->MakeCurrent();
+    engine->LoadSceneNow(story.firstScene);
+    return engine;
+}
+
+void BM_FrameAtScale(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    std::string error;
+    const Story* story = LoadedStory(objects, &error);
+    if (!story) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto engine = Started(*story);
+    HeadlessDriver driver(*engine, 60);
+    driver.Steps(120);  // past start-up: every component started, layouts settled
+    for (auto _ : state) driver.Step();
+    state.counters["per_object"] = benchmark::Counter(
+        objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["times_real_time"] =
+        benchmark::Counter(1.0 / 60, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FrameAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EndRun(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    std::string error;
+    const Story* story = LoadedStory(objects, &error);
+    if (!story) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = Started(*story);
+        HeadlessDriver(*engine, 60).Steps(2);
+        state.ResumeTiming();
+        engine.reset();
+    }
+    state.counters["per_object"] = benchmark::Counter(
+        objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EndRun)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
