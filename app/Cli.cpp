@@ -9,6 +9,7 @@
 
 #include "app/Explore.h"
 #include "app/Runner.h"
+#include "app/Strings.h"
 #include "app/Types.h"
 #include "app/render/PngEncode.h"
 #include "platform/core/Decimal.h"
@@ -34,6 +35,16 @@ bool ParseSeconds(const std::string& text, double& seconds) {
     return true;
 }
 
+// The reader settings a start may choose (they are kept with the progress).
+void AddSettingsOptions(CLI::App& command, SettingsChoice& s) {
+    command.add_option("--text-scale", s.textScale, "Scale of every text (0.5 to 3)")
+        ->check(CLI::Range(0.5, 3.0));
+    command.add_option("--volume", s.volume, "Volume of music and sounds (0 to 1)")
+        ->check(CLI::Range(0.0, 1.0));
+    command.add_flag("--reduced-motion", s.reducedMotion, "Hold still what moves for show");
+    command.add_option("--lang", s.language, "The story's language");
+}
+
 int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"comicstage: plays interactive comic stories, headless or in a window"};
     app.name("comicstage");
@@ -57,6 +68,8 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->check(CLI::IsMember({"text", "jsonl"}));
     runCmd->add_option("--scene", run.scene, "Start from this scene");
     runCmd->add_flag("--trace-animator", run.traceAnimator, "Trace every animator trigger set");
+    runCmd->add_option("--save-dir", run.saveDir, "Keep the reader's progress in this folder");
+    AddSettingsOptions(*runCmd, run.settings);
 
     std::filesystem::path checkStory;
     CLI::App* checkCmd = app.add_subcommand("check", "Load a whole story and report its problems");
@@ -70,6 +83,8 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     playCmd->add_flag("--watch", play.watch, "Reload the story when one of its files changes");
     std::string playSize, shotSize;
     playCmd->add_option("--size", playSize, "The window's size in pixels, WIDTHxHEIGHT");
+    playCmd->add_option("--save-dir", play.saveDir, "Keep the reader's progress in this folder");
+    AddSettingsOptions(*playCmd, play.settings);
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
@@ -130,6 +145,10 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->add_option("--min-coverage", explore.minCoverage,
                      "With --coverage: exit 1 below this percentage")
         ->check(CLI::Range(0.0, 100.0));
+    std::filesystem::path stringsStory;
+    CLI::App* stringsCmd =
+        app.add_subcommand("strings", "Write every text of a story as a table for translators");
+    stringsCmd->add_option("STORY", stringsStory, "The story folder")->required();
 
     try {
         app.parse(argc, argv);
@@ -182,6 +201,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         size = {static_cast<float>(w), static_cast<float>(h)};
         return true;
     };
+    if (stringsCmd->parsed()) return WriteStrings(stringsStory, out, err);
     if (playCmd->parsed()) {
         if (!playSize.empty() && !screenSize(playSize, play.size)) return kExitBadInput;
         return PlayStory(play, out, err);

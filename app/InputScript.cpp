@@ -42,6 +42,7 @@ constexpr CommandSpec kCommands[] = {
     {"inspect", CommandKind::Inspect, "inspect PATH"},
     {"screenshot", CommandKind::Screenshot, "screenshot FILE"},
     {"quit", CommandKind::Quit, "quit"},
+    {"restart", CommandKind::Restart, "restart"},
 };
 
 const CommandSpec* FindCommand(std::string_view name) {
@@ -405,6 +406,7 @@ class LineParser {
             case CommandKind::Screenshot:
                 return Word("FILE", cmd.text);
             case CommandKind::Quit:
+            case CommandKind::Restart:
             case CommandKind::Wait:
                 return true;
         }

@@ -36,7 +36,8 @@ enum class CommandKind {
     Inspect,
     Screenshot,
     Quit,
-    Wait,  // a `wait CONDITION` line
+    Restart,  // saves the progress, ends the engine and starts the story again in a new one
+    Wait,     // a `wait CONDITION` line
 };
 
 // When a line acts: `at T` (T seconds of simulated time), `after S` (S seconds after the

@@ -8,6 +8,7 @@
 
 #include "app/AllTypes.h"
 #include "app/Inspect.h"
+#include "app/Progress.h"
 #include "app/Shots.h"
 #include "app/Watch.h"
 #include "app/render/FileOutput.h"
@@ -47,6 +48,26 @@ std::string Quote(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
+std::string Point(Vec2 p) {
+    return FormatNumber(p.x) + " " + FormatNumber(p.y);
+}
+
+// A text as an input script's `type` line writes it.
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += {'\\', c};
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
 // Loads and checks the story, printing every problem; a path that is no folder at all is
 // said so, rather than as a missing story.json.
 StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry, std::ostream& err,
@@ -68,6 +89,16 @@ StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
 }
 
 }  // namespace
+
+void SettingsChoice::Apply(Engine& engine) const {
+    ReaderSettings& s = engine.app().settings();
+    if (textScale)
+        s.textScale =
+            std::clamp(*textScale, ReaderSettings::kMinTextScale, ReaderSettings::kMaxTextScale);
+    if (volume) s.musicVolume = s.soundVolume = std::clamp(*volume, 0.0f, 1.0f);
+    if (reducedMotion) s.reducedMotion = true;
+    if (!language.empty()) s.language = language;
+}
 
 std::filesystem::path StoryFolder(const std::filesystem::path& story) {
     std::error_code ec;
@@ -146,6 +177,43 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
             return r;
         };
     }
+    // The reader's progress, kept between sessions (not while recording or watching, whose
+    // sessions replay from the first scene).
+    std::unique_ptr<ProgressKeeper> keeper;
+    const std::filesystem::path saveDir =
+        request.saveDir.empty() ? ProgressKeeper::DefaultFolder() : request.saveDir;
+    if (!saveDir.empty() && !request.watch && request.record.empty()) {
+        keeper = std::make_unique<ProgressKeeper>(
+            *load.story, ProgressKeeper::FileFor(saveDir, *load.story), err);
+        keeper->Load();
+        options.start = [&](Engine& e, const std::string& scene) {
+            keeper->Start(e, scene, load.story->resumeAtLaunch, 0, 0, true, [] {});
+            request.settings.Apply(e);
+            return e.ActiveScene() != nullptr;
+        };
+        options.input = [&](double time, const std::string& line) { keeper->Input(time, line); };
+        options.afterFrame = [&](Engine& e, double dt) { keeper->EndFrame(e, dt); };
+        options.close = [&](Engine& e) { keeper->Save(e); };
+        options.relaunch = [&](std::unique_ptr<Engine> old) {
+            keeper->Save(*old);
+            const double at = old->time() + 1.0 / 60;
+            const int64_t next = old->frameCount() + 1;
+            const LocalDateTime clock = old->app().clockStart();
+            old.reset();
+            auto fresh = std::make_unique<Engine>(registry);
+            fresh->SetFixedFrameClock(false);
+            fresh->random().Seed(options.seed);
+            fresh->app().SetClockStart(clock);
+            load.story->Install(*fresh);
+            keeper->Start(*fresh, load.story->firstScene, true, at, next, true, [] {});
+            return fresh;
+        };
+    }
+    if (!options.start)
+        options.start = [&](Engine& e, const std::string& scene) {
+            request.settings.Apply(e);
+            return e.LoadSceneNow(scene);
+        };
     int status = PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
     traceFile.flush();
     recordFile.flush();
@@ -185,6 +253,19 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << CommandLineProblem("--scene", message).Format() << '\n';
         bad = true;
     }
+    const std::string& lang = options.settings.language;
+    if (load.story && !lang.empty() &&
+        std::find(load.story->languages.begin(), load.story->languages.end(), lang) ==
+            load.story->languages.end()) {
+        std::string known;
+        for (const std::string& l : load.story->languages) known += (known.empty() ? "" : ", ") + l;
+        err << CommandLineProblem(
+                   "--lang", "the story has no language " + Quote(lang) +
+                                 (known.empty() ? " (it lists none)" : " (it has " + known + ")"))
+                   .Format()
+            << '\n';
+        bad = true;
+    }
     if (bad) return kExitBadInput;
     if (scene.empty()) scene = load.story->firstScene;
 
@@ -199,24 +280,54 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         traceOut = &traceFile;
     }
 
-    Engine engine(registry);
-    engine.trace().SetStream(traceOut, options.format);
-    engine.trace().SetAnimatorTracing(options.traceAnimator);
-    engine.SetFixedFrameClock(true);
-    engine.random().Seed(options.seed);
-    if (options.clock)
-        engine.app().SetClockStart(*options.clock);
-    else if (script.script.clock)
-        engine.app().SetClockStart(*script.script.clock);
-    load.story->Install(engine);
+    // The engine, and a fresh one at each relaunch (`restart`, Continue).
+    const std::vector<double>& frames = script.script.frames;
+    auto makeEngine = [&] {
+        auto e = std::make_unique<Engine>(registry);
+        e->trace().SetAnimatorTracing(options.traceAnimator);
+        e->SetFixedFrameClock(frames.empty());
+        e->random().Seed(options.seed);
+        if (options.clock)
+            e->app().SetClockStart(*options.clock);
+        else if (script.script.clock)
+            e->app().SetClockStart(*script.script.clock);
+        load.story->Install(*e);
+        return e;
+    };
+    std::unique_ptr<Engine> enginePtr = makeEngine();
+    std::unique_ptr<ProgressKeeper> keeper;
+    if (!options.saveDir.empty()) {
+        keeper = std::make_unique<ProgressKeeper>(
+            *load.story, ProgressKeeper::FileFor(options.saveDir, *load.story), err);
+        keeper->Load();
+    }
+    auto goLive = [&](Engine& e) { e.trace().SetStream(traceOut, options.format); };
+    // Starts an engine at `scene`, or back at the kept place, the live frames going on at
+    // frame `next` and time `at`.
+    auto start = [&](Engine& e, bool resume, double at, int64_t next) {
+        if (!keeper) {
+            goLive(e);
+            options.settings.Apply(e);
+            e.StartClockAt(at, next, at);
+            e.LoadSceneNow(scene);
+            e.SetScreen(options.screen);
+            return;
+        }
+        keeper->Start(e, scene, resume, at, next, true, [&] {
+            goLive(e);
+            options.settings.Apply(e);
+        });
+        e.SetScreen(options.screen);
+    };
 
     // A recorded session lists its frames' delta times: those frames are played, their
     // times added up as the window did.
-    const std::vector<double>& frames = script.script.frames;
-    if (!frames.empty()) engine.SetFixedFrameClock(false);
     const double dt = 1.0 / options.fps;
-    ScriptPlayer player(engine, script.script, options.fps);
-    engine.SetScreen(options.screen);
+    start(*enginePtr, load.story->resumeAtLaunch && options.scene.empty(), 0, 0);
+    ScriptPlayer player(*enginePtr, script.script, options.fps);
+    if (keeper)
+        player.SetRecorder(
+            [&](double time, const std::string& line) { keeper->Input(time, line); });
     player.Attach();
 
     // Without --until: a second after the script's end, which with waits is known only once
@@ -250,7 +361,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
              ++nextShot) {
             std::string error;
-            if (!RenderFrameToPng(engine, shots[nextShot].file.string(), &error,
+            if (!RenderFrameToPng(*enginePtr, shots[nextShot].file.string(), &error,
                                   options.pngLevel)) {
                 err << CommandLineProblem("-o", error).Format() << '\n';
                 return false;
@@ -259,8 +370,8 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         return true;
     };
 
-    engine.LoadSceneNow(scene);
     for (int64_t frame = 0;; ++frame) {
+        Engine& engine = *enginePtr;
         double frameDt = dt;
         double frameTime = static_cast<double>(frame) * dt;
         if (!frames.empty()) {
@@ -271,9 +382,28 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         if (frameTime > until + kTimeTolerance) break;
         engine.Frame(frameDt);
         player.EndFrame();
+        if (keeper) keeper->EndFrame(engine, frameDt);
         if (player.QuitRequested()) break;
+        const bool continueWanted = engine.app().progress().continueWanted;
+        if (player.RestartRequested() || continueWanted) {
+            // As a closing app and a new launch would: saved, a fresh engine, the clock going
+            // on; Continue goes back to the kept place at once.
+            if (keeper) keeper->Save(engine);
+            const int64_t next = frame + 1;
+            const double at =
+                !frames.empty()
+                    ? engine.time() +
+                          (static_cast<size_t>(next) < frames.size() ? frames[next] : dt)
+                    : static_cast<double>(next) * dt;
+            // The old engine ends first: the story's singletons go with it.
+            player.Detach();
+            enginePtr.reset();
+            enginePtr = makeEngine();
+            start(*enginePtr, continueWanted || load.story->resumeAtLaunch, at, next);
+            player.Rebind(*enginePtr);
+        }
         if (!player.Failure().empty()) {
-            engine.SetFrameStartHook(nullptr);
+            enginePtr->SetFrameStartHook(nullptr);
             traceOut->flush();
             err << player.Failure() << '\n';
             return kExitInternal;
@@ -282,11 +412,12 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
             until = std::min(until, player.EndMoment() + 1);
         const size_t next = static_cast<size_t>(frame) + 1;
         const double nextTime = frames.empty()         ? static_cast<double>(next) * dt
-                                : next < frames.size() ? engine.time() + frames[next]
+                                : next < frames.size() ? enginePtr->time() + frames[next]
                                                        : std::numeric_limits<double>::infinity();
         if (!writeShots(nextTime)) return kExitBadInput;
     }
-    engine.SetFrameStartHook(nullptr);
+    enginePtr->SetFrameStartHook(nullptr);
+    if (keeper) keeper->Save(*enginePtr);
     if (!writeShots(std::numeric_limits<double>::infinity())) return kExitBadInput;
     int status = kExitOk;
     // A screenshot the script asked for that could not be written: the run went on, with
@@ -315,7 +446,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
 // ---------------------------------------------------------------- ScriptPlayer
 
 ScriptPlayer::ScriptPlayer(Engine& engine, const InputScript& script, double fps)
-    : engine_(engine), script_(script), fps_(fps) {
+    : engine_(&engine), script_(script), fps_(fps) {
     // Room for every touch the script can have going at once, so frames never allocate.
     releases_.reserve(script.commands.size());
     drags_.reserve(script.commands.size());
@@ -323,18 +454,37 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const InputScript& script, double fps
 }
 
 ScriptPlayer::~ScriptPlayer() {
-    if (observing_) engine_.trace().SetObserver(nullptr);
+    if (observing_) engine_->trace().SetObserver(nullptr);
+}
+
+void ScriptPlayer::Detach() {
+    if (observing_) engine_->trace().SetObserver(nullptr);
+    engine_->SetFrameStartHook(nullptr);
+    observing_ = false;
+}
+
+void ScriptPlayer::Rebind(Engine& engine) {
+    engine_ = &engine;
+    restart_ = false;
+    // Touches under way ended with the old engine.
+    releases_.clear();
+    drags_.clear();
+    Attach();
+}
+
+void ScriptPlayer::Record(const std::string& line) {
+    if (recorder_) recorder_(engine_->time(), line);
 }
 
 void ScriptPlayer::Attach() {
-    engine_.SetFrameStartHook([this] { BeginFrame(); });
+    engine_->SetFrameStartHook([this] { BeginFrame(); });
     bool tracesWanted = false;
     for (const ScriptCommand& c : script_.commands)
         tracesWanted =
             tracesWanted || (c.timing == Timing::Wait && c.wait.kind == WaitCondition::Kind::Trace);
     if (!tracesWanted) return;
     observing_ = true;
-    engine_.trace().SetObserver([this](const TraceLine& line) {
+    engine_->trace().SetObserver([this](const TraceLine& line) {
         if (!waiting_ || traceSeen_ || next_ >= script_.commands.size()) return;
         const WaitCondition& w = script_.commands[next_].wait;
         if (w.kind == WaitCondition::Kind::Trace && line.kind == w.traceKind &&
@@ -357,11 +507,11 @@ bool ScriptPlayer::Holds(const WaitCondition& w, double* moment) const {
             return traceSeen_;
         case WaitCondition::Kind::Exists:
         case WaitCondition::Kind::Gone:
-            return (engine_.FindByPath(w.path) != nullptr) ==
+            return (engine_->FindByPath(w.path) != nullptr) ==
                    (w.kind == WaitCondition::Kind::Exists);
         case WaitCondition::Kind::Active:
         case WaitCondition::Kind::Inactive: {
-            const GameObject* o = engine_.FindByPath(w.path);
+            const GameObject* o = engine_->FindByPath(w.path);
             const bool active = o && o->ActiveInHierarchy();
             return active == (w.kind == WaitCondition::Kind::Active);
         }
@@ -370,14 +520,15 @@ bool ScriptPlayer::Holds(const WaitCondition& w, double* moment) const {
 }
 
 void ScriptPlayer::BeginFrame() {
-    const int64_t frame = engine_.frameCount();
-    Input& input = engine_.input();
+    const int64_t frame = engine_->frameCount();
+    Input& input = engine_->input();
     for (size_t i = 0; i < releases_.size();) {
         if (releases_[i].frame > frame) {
             ++i;
             continue;
         }
         input.Release(releases_[i].finger);
+        Record("release " + std::to_string(releases_[i].finger));
         releases_[i] = releases_.back();
         releases_.pop_back();
     }
@@ -387,15 +538,17 @@ void ScriptPlayer::BeginFrame() {
         if (step >= 1 && step <= d.steps) {
             const float t = static_cast<float>(step) / static_cast<float>(d.steps);
             input.Move(0, d.from + (d.to - d.from) * t);
+            Record("move " + Point(d.from + (d.to - d.from) * t));
         } else if (step > d.steps) {
             input.Release(0);
+            Record("release");
             drags_[i] = drags_.back();
             drags_.pop_back();
             continue;
         }
         ++i;
     }
-    const double now = engine_.time();
+    const double now = engine_->time();
     while (failure_.empty() && next_ < script_.commands.size()) {
         const ScriptCommand& c = script_.commands[next_];
         if (c.timing == Timing::Wait) {
@@ -410,7 +563,7 @@ void ScriptPlayer::BeginFrame() {
                     const std::string what = "wait timed out after " +
                                              FormatNumber(c.wait.timeout) + " s for " +
                                              Quote(c.wait.Describe());
-                    engine_.LogError("input script line " + std::to_string(c.line) + ": " + what);
+                    engine_->LogError("input script line " + std::to_string(c.line) + ": " + what);
                     Problem p;
                     p.file = script_.file.empty() ? "input script" : script_.file;
                     p.location = std::to_string(c.line) + ":1";
@@ -439,8 +592,8 @@ void ScriptPlayer::EndFrame() {
     for (size_t index : screenshots_) {
         const ScriptCommand* c = &script_.commands[index];
         std::string error;
-        if (!RenderFrameToPng(engine_, c->text, &error)) {
-            engine_.LogError("screenshot: " + error);
+        if (!RenderFrameToPng(*engine_, c->text, &error)) {
+            engine_->LogError("screenshot: " + error);
             if (screenshotFailures_.size() < kMaxReportedFailures)
                 screenshotFailures_.push_back(std::move(error));
         }
@@ -449,75 +602,84 @@ void ScriptPlayer::EndFrame() {
 }
 
 void ScriptPlayer::Tap(Vec2 position) {
-    engine_.input().Press(0, position);
-    releases_.push_back({engine_.frameCount() + 1, 0});
+    engine_->input().Press(0, position);
+    Record("press " + Point(position));
+    releases_.push_back({engine_->frameCount() + 1, 0});
 }
 
 void ScriptPlayer::Run(const ScriptCommand& c) {
-    Input& input = engine_.input();
+    Input& input = engine_->input();
     switch (c.kind) {
         case CommandKind::Tap:
             Tap(c.from);
             break;
         case CommandKind::Press:
             input.Press(c.finger, c.from);
+            Record("press " + Point(c.from) + " " + std::to_string(c.finger));
             break;
         case CommandKind::Move:
             input.Move(c.finger, c.from);
+            Record("move " + Point(c.from) + " " + std::to_string(c.finger));
             break;
         case CommandKind::Release:
             input.Release(c.finger);
+            Record("release " + std::to_string(c.finger));
             break;
         case CommandKind::Drag: {
             // One move a frame; a drag longer than any run is cut at a billion frames.
             const double frames = std::min(std::round(c.seconds * fps_), 1e9);
             const int steps = std::max(1, static_cast<int>(frames));
             input.Press(0, c.from);
-            drags_.push_back({engine_.frameCount(), steps, c.from, c.to});
+            Record("press " + Point(c.from));
+            drags_.push_back({engine_->frameCount(), steps, c.from, c.to});
             break;
         }
         case CommandKind::Click: {
-            GameObject* o = engine_.FindByPath(c.path);
+            GameObject* o = engine_->FindByPath(c.path);
             if (!o) {
-                engine_.LogError("click: no object at " + Quote(c.path));
+                engine_->LogError("click: no object at " + Quote(c.path));
                 break;
             }
             Tap(o->WorldRect().center);
             break;
         }
         case CommandKind::Type: {
-            GameObject* o = engine_.FindByPath(c.path);
+            GameObject* o = engine_->FindByPath(c.path);
             InputField* field = o ? o->GetComponent<InputField>() : nullptr;
             if (!field) {
-                engine_.LogError(o ? "type: no InputField on " + Quote(c.path)
-                                   : "type: no object at " + Quote(c.path));
+                engine_->LogError(o ? "type: no InputField on " + Quote(c.path)
+                                    : "type: no object at " + Quote(c.path));
                 break;
             }
-            engine_.Guard(field, [&] { field->SetText(c.text); });
+            Record("type " + c.path + " " + Quoted(c.text));
+            engine_->Guard(field, [&] { field->SetText(c.text); });
             break;
         }
         case CommandKind::Select: {
-            GameObject* o = engine_.FindByPath(c.path);
+            GameObject* o = engine_->FindByPath(c.path);
             Dropdown* dropdown = o ? o->GetComponent<Dropdown>() : nullptr;
             if (!dropdown) {
-                engine_.LogError(o ? "select: no Dropdown on " + Quote(c.path)
-                                   : "select: no object at " + Quote(c.path));
+                engine_->LogError(o ? "select: no Dropdown on " + Quote(c.path)
+                                    : "select: no object at " + Quote(c.path));
                 break;
             }
-            engine_.Guard(dropdown, [&] { dropdown->SetValue(c.index); });
+            Record("select " + c.path + " " + std::to_string(c.index));
+            engine_->Guard(dropdown, [&] { dropdown->SetValue(c.index); });
             break;
         }
         case CommandKind::Key:
             input.PressBack();
+            Record("key back");
             break;
         case CommandKind::Tilt:
             input.SetAcceleration({c.from.x, c.from.y, 0});
+            Record("tilt " + Point(c.from));
             break;
         case CommandKind::Call:
             Call(c);
             break;
         case CommandKind::Inspect:
-            engine_.Emit("inspect", InspectText(c.path, engine_.FindByPath(c.path)));
+            engine_->Emit("inspect", InspectText(c.path, engine_->FindByPath(c.path)));
             break;
         case CommandKind::Screenshot:
             screenshots_.push_back(next_);
@@ -525,23 +687,26 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
         case CommandKind::Quit:
             quit_ = true;
             break;
+        case CommandKind::Restart:
+            restart_ = true;
+            break;
         case CommandKind::Wait:
             break;
     }
 }
 
 void ScriptPlayer::Call(const ScriptCommand& c) {
-    const TypeRegistry& registry = engine_.registry();
-    GameObject* o = engine_.FindByPath(c.path);
+    const TypeRegistry& registry = engine_->registry();
+    GameObject* o = engine_->FindByPath(c.path);
     if (!o) {
-        engine_.LogError("call: no object at " + Quote(c.path));
+        engine_->LogError("call: no object at " + Quote(c.path));
         return;
     }
     const TypeInfo* type = registry.Find(c.typeName);
     const OperationInfo* op = type ? ChooseOverload(*type, c.operation, c.argument) : nullptr;
     if (!type || !op || !type->self) {
-        engine_.LogError("call: " + c.typeName + " has no operation " + Quote(c.operation) +
-                         " taking that argument");
+        engine_->LogError("call: " + c.typeName + " has no operation " + Quote(c.operation) +
+                          " taking that argument");
         return;
     }
     // The object itself (an object type such as GameObject), else its first component of
@@ -552,7 +717,7 @@ void ScriptPlayer::Call(const ScriptCommand& c) {
         if (!comp->IsPendingDestroy() && type->self(comp)) target = comp;
     }
     if (!target) {
-        engine_.LogError("call: no " + c.typeName + " on " + Quote(c.path));
+        engine_->LogError("call: no " + c.typeName + " on " + Quote(c.path));
         return;
     }
 
@@ -576,10 +741,10 @@ void ScriptPlayer::Call(const ScriptCommand& c) {
             break;
         case ArgKind::Object:
         case ArgKind::Component: {
-            GameObject* argObject = a.form == Form::Word ? engine_.FindByPath(a.text) : nullptr;
+            GameObject* argObject = a.form == Form::Word ? engine_->FindByPath(a.text) : nullptr;
             if (!argObject) {
-                engine_.LogError("call: no object at " + Quote(a.text) + " for the argument of " +
-                                 c.typeName + "." + c.operation);
+                engine_->LogError("call: no object at " + Quote(a.text) + " for the argument of " +
+                                  c.typeName + "." + c.operation);
                 return;
             }
             if (op->arg == ArgKind::Object) {
@@ -593,19 +758,19 @@ void ScriptPlayer::Call(const ScriptCommand& c) {
                     match = comp;
             }
             if (!match) {
-                engine_.LogError("call: no component on " + Quote(a.text) +
-                                 " fits the argument of " + c.typeName + "." + c.operation);
+                engine_->LogError("call: no component on " + Quote(a.text) +
+                                  " fits the argument of " + c.typeName + "." + c.operation);
                 return;
             }
             value = Ref<Object>(match);
             break;
         }
         case ArgKind::Asset:
-            engine_.LogError("call: " + c.typeName + "." + c.operation +
-                             " takes a data asset, which a script cannot name");
+            engine_->LogError("call: " + c.typeName + "." + c.operation +
+                              " takes a data asset, which a script cannot name");
             return;
     }
-    engine_.Guard(target, [&] { type->Call(*target, *op, value); });
+    engine_->Guard(target, [&] { type->Call(*target, *op, value); });
 }
 
 }  // namespace App

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -21,6 +22,15 @@ namespace App {
 // The program's exit codes.
 enum ExitCode { kExitOk = 0, kExitInternal = 1, kExitBadInput = 2 };
 
+// Reader settings given on the command line; they win over the kept ones (and are kept).
+struct SettingsChoice {
+    std::optional<float> textScale;  // --text-scale
+    std::optional<float> volume;     // --volume: music and sound alike
+    bool reducedMotion = false;      // --reduced-motion
+    std::string language;            // --lang
+    void Apply(Platform::Engine& engine) const;
+};
+
 struct RunOptions {
     std::filesystem::path story;  // the story folder (or its story.json)
     std::filesystem::path input;  // the input script; empty: none
@@ -36,16 +46,20 @@ struct RunOptions {
     std::vector<double> shotTimes;  // `shot`: the --at times (empty: the last frame)
     Platform::Vec2 screen;          // the screen's size in pixels; 0: the canvas's
     int pngLevel = 1;               // zlib level of the pictures (`shot --png-level`)
+    std::filesystem::path saveDir;  // --save-dir: keep the reader's progress there; empty: none
+    SettingsChoice settings;
 };
 
 // `comicstage check`: loads the whole story and prints every problem on `err`.
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err);
 struct PlayRequest {
-    std::filesystem::path story;   // empty: the bundled one
-    std::filesystem::path record;  // --record: the session as an input script
-    std::filesystem::path trace;   // --trace: the trace to this file instead of `out`
-    bool watch = false;            // --watch: reload on a change of the story's files
-    Platform::Vec2 size;           // --size: the window's size in pixels; 0: fitted to the display
+    std::filesystem::path story;    // empty: the bundled one
+    std::filesystem::path record;   // --record: the session as an input script
+    std::filesystem::path trace;    // --trace: the trace to this file instead of `out`
+    bool watch = false;             // --watch: reload on a change of the story's files
+    std::filesystem::path saveDir;  // --save-dir: where progress is kept (default: the data folder)
+    SettingsChoice settings;
+    Platform::Vec2 size;  // --size: the window's size in pixels; 0: fitted to the display
 };
 
 // `comicstage play`: checks the story, then plays it in a window, the trace going to `out`.
@@ -69,6 +83,17 @@ class ScriptPlayer {
     void Attach();
     void BeginFrame();
     bool QuitRequested() const { return quit_; }
+    // A `restart` line ran in the last frame.
+    bool RestartRequested() const { return restart_; }
+    // Leaves the engine (before it ends), then goes on in another one (a relaunch): touches
+    // under way are dropped.
+    void Detach();
+    void Rebind(Platform::Engine& engine);
+    // Gets every input the script gives the engine as a low-level script line (press, move,
+    // release, key, tilt, type, select) with the engine time it acted at.
+    void SetRecorder(std::function<void(double time, const std::string& line)> recorder) {
+        recorder_ = std::move(recorder);
+    }
     // Called after each frame: writes the screenshots asked for in it, as the frame ended.
     void EndFrame();
     // Why each screenshot that could not be written failed (the first few), in order.
@@ -92,13 +117,16 @@ class ScriptPlayer {
     };
 
     void Run(const ScriptCommand& command);
+    void Record(const std::string& line);
     // Whether the wait's condition holds; sets *moment to when it came to hold.
     bool Holds(const WaitCondition& wait, double* moment) const;
     void Tap(Platform::Vec2 position);
     void Call(const ScriptCommand& command);
 
-    Platform::Engine& engine_;
+    Platform::Engine* engine_;
     const InputScript& script_;
+    std::function<void(double, const std::string&)> recorder_;
+    bool restart_ = false;
     double fps_;
     size_t next_ = 0;
     std::vector<PendingRelease> releases_;

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/services/AppServices.h"
 
 namespace Effects {
 
@@ -74,6 +75,12 @@ class DepthParallaxCore : public Platform::Component {
 
     void Start() override { InitialSetup(); }
     void Update() override {
+        // Reduced motion: the layers hold still where an upright phone would put them.
+        if (engine().app().settings().reducedMotion) {
+            lerpValX = lerpValY = 0.5f;
+            OffsetLayers();
+            return;
+        }
         SetRawTilt();
         CalculateLerp();
         OffsetLayers();

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/media/AudioSource.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/Image.h"
 
 namespace Effects {
@@ -58,10 +59,16 @@ Platform::SpritePtr SpriteAnimatorCore::GetNextFrame() {
     return selectedSprite;
 }
 
+namespace {
+constexpr float kReducedMotionSlowdown = 4;
+}
+
 Platform::Routine SpriteAnimatorCore::Animate() {
     bool isPlaying = true;
     while (isPlaying && !frames.empty()) {
-        co_await Platform::Seconds(timeBetweenFrames);
+        // Reduced motion: the flip-book turns its frames four times slower.
+        const float slow = engine().app().settings().reducedMotion ? kReducedMotionSlowdown : 1;
+        co_await Platform::Seconds(timeBetweenFrames * slow);
         Show(GetNextFrame());
         if (useAudio && audioPlayer) audioPlayer->Play();
         const int frameCount = static_cast<int>(frames.size());

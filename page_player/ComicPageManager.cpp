@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Singleton.h"
+#include "platform/services/AppServices.h"
 
 namespace Veltrane {
 
@@ -76,6 +77,7 @@ void ComicPageManager::HandleNextFrameStart() {
         return;
     }
     if (c) c->GoToEnd();
+    engine().app().progress().MarkFinished(gameObject().Name() + " page");
     OnComicPageEnd.Raise();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -128,6 +129,9 @@ void ChapterFader::Finish() {
     // A failed change (say, no scene changer) is reported, and the answers still go out.
     engine().Guard(this, [this] { ChangeScene(); });
     const std::string eventName = "Chapter " + currentChapterNumber + " Data";
+    Platform::ReaderProgress& progress = engine().app().progress();
+    progress.RecordAnswers("Chapter " + currentChapterNumber, chapterData);
+    progress.MarkFinished("Chapter " + currentChapterNumber);
     const Platform::AnalyticsResult result =
         engine().analytics().CustomEvent(eventName, chapterData);
     Platform::Debug::Log(eventName + " result -> " + Platform::AnalyticsResultName(result));

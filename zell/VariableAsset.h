@@ -1,5 +1,7 @@
 #pragma once
 
+#include <variant>
+
 #include "platform/core/DataAsset.h"
 
 namespace ZELL::detail {
@@ -9,6 +11,10 @@ template <class T>
 class VariableAsset : public Platform::DataAsset {
   public:
     T Value{};
+    Platform::Value SavedValue() const override { return Value; }
+    void RestoreValue(const Platform::Value& v) override {
+        if (const T* kept = std::get_if<T>(&v)) Value = *kept;
+    }
 };
 
 }  // namespace ZELL::detail

@@ -191,8 +191,11 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
     const bool watching = options.storyChanged && options.reload;
     SessionWriter session(options.record, watching);
     session.Header(options.storyName, clock);
-    if (session.On())
-        window.SetRecorder([&](const std::string& c) { session.Command(engine->time(), c); });
+    if (session.On() || options.input)
+        window.SetRecorder([&](const std::string& c) {
+            if (session.On()) session.Command(engine->time(), c);
+            if (options.input) options.input(engine->time(), c);
+        });
 
     // The reader's input is read at the start of each frame, where a script's would act.
     bool open = true;
@@ -218,7 +221,7 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
     live(*engine);
     story.Install(*engine);
     const std::string& scene = options.scene.empty() ? story.firstScene : options.scene;
-    if (!engine->LoadSceneNow(scene)) {
+    if (options.start ? !options.start(*engine, scene) : !engine->LoadSceneNow(scene)) {
         err << "comicstage: play: cannot load the scene '" << scene << "'\n";
         return 1;
     }
@@ -258,6 +261,15 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         dt = std::max(kMinFrameSeconds, std::round(dt * 1e6) / 1e6);
         session.Frame(dt);
         engine->Frame(dt);
+        if (options.afterFrame) options.afterFrame(*engine, dt);
+        if (options.relaunch && engine->app().progress().continueWanted) {
+            engine->app().progress().continueWanted = false;
+            window.ReleaseFocus();
+            engine->SetFrameStartHook(nullptr);
+            audio = nullptr;
+            engine = options.relaunch(std::move(engine));
+            live(*engine);
+        }
         if (audio) audio->Update();
         Platform::BuildDrawList(*engine, list);
         if (!problems.empty()) DrawProblems(problems, story.canvas, list);
@@ -287,6 +299,7 @@ int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& reg
         frameStart = now;
     }
     engine->SetFrameStartHook(nullptr);
+    if (options.close) options.close(*engine);
     session.Flush();
     return 0;
 }

@@ -42,6 +42,18 @@ struct PlayOptions {
     // playing, its problems drawn over it and printed, until the next change.
     std::function<bool()> storyChanged;
     std::function<StoryReload(const std::string& session)> reload;
+    // The reader's progress (all optional): `start` puts a new engine (the story installed,
+    // no frame played yet) where the reader left or at the scene; `input` gets each thing the
+    // reader did (an input script line) at the engine time it acted; `afterFrame` runs after
+    // each frame; `close` saves as the window closes. When the story asks for Continue,
+    // `relaunch` ends the engine (the story's singletons go with it) and gives a fresh one,
+    // already gone back to the kept place.
+    std::function<bool(Platform::Engine&, const std::string& scene)> start;
+    std::function<void(double time, const std::string& line)> input;
+    std::function<void(Platform::Engine&, double dt)> afterFrame;
+    std::function<void(Platform::Engine&)> close;
+    std::function<std::unique_ptr<Platform::Engine>(std::unique_ptr<Platform::Engine> old)>
+        relaunch;
     // Called before each frame (tests push synthetic events here).
     std::function<void(class Window&, Platform::Engine&, int frame)> beforeFrame;
 };

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Resources.h"
+#include "platform/services/AppServices.h"
 #include "platform/story/MediaLimits.h"
 
 namespace App {
@@ -58,6 +60,12 @@ int SdlAudioBackend::MixerVolume(float volume) {
     return static_cast<int>(std::lround(Platform::Clamp01(volume) * MIX_MAX_VOLUME));
 }
 
+int SdlAudioBackend::HeardVolume(const AudioSource& source) {
+    // The reader's music volume for looping sources, the sound volume for the others.
+    const Platform::ReaderSettings& s = source.engine().app().settings();
+    return MixerVolume(source.volume * (source.loop ? s.musicVolume : s.soundVolume));
+}
+
 Mix_Chunk* SdlAudioBackend::ChunkFor(const Platform::AudioClip& clip) {
     if (clip.absolutePath.empty()) return nullptr;
     auto it = chunks_.find(clip.absolutePath);
@@ -85,7 +93,7 @@ void SdlAudioBackend::Play(AudioSource& source) {
     if (!source.clip) return;
     Mix_Chunk* chunk = ChunkFor(*source.clip);
     if (!chunk) return;
-    const int volume = MixerVolume(source.volume);
+    const int volume = HeardVolume(source);
     const int channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;  // all busy
     Mix_Volume(channel, volume);
@@ -103,7 +111,7 @@ void SdlAudioBackend::SetVolume(AudioSource& source) {
     const int channel = ChannelOf(source);
     if (channel < 0) return;
     Channel& c = channels_[static_cast<size_t>(channel)];
-    c.volume = MixerVolume(source.volume);
+    c.volume = HeardVolume(source);
     Mix_Volume(channel, c.volume);
 }
 
@@ -128,7 +136,7 @@ void SdlAudioBackend::Update() {
             c = {};
             continue;
         }
-        const int volume = MixerVolume(source->volume);
+        const int volume = HeardVolume(*source);
         if (volume != c.volume) {
             c.volume = volume;
             Mix_Volume(channel, volume);

@@ -62,6 +62,7 @@ class SdlAudioBackend : public Platform::AudioBackend {
     };
     Mix_Chunk* ChunkFor(const Platform::AudioClip& clip);
     int ChannelOf(const Platform::AudioSource& source) const;
+    static int HeardVolume(const Platform::AudioSource& source);
     static int MixerVolume(float volume);
 
     bool subsystem_ = false;

@@ -22,6 +22,7 @@ constexpr int kMaxFontSize = 512;
 constexpr int kMaxWrapWidth = 16384;
 // A tiled image repeats its sprite at most this often along each axis.
 constexpr float kMaxTilesPerAxis = 64;
+constexpr int kMinShrunkFontSize = 8;  // text is never shrunk below this to fit its rect
 
 uint64_t Fnv(std::string_view s, uint64_t h = 1469598103934665603ull) {
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
@@ -617,6 +618,9 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
                                static_cast<uint64_t>(wrap) * 1024 + static_cast<uint64_t>(size)),
                            static_cast<uint64_t>(align) * 2 + (d.richText ? 1 : 0)),
                        static_cast<uint64_t>(std::lround(spacing * 1000)));
+    // The rect's height in screen pixels: text taller than it is set smaller until it fits.
+    const int fit = static_cast<int>(std::lround(std::min(d.size.y * view_.scale, 1e6f)));
+    key = Mix(key, static_cast<uint64_t>(fit));
     TextEntry* slot = nullptr;
     for (;; ++key) {
         auto it = texts_.find(key);
@@ -626,7 +630,7 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
         }
         TextEntry& t = it->second;
         if (t.family == family && t.size == size && t.wrap == wrap && t.align == align &&
-            t.rich == d.richText && t.lineSpacing == spacing && t.text == d.text) {
+            t.rich == d.richText && t.lineSpacing == spacing && t.fit == fit && t.text == d.text) {
             t.lastUsed = frameCount_;
             return &t;
         }
@@ -647,9 +651,20 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     slot->rich = d.richText;
     slot->lineSpacing = spacing;
     slot->lastUsed = frameCount_;
+    slot->fit = fit;
     slot->width = slot->height = 0;
     ++rasterizations_;
     Rasterise(*slot);
+    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set
+    // smaller until it fits, rather than overflow.
+    while (fit > 0 && slot->height > fit && slot->size * 9 / 10 >= kMinShrunkFontSize) {
+        for (SDL_Texture* texture : {slot->texture, slot->colored, slot->mask})
+            if (texture) SDL_DestroyTexture(texture);
+        slot->texture = slot->colored = slot->mask = nullptr;
+        slot->width = slot->height = 0;
+        slot->size = slot->size * 9 / 10;
+        Rasterise(*slot);
+    }
     return slot;
 }
 

@@ -109,6 +109,7 @@ class SdlPainter {
         int size = 0, wrap = 0, align = 0;
         bool rich = false;
         float lineSpacing = 1;
+        int fit = 0;  // the rect's height (screen pixels) it was fitted to
         // The glyphs in the text's colour (white, tinted when drawn), those of runs with a
         // colour of their own, and all of them in white (for outlines and shadows); the
         // last two only when some run has a colour.

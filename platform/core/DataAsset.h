@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Value.h"
 
 namespace Platform {
 
@@ -12,6 +13,10 @@ class DataAsset : public Object {
   public:
     ~DataAsset() override = default;
     std::string assetPath;  // the story-relative file it came from
+    // The value a reader's progress keeps (a variable's value); empty when it keeps none.
+    virtual Value SavedValue() const { return {}; }
+    // Puts back a kept value; one of another kind is ignored.
+    virtual void RestoreValue(const Value&) {}
 };
 
 }  // namespace Platform

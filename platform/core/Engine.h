@@ -113,6 +113,16 @@ class Engine {
     void Frame(double deltaTime);
     // Headless runs: frame k has time k * deltaTime exactly.
     void SetFixedFrameClock(bool on) { fixedFrameClock_ = on; }
+    bool fixedFrameClock() const { return fixedFrameClock_; }
+    // Before the first frame: that frame gets this number and time, and the fixed steps run
+    // from fixedTime on, so a new engine can go on from where another one stood.
+    void StartClockAt(double time, int64_t frame, double fixedTime) {
+        time_ = time;
+        frame_ = frame;
+        fixedTime_ = fixedTime;
+    }
+    // When the next fixed step is due.
+    double nextFixedTime() const { return fixedTime_; }
     // Called at the start of every frame, once its time is set and before input is read:
     // where a headless driver feeds the frame's input (an input script's commands).
     void SetFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
@@ -157,6 +167,7 @@ class Engine {
 
     // ---- data assets: one shared object per file for the whole run ----
     DataAsset* AddAsset(std::unique_ptr<DataAsset> asset);
+    const std::vector<std::unique_ptr<DataAsset>>& assets() const { return assets_; }
 
     // ---- calls into components ----
     // Runs f, catching what it raises: an empty handle writes one error line naming the

@@ -8,12 +8,14 @@ void RegisterUITypes(TypeRegistry& registry);
 void RegisterPhysicsTypes(TypeRegistry& registry);
 void RegisterAnimationTypes(TypeRegistry& registry);
 void RegisterMediaTypes(TypeRegistry& registry);
+void RegisterServiceTypes(TypeRegistry& registry);
 
 void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterUITypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterAnimationTypes(registry);
     RegisterMediaTypes(registry);
+    RegisterServiceTypes(registry);
 }
 
 }  // namespace Platform

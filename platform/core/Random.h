@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Platform {
@@ -16,6 +17,11 @@ class RandomGenerator {
     float Range(float min, float max);
     // Uniform in [0, 1], both included.
     float Value();
+    // The generator's state, to carry a run's numbers over into another engine.
+    std::array<uint32_t, 4> State() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    void SetState(const std::array<uint32_t, 4>& s) {
+        for (int i = 0; i < 4; ++i) s_[i] = s[i];
+    }
 
   private:
     uint32_t s_[4];

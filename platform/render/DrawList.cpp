@@ -8,6 +8,7 @@
 #include "platform/media/PageCurlBook.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/Resources.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -55,6 +56,7 @@ bool Live(const Component* c) {
 class Builder {
   public:
     Builder(DrawList& out, bool pixelArt) : out_(out), pixelArt_(pixelArt) {}
+    float textScale_ = 1;
 
     void Scene(const Scene& scene) {
         for (const auto& root : scene.roots) Object(*root, Place{});
@@ -121,7 +123,10 @@ class Builder {
                 DrawCommand d = Shape(o, p, DrawKind::Text, text->color);
                 d.text = text->text;
                 d.font = text->font.get();
-                d.fontSize = text->fontSize;
+                // The reader's text scale; the painter shrinks what then overflows its rect.
+                d.fontSize = std::max(
+                    1,
+                    static_cast<int>(std::lround(static_cast<float>(text->fontSize) * textScale_)));
                 d.alignment = text->alignment;
                 d.richText = text->richText;
                 d.lineSpacing = text->lineSpacing;
@@ -299,6 +304,7 @@ void DrawList::AddClipCommand() {
 void BuildDrawList(Engine& engine, DrawList& out) {
     out.Clear();
     Builder builder(out, engine.canvas().pixelArt);
+    builder.textScale_ = engine.app().settings().textScale;
     for (int i = 0; i < engine.LoadedSceneCount(); ++i)
         if (const Scene* s = engine.LoadedScene(i)) builder.Scene(*s);
     builder.Scene(engine.KeepAliveScene());

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/services/LocalDateTime.h"
+#include "platform/services/Progress.h"
 
 namespace Platform {
 
@@ -37,8 +38,16 @@ class AppServices {
     void SetClockStart(const LocalDateTime& start) { clockStart_ = start; }
     const LocalDateTime& clockStart() const { return clockStart_; }
 
+    // The reader's progress in this story, as the app read it at launch.
+    ReaderProgress& progress() { return progress_; }
+    // The reader's settings.
+    ReaderSettings& settings() { return settings_; }
+    const ReaderSettings& settings() const { return settings_; }
+
   private:
     Engine& engine_;
+    ReaderProgress progress_;
+    ReaderSettings settings_;
     std::string version_;
     UrlOpener opener_;
     LocalDateTime clockStart_;

@@ -285,6 +285,58 @@ void ReadCanvasLook(loader::Session& s, const Json& canvas, const std::string& f
     }
 }
 
+// "languages": ["en", "fr"]: the first is the default; each has strings/LANG.json, an
+// object of KEY: TEXT.
+void ReadLanguages(loader::Session& s, Story& story, const Json& list) {
+    const std::string file = "story.json";
+    const Where root;
+    const Where at = root.Key("languages");
+    if (!list.is_array() || list.empty()) {
+        s.Error(file, at,
+                "expected a list of languages [\"en\", ...], found " + loader::Found(list));
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& l = list[i];
+        const bool name = l.is_string() && !l.get_ref<const std::string&>().empty() &&
+                          l.get_ref<const std::string&>().size() <= 32 &&
+                          std::all_of(l.get_ref<const std::string&>().begin(),
+                                      l.get_ref<const std::string&>().end(), [](char c) {
+                                          return std::isalnum(static_cast<unsigned char>(c)) ||
+                                                 c == '-' || c == '_';
+                                      });
+        if (!name) {
+            s.Error(
+                file, at.At(i),
+                "expected a language code (letters, digits, '-', '_'), found " + loader::Found(l));
+            continue;
+        }
+        const std::string lang = l.get<std::string>();
+        if (std::find(story.languages.begin(), story.languages.end(), lang) !=
+            story.languages.end())
+            continue;
+        story.languages.push_back(lang);
+        s.data.languages.push_back(lang);
+        const std::string tableFile = "strings/" + lang + ".json";
+        JsonFile table = ReadStoryJson(s.data.folder, tableFile);
+        for (Problem& p : table.problems)
+            if (s.problems) s.problems->Add(std::move(p));
+        auto& strings = s.data.strings[lang];
+        if (!table.value) continue;
+        if (!table.value->is_object()) {
+            s.FileError(tableFile, "expected the texts { KEY: TEXT, ... }, found " +
+                                       loader::Found(*table.value));
+            continue;
+        }
+        for (const auto& [key, text] : table.value->items()) {
+            if (!text.is_string())
+                s.Error(tableFile, root.Key(key), "expected a text, found " + loader::Found(text));
+            else
+                strings[key] = text.get<std::string>();
+        }
+    }
+}
+
 void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
     const std::string file = "story.json";
     const Where root;
@@ -295,9 +347,10 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
                         loader::Found(doc));
         return;
     }
-    loader::CheckKeys(
-        s, doc, {"name", "version", "firstScene", "canvas", "filter", "fixedTimestep", "scenes"},
-        file, root, "story.json");
+    loader::CheckKeys(s, doc,
+                      {"name", "version", "firstScene", "canvas", "filter", "fixedTimestep",
+                       "scenes", "resume", "languages"},
+                      file, root, "story.json");
     if (auto v = StringField(s, doc, "name", root)) story.name = *v;
     if (auto v = StringField(s, doc, "version", root)) story.version = *v;
     auto first = StringField(s, doc, "firstScene", root);
@@ -345,6 +398,14 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
         else
             story.fixedTimestep = it->get<float>();
     }
+    if (auto it = doc.find("resume"); it != doc.end()) {
+        if (!it->is_string() || (*it != "launch" && *it != "menu"))
+            s.Error(file, root.Key("resume"),
+                    "expected \"launch\" or \"menu\", found " + loader::Found(*it));
+        else
+            story.resumeAtLaunch = *it == "launch";
+    }
+    if (auto it = doc.find("languages"); it != doc.end()) ReadLanguages(s, story, *it);
     auto scenes = doc.find("scenes");
     if (scenes == doc.end() || !scenes->is_object() || scenes->empty()) {
         if (scenes == doc.end())

@@ -54,6 +54,10 @@ class Story {
     CanvasSettings Canvas() const { return {canvas, scaleMode, letterbox, safeArea, pixelArt}; }
     float fixedTimestep = 0.02f;
     std::vector<std::string> sceneNames;  // build order (scene index 0, 1, ...)
+    // "resume": "launch": a start goes straight back to the reader's kept place; else the
+    // story starts as usual and a menu offers Continue.
+    bool resumeAtLaunch = false;
+    std::vector<std::string> languages;  // "languages": the first is the default; may be empty
 
     // Puts the story into an engine: a builder per scene in engine.catalogue() (in build
     // order), the app version (AppServices), the fixed timestep, the canvas, and the data assets

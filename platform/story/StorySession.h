@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -143,6 +144,10 @@ struct StoryData {
     std::map<std::string, SpritePtr, std::less<>> sprites;  // by path and part
     std::map<std::string, Loaded<AudioClipPtr>, std::less<>> clips;
     std::map<std::string, Loaded<FontPtr>, std::less<>> fonts;
+    // The story's languages (the first is the default) and a string table for each.
+    std::vector<std::string> languages;
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> strings;
+    std::set<std::string, std::less<>> keysWarned;  // "LANG KEY", warned once
 };
 
 // What one engine holds of an installed story: its data assets and shared templates.
@@ -181,6 +186,9 @@ class Session {
     bool Loading() const { return problems != nullptr; }
     const TypeRegistry& registry() const { return *data.registry; }
     void Error(const std::string& file, const Where& at, std::string message);
+    // A text given as {"key": KEY}: the chosen language's, else the first language's. When
+    // checking, warns of each language without it; a key no language has is an error.
+    std::optional<std::string> Localized(const Json& v, const std::string& file, const Where& at);
     void Warning(const std::string& file, const Where& at, std::string message);
     void FileError(const std::string& file, std::string message);
 

@@ -8,9 +8,11 @@
 
 #include "platform/animation/TimelineAsset.h"
 #include "platform/core/DataAsset.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/services/AppServices.h"
 #include "platform/story/StorySession.h"
 
 namespace Platform::loader {
@@ -288,6 +290,12 @@ struct Applier {
                 return true;
             }
             case ValueKind::String:
+                if (v.is_object() && v.contains("key")) {
+                    auto text = s.Localized(v, file, at);
+                    if (!text) return false;
+                    *static_cast<std::string*>(addr) = std::move(*text);
+                    return true;
+                }
                 if (!v.is_string()) return Fail(at, "expected a string, found " + Found(v));
                 *static_cast<std::string*>(addr) = v.get_ref<const std::string&>();
                 return true;
@@ -518,6 +526,46 @@ struct Applier {
 };
 
 }  // namespace
+
+std::optional<std::string> Session::Localized(const Json& v, const std::string& file,
+                                              const Where& at) {
+    CheckKeys(*this, v, {"key"}, file, at, "a text by key");
+    const Json& k = v["key"];
+    if (!k.is_string() || k.get_ref<const std::string&>().empty()) {
+        Error(file, at.Key("key"), "expected the key of a text (a string), found " + Found(k));
+        return std::nullopt;
+    }
+    const std::string& key = k.get_ref<const std::string&>();
+    if (data.languages.empty()) {
+        Error(file, at.Key("key"),
+              "a text by key needs the story's \"languages\" and their strings/LANG.json");
+        return std::nullopt;
+    }
+    auto lookup = [&](const std::string& lang) -> const std::string* {
+        auto table = data.strings.find(lang);
+        if (table == data.strings.end()) return nullptr;
+        auto it = table->second.find(key);
+        return it == table->second.end() ? nullptr : &it->second;
+    };
+    const std::string& first = data.languages.front();
+    if (problems) {
+        for (const std::string& lang : data.languages)
+            if (!lookup(lang) && lang != first && data.keysWarned.insert(lang + " " + key).second)
+                Warning(file, at.Key("key"),
+                        "strings/" + lang + ".json has no text '" + key + "'; the " + first +
+                            " one stands in");
+    }
+    std::string chosen = first;
+    if (state.engine) {
+        const std::string& wanted = state.engine->app().settings().language;
+        if (std::find(data.languages.begin(), data.languages.end(), wanted) != data.languages.end())
+            chosen = wanted;
+    }
+    if (const std::string* text = lookup(chosen)) return *text;
+    if (const std::string* text = lookup(first)) return *text;
+    Error(file, at.Key("key"), "strings/" + first + ".json has no text '" + key + "'");
+    return std::nullopt;
+}
 
 bool Session::Apply(const TypeDesc& d, void* addr, const Json& v, const Scope* scope,
                     const std::string& file, const Where& at, const FieldInfo* field) {
@@ -772,6 +820,11 @@ struct CallBinder {
         } else if (a.is_string()) {
             out.op = overloads.Find(ArgKind::String, nullptr);
             out.value = a.get<std::string>();
+        } else if (a.is_object() && a.contains("key")) {
+            auto text = s.Localized(a, file, aat);
+            if (!text) return false;
+            out.op = overloads.Find(ArgKind::String, nullptr);
+            out.value = std::move(*text);
         } else if (a.is_null()) {
             if ((out.op = overloads.Find(ArgKind::Object, nullptr)))
                 out.value = Ref<GameObject>();

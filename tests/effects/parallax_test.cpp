@@ -5,6 +5,7 @@
 #include "EffectsScenes.h"
 #include "effects/DepthParallax.h"
 #include "effects/DepthParallaxAccelerometer.h"
+#include "platform/services/AppServices.h"
 
 using namespace EffectsTest;
 
@@ -85,6 +86,19 @@ TYPED_TEST(DepthParallaxTest, TheTiltPlacesEveryObjectBetweenItsLimits) {
         EXPECT_NEAR(p.b->localPosition.y, 0 + c.dA.y, 1e-3);
         EXPECT_EQ(p.still->localPosition, (Vec3{7, 8, 9}));  // maxOffset 0 never moves
     }
+}
+
+TYPED_TEST(DepthParallaxTest, ReducedMotionHoldsTheLayersStill) {
+    Parallax<TypeParam> p({0.6f, -0.5f});
+    ASSERT_NEAR(p.a->localPosition.x, 90, 1e-3);
+    p.e.app().settings().reducedMotion = true;
+    p.driver.Step();
+    EXPECT_NEAR(p.a->localPosition.x, 100, 1e-3);
+    EXPECT_NEAR(p.a->localPosition.y, 200, 1e-3);
+    p.driver.Tilt(-1, -1);
+    p.driver.Step();
+    EXPECT_NEAR(p.b->localPosition.x, -50, 1e-3);
+    EXPECT_NEAR(p.b->localPosition.y, 0, 1e-3);
 }
 
 TYPED_TEST(DepthParallaxTest, TheFilterPassesTheFirstSampleAndThenSmoothes) {

@@ -5,6 +5,7 @@
 #include "EffectsScenes.h"
 #include "effects/SpriteAnimator.h"
 #include "effects/SpriteSwapAnimator.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/Image.h"
 
 using namespace EffectsTest;
@@ -80,6 +81,15 @@ TYPED_TEST(SpriteAnimatorTest, APassHoldsTheLastFrameUntilItsDuration) {
         EXPECT_NEAR(a.changes[i].first, want[i].first, 1e-6) << i;
         EXPECT_EQ(a.changes[i].second, want[i].second) << i;
     }
+}
+
+TYPED_TEST(SpriteAnimatorTest, ReducedMotionTurnsTheFramesFourTimesSlower) {
+    Animated<TypeParam> a(
+        10, [](SpriteAnimatorCore& s) { s.engine().app().settings().reducedMotion = true; });
+    a.Record(0.5);
+    ASSERT_EQ(a.changes.size(), 2u);
+    EXPECT_NEAR(a.changes[0].first, 0.2, 1e-6);
+    EXPECT_NEAR(a.changes[1].first, 0.4, 1e-6);
 }
 
 TYPED_TEST(SpriteAnimatorTest, WithoutLoopOnePassEndsOnTheLastFrame) {

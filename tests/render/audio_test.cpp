@@ -13,6 +13,7 @@
 #include "platform/core/HeadlessDriver.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Resources.h"
+#include "platform/services/AppServices.h"
 
 using namespace Platform;
 using App::SdlAudioBackend;
@@ -92,6 +93,23 @@ TEST_F(AudioTest, SourcesPlayAtTheirVolumeAndStop) {
     EXPECT_FALSE(audio->IsPlaying(*source));
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_EQ(audio->ClipLoads(), 1u) << "decoded once";
+}
+
+TEST_F(AudioTest, TheReadersMusicAndSoundVolumesScaleLoopingAndOtherSources) {
+    auto* music = e.CreateObject("Music")->AddComponent<AudioSource>();
+    music->playOnAwake = false;
+    music->loop = true;
+    music->clip = source->clip = WriteWav("long.wav", 5);
+    e.app().settings().musicVolume = 0.5f;
+    e.app().settings().soundVolume = 0.25f;
+    source->Play();
+    music->Play();
+    EXPECT_EQ(audio->ChannelVolume(*music), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(audio->ChannelVolume(*source), MIX_MAX_VOLUME / 4);
+    e.app().settings().soundVolume = 0;  // a change is heard at the next update
+    audio->Update();
+    EXPECT_EQ(audio->ChannelVolume(*source), 0);
+    EXPECT_EQ(audio->ChannelVolume(*music), MIX_MAX_VOLUME / 2);
 }
 
 TEST_F(AudioTest, ShortClipsEndByThemselvesUnlessTheyLoop) {

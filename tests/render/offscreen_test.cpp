@@ -7,6 +7,7 @@
 #include "RenderFixture.h"
 #include "platform/media/PageCurlBook.h"
 #include "platform/media/ParticleSystem.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -301,6 +302,32 @@ TEST_F(RenderTest, LongTextWrapsInsideItsWidthAndBreaksAtNewlines) {
     EXPECT_LE(w.x1, 160);
     EXPECT_GT(w.y1 - w.y0, 30) << "more than one line";
     EXPECT_GT(b.y1 - b.y0, 25) << "two lines";
+}
+
+TEST_F(RenderTest, TheReadersTextScaleGrowsTextThatStillStaysInItsRect) {
+    // A short label with room to grow; then a long one in a tight rect from (10, 110) to
+    // (190, 190).
+    GameObject* labelObject = Node("Label", {100, 150}, {190, 200});
+    Text* label = labelObject->AddComponent<Text>();
+    label->text = "Hi";
+    label->fontSize = 20;
+    Frame();
+    const Ink small = InkAll();
+    e.app().settings().textScale = 2;
+    Frame();
+    const Ink large = InkAll();
+    EXPECT_GT(large.y1 - large.y0, (small.y1 - small.y0) * 3 / 2) << "taller";
+    EXPECT_GT(large.count, small.count * 2) << "more ink";
+
+    labelObject->SetActive(false);
+    Text* tight = Node("Tight", {100, 150}, {180, 80})->AddComponent<Text>();
+    tight->text = "a caption that is long enough to wrap";
+    tight->fontSize = 20;
+    e.app().settings().textScale = 3;
+    Frame();
+    const Ink inside = InkIn(10, 110, 190, 190);
+    EXPECT_GT(inside.count, 50);
+    EXPECT_EQ(inside.count, InkAll().count) << "wrapped and shrunk to fit its rect";
 }
 
 TEST_F(RenderTest, TextIsRasterisedOncePerChange) {

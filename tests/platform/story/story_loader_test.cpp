@@ -460,7 +460,9 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
         { "name": "Media", "components": [
             { "type": "AudioSource", "clip": "audio/a.wav", "volume": 0.5, "loop": true, "playOnAwake": false },
             { "type": "ParticleSystem", "duration": 3, "color": [1, 1, 0, 1], "playOnAwake": true, "loop": true },
-            { "type": "PageCurlBook", "pages": ["art/p.png", "art/p.png"], "currentPage": 1 } ] },
+            { "type": "PageCurlBook", "pages": ["art/p.png", "art/p.png"], "currentPage": 1 },
+            { "type": "Progress", "continueEntry": { "ref": "Body" } },
+            { "type": "Settings" } ] },
         { "name": "Body", "rect": { "w": 40, "h": 20 }, "components": [
             { "type": "Rigidbody2D", "bodyType": "Kinematic", "collisionDetection": "Continuous" },
             { "type": "BoxCollider2D", "size": [8, 6], "offset": [1, 2], "isTrigger": true },
