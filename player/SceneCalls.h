@@ -1,4 +1,4 @@
-// Load-time checks of the phone: finding the scene-data calls that name a component.
+// Load-time checks: finding the scene-data calls that name a component.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,7 @@ class Component;
 struct PersistentCall;
 }  // namespace Platform
 
-namespace VEL::Phone {
+namespace VEL {
 
 using CallVisitor =
     std::function<void(const Platform::PersistentCall& call, const std::string& caller)>;
@@ -21,4 +21,4 @@ using CallVisitor =
 void ForEachCallTo(const Platform::Component& target, std::string_view operation,
                    const CallVisitor& visit);
 
-}  // namespace VEL::Phone
+}  // namespace VEL

@@ -1,11 +1,11 @@
-#include "phone/SceneCalls.h"
+#include "player/SceneCalls.h"
 
 #include "platform/animation/TimelineAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeRegistry.h"
 
-namespace VEL::Phone {
+namespace VEL {
 
 namespace {
 
@@ -109,4 +109,4 @@ void ForEachCallTo(const Platform::Component& target, std::string_view operation
     finder.Walk(*root);
 }
 
-}  // namespace VEL::Phone
+}  // namespace VEL
