@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "player/ChapterDirector.h"
+#include "player/SceneCalls.h"
 #include "player/TimelineJumper.h"
 
 namespace VEL::Interactables {
@@ -93,6 +94,7 @@ void InteractionBranch::CheckScene(Platform::CheckContext& context) const {
     // followed on a chapter timeline by an ordinary jump (a jumper's signal, typically the
     // end of the branch's segment skipping the other branch) loses that jump, and the branch
     // plays on into the other branch's segment.
+    WarnOfCallsOutOfRange(context, "", *this, "SelectBranch", "the branches", 1, 2);
     const Platform::Scene* scene = gameObject().OwnerScene();
     if (!scene) return;
     struct Jump {

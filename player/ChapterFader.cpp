@@ -203,6 +203,11 @@ void ChapterFader::CheckScene(Platform::CheckContext& context) const {
                                         scene + "\", or pick another transition)");
             });
     };
+    // Answers are counted per question; a number past every question's answers fits none.
+    size_t most = 0;
+    for (const Question& q : questions) most = std::max(most, q.answers.size());
+    WarnOfCallsOutOfRange(context, "questions", *this, "AnswerSelected", "the answers", 0,
+                          static_cast<int>(most) - 1);
     fixedScene("GoToMenu", "Menu");
     fixedScene("GoToEnd", "End");
 }
