@@ -7,8 +7,11 @@
 #include <exception>
 #include <ostream>
 
+#include "app/Explore.h"
 #include "app/Runner.h"
+#include "app/Types.h"
 #include "app/render/PngEncode.h"
+#include "platform/core/Decimal.h"
 #include "platform/story/StoryLoader.h"
 
 namespace App {
@@ -57,6 +60,8 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     playCmd->add_option("--record", play.record, "Write the session as an input script");
     playCmd->add_option("--trace", play.trace, "Write the trace to this file");
     playCmd->add_flag("--watch", play.watch, "Reload the story when one of its files changes");
+    std::string playSize, shotSize;
+    playCmd->add_option("--size", playSize, "The window's size in pixels, WIDTHxHEIGHT");
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
@@ -71,11 +76,53 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::NonNegativeNumber);
     shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
+    shotCmd->add_option("--size", shotSize,
+                        "The screen's size in pixels, WIDTHxHEIGHT (default: the canvas's)");
     int shotPngLevel = kPngFastLevel;
     shotCmd
         ->add_option("--png-level", shotPngLevel,
                      "zlib level of the PNG file: 1 (fast, the default) to 9 (smallest)")
         ->check(CLI::Range(0, kPngMaxLevel));
+
+    TypesOptions types;
+    CLI::App* typesCmd = AddTypesCommand(app, types);
+
+    ExploreOptions explore;
+    std::string exploreClock;
+    CLI::App* exploreCmd = app.add_subcommand(
+        "explore", "Play every path through a story and report what it reaches and where it fails");
+    exploreCmd->add_option("STORY", explore.story, "The story folder")->required();
+    exploreCmd
+        ->add_option("--max-paths", explore.maxPaths, "Stop after this many runs (default 20000)")
+        ->check(CLI::PositiveNumber);
+    exploreCmd
+        ->add_option("--max-depth", explore.maxDepth,
+                     "Follow at most this many steps on a path (default 200)")
+        ->check(CLI::PositiveNumber);
+    exploreCmd
+        ->add_option("--max-seconds", explore.maxSeconds,
+                     "Stop after this much real time (default 120)")
+        ->check(CLI::PositiveNumber);
+    exploreCmd->add_option("--jobs", explore.jobs, "Worker processes (default 1)")
+        ->check(CLI::Range(1, 256));
+    exploreCmd->add_flag("--depth-first", explore.depthFirst,
+                         "Search depth-first (default breadth-first)");
+    exploreCmd->add_option("--seed", explore.seed, "Seed of the random generator (default 0)");
+    CLI::Option* exploreClockOpt = exploreCmd->add_option(
+        "--clock", exploreClock, "Local date and time at time 0 (default 2026-01-01T12:00:00)");
+    exploreCmd->add_option("--json", explore.json, "Write the report as JSON to this file");
+    exploreCmd->add_option("--scripts", explore.scripts,
+                           "Write a reproducing input script per finding here");
+    exploreCmd->add_option("--graph", explore.graph,
+                           "Draw the story's graph to this .svg or .png file");
+    exploreCmd
+        ->add_option("--coverage", explore.coverage,
+                     "Measure what these input scripts cover instead")
+        ->expected(1, -1);
+    exploreCmd
+        ->add_option("--min-coverage", explore.minCoverage,
+                     "With --coverage: exit 1 below this percentage")
+        ->check(CLI::Range(0.0, 100.0));
 
     try {
         app.parse(argc, argv);
@@ -88,11 +135,54 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return kExitBadInput;
     }
 
+    if (typesCmd->parsed()) return RunTypes(types, out, err);
+    if (exploreCmd->parsed()) {
+        if (exploreClockOpt->count() > 0) {
+            const auto clock = Platform::ParseDateTime(exploreClock);
+            if (!clock) {
+                Report(err, "--clock",
+                       "expected a local date and time YYYY-MM-DDTHH:MM:SS, found '" +
+                           exploreClock + "'");
+                return kExitBadInput;
+            }
+            explore.clock = *clock;
+        }
+        if (explore.minCoverage && explore.coverage.empty()) {
+            Report(err, "--min-coverage", "needs --coverage SCRIPT...");
+            return kExitBadInput;
+        }
+        return ExploreStory(explore, out, err);
+    }
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
-    if (playCmd->parsed()) return PlayStory(play, out, err);
+    // WIDTHxHEIGHT, each side 1 to 8192 pixels.
+    auto screenSize = [&](const std::string& text, Platform::Vec2& size) {
+        const size_t x = text.find('x');
+        int w = 0, h = 0;
+        bool ok = x != std::string::npos;
+        if (ok) {
+            const char* b = text.data();
+            auto [pw, ew] = std::from_chars(b, b + x, w);
+            auto [ph, eh] = std::from_chars(b + x + 1, b + text.size(), h);
+            ok = ew == std::errc() && eh == std::errc() && pw == b + x && ph == b + text.size() &&
+                 w >= 1 && h >= 1 && w <= 8192 && h <= 8192;
+        }
+        if (!ok) {
+            Report(err, "--size",
+                   "expected WIDTHxHEIGHT in pixels (1 to 8192 each, as 1080x2400), found '" +
+                       text + "'");
+            return false;
+        }
+        size = {static_cast<float>(w), static_cast<float>(h)};
+        return true;
+    };
+    if (playCmd->parsed()) {
+        if (!playSize.empty() && !screenSize(playSize, play.size)) return kExitBadInput;
+        return PlayStory(play, out, err);
+    }
     if (shotCmd->parsed()) {
         // A headless run up to --at, its last frame written as a PNG.
         RunOptions shot;
+        if (!shotSize.empty() && !screenSize(shotSize, shot.screen)) return kExitBadInput;
         shot.story = shotStory;
         shot.input = shotInput;
         shot.until = *std::max_element(shotAt.begin(), shotAt.end());
@@ -113,9 +203,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
     if (untilOpt->count() > 0) {
         double seconds = -1;
-        const char* end = untilText.data() + untilText.size();
-        auto [ptr, ec] = std::from_chars(untilText.data(), end, seconds);
-        if (ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds < 0) {
+        if (!Platform::ParseDecimal(untilText, seconds) || !std::isfinite(seconds) || seconds < 0) {
             Report(err, "--until",
                    "expected seconds (a number, 0 or more), found '" + untilText + "'");
             return kExitBadInput;

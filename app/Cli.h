@@ -4,7 +4,7 @@
 
 namespace App {
 
-// The `comicstage` program: parses the command line (run, check, play, shot) and runs the
+// The `comicstage` program: parses the command line (run, check, play, shot, types) and runs the
 // command. Returns the exit code: 0 done; 2 a bad story, input script or command line (each
 // problem on `err` as FILE: LOCATION: MESSAGE); 1 an internal failure.
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -35,8 +35,11 @@ bool NeedsGraphics(int argc, const char* const* argv) {
     if (first >= argc) return false;
     const std::string_view command = argv[first];
     if (command == "play" || command == "shot") return true;
-    for (int i = first + 1; i < argc; ++i)
+    for (int i = first + 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--graph" || arg.rfind("--graph=", 0) == 0) return true;  // Graphviz
         if (FileTakesScreenshots(argv[i])) return true;
+    }
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/core/Decimal.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -163,8 +164,7 @@ bool ParseDouble(std::string_view s, double& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    if (!Platform::ParseDecimal(s, v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

@@ -28,8 +28,10 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 constexpr double kDefaultRunSeconds = 600;
 
-void Print(std::ostream& err, const std::vector<Problem>& problems) {
-    for (const Problem& p : problems) err << p.Format() << '\n';
+// Notes (information for the author) are for `check` only.
+void Print(std::ostream& err, const std::vector<Problem>& problems, bool notes = false) {
+    for (const Problem& p : problems)
+        if (notes || !p.note) err << p.Format() << '\n';
 }
 
 Problem CommandLineProblem(std::string option, std::string message) {
@@ -46,8 +48,8 @@ std::string Quote(std::string_view s) {
 
 // Loads and checks the story, printing every problem; a path that is no folder at all is
 // said so, rather than as a missing story.json.
-StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
-               std::ostream& err) {
+StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry, std::ostream& err,
+               bool notes = false) {
     const std::filesystem::path folder = StoryFolder(story);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -60,7 +62,7 @@ StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
         return load;
     }
     StoryLoad load = LoadStory(folder, registry);
-    Print(err, load.problems);
+    Print(err, load.problems, notes);
     return load;
 }
 
@@ -76,14 +78,19 @@ std::filesystem::path StoryFolder(const std::filesystem::path& story) {
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
     TypeRegistry registry;
     RegisterAllTypes(registry);
-    const StoryLoad load = Load(story, registry, err);
+    const StoryLoad load = Load(story, registry, err, true);
     if (load.HasErrors() || !load.story) return kExitBadInput;
     size_t warnings = 0;
-    for (const Problem& p : load.problems) warnings += p.warning ? 1 : 0;
+    for (const Problem& p : load.problems) warnings += p.warning && !p.note ? 1 : 0;
+    auto count = [](size_t n, const char* one, const char* many) {
+        return std::to_string(n) + ' ' + (n == 1 ? one : many);
+    };
+    // What was checked, in one line.
     out << "ok: " << load.story->name << ' ' << load.story->version << ", "
-        << load.story->sceneNames.size()
-        << (load.story->sceneNames.size() == 1 ? " scene" : " scenes") << ", " << warnings
-        << (warnings == 1 ? " warning" : " warnings") << '\n';
+        << count(load.story->sceneNames.size(), "scene", "scenes") << ", "
+        << count(load.templates, "template", "templates") << ", "
+        << count(load.files, "file", "files") << ", " << count(warnings, "warning", "warnings")
+        << '\n';
     return kExitOk;
 }
 
@@ -93,13 +100,18 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
         err << CommandLineProblem("play", "no bundled story found: name a STORY").Format() << '\n';
         return kExitBadInput;
     }
+#ifdef __EMSCRIPTEN__
+    static TypeRegistry registry;  // a web page's frames run on after this returns
+#else
     TypeRegistry registry;
+#endif
     RegisterAllTypes(registry);
     const StoryLoad load = Load(folder, registry, err);
     if (load.HasErrors() || !load.story) return kExitBadInput;
     std::ofstream traceFile, recordFile;
     PlayOptions options;
     options.trace = &out;
+    options.size = request.size;
     options.storyName = folder.string();
     auto open = [&](std::ofstream& file, const std::filesystem::path& path, const char* option) {
         file.open(path, std::ios::binary | std::ios::trunc);
@@ -194,7 +206,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     if (!frames.empty()) engine.SetFixedFrameClock(false);
     const double dt = 1.0 / options.fps;
     ScriptPlayer player(engine, script.script, options.fps);
-    player.SetCanvas(load.story->canvas);
+    engine.SetScreen(options.screen);
     player.Attach();
 
     // Without --until: a second after the script's end, which with waits is known only once
@@ -228,7 +240,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
              ++nextShot) {
             std::string error;
-            if (!RenderFrameToPng(engine, load.story->canvas, shots[nextShot].file.string(), &error,
+            if (!RenderFrameToPng(engine, shots[nextShot].file.string(), &error,
                                   options.pngLevel)) {
                 err << CommandLineProblem("-o", error).Format() << '\n';
                 return false;
@@ -404,8 +416,7 @@ void ScriptPlayer::EndFrame() {
     for (size_t index : screenshots_) {
         const ScriptCommand* c = &script_.commands[index];
         std::string error;
-        if (!RenderFrameToPng(engine_, canvas_, c->text, &error))
-            engine_.LogError("screenshot: " + error);
+        if (!RenderFrameToPng(engine_, c->text, &error)) engine_.LogError("screenshot: " + error);
     }
     screenshots_.clear();
 }

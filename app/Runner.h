@@ -34,6 +34,7 @@ struct RunOptions {
     bool traceAnimator = false;
     std::filesystem::path shot;     // `shot`: -o, the PNG file, {t} pattern or folder
     std::vector<double> shotTimes;  // `shot`: the --at times (empty: the last frame)
+    Platform::Vec2 screen;          // the screen's size in pixels; 0: the canvas's
     int pngLevel = 1;               // zlib level of the pictures (`shot --png-level`)
 };
 
@@ -44,6 +45,7 @@ struct PlayRequest {
     std::filesystem::path record;  // --record: the session as an input script
     std::filesystem::path trace;   // --trace: the trace to this file instead of `out`
     bool watch = false;            // --watch: reload on a change of the story's files
+    Platform::Vec2 size;           // --size: the window's size in pixels; 0: fitted to the display
 };
 
 // `comicstage play`: checks the story, then plays it in a window, the trace going to `out`.
@@ -67,8 +69,6 @@ class ScriptPlayer {
     void Attach();
     void BeginFrame();
     bool QuitRequested() const { return quit_; }
-    // The canvas size screenshots are drawn at (default 1080 x 1920).
-    void SetCanvas(Platform::Vec2 canvas) { canvas_ = canvas; }
     // Called after each frame: writes the screenshots asked for in it, as the frame ended.
     void EndFrame();
     // True once every command has run and every touch it began has ended.
@@ -101,7 +101,6 @@ class ScriptPlayer {
     size_t next_ = 0;
     std::vector<PendingRelease> releases_;
     std::vector<ActiveDrag> drags_;
-    Platform::Vec2 canvas_{1080, 1920};
     std::vector<size_t> screenshots_;  // indexes of screenshot lines due this frame
     bool quit_ = false;
     double anchor_ = 0;         // the moment of the previous line

@@ -41,7 +41,8 @@ SessionReplay ReplaySession(const std::filesystem::path& folder,
                             const std::string& scene, uint64_t seed) {
     SessionReplay result;
     Platform::StoryLoad load = Platform::LoadStory(folder, registry);
-    result.problems = load.problems;
+    for (const Platform::Problem& p : load.problems)
+        if (!p.note) result.problems.push_back(p);  // notes are for `check`
     if (load.HasErrors() || !load.story) return result;
     const std::string& start = scene.empty() ? load.story->firstScene : scene;
     if (std::find(load.story->sceneNames.begin(), load.story->sceneNames.end(), start) ==

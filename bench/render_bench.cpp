@@ -1,6 +1,6 @@
-// Offscreen frames of a generated comic page (1080 x 1920: 50 images, 20 text labels, one
-// scroll view) against replaying the same SDL calls directly, and TrueType rasterisations
-// over frames in which no text changes.
+// Offscreen frames of a generated comic page (1080 x 1920: 50 images, 20 text labels, half of
+// them with styled runs and an outline, one scroll view) against replaying the same SDL calls
+// directly, and TrueType rasterisations over frames in which no text changes.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include "platform/media/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 
 using namespace Platform;
@@ -94,7 +95,16 @@ struct Page {
     }
     void Label(GameObject* o, int n) {
         Text* text = o->AddComponent<Text>();
-        text->text = "Panel " + std::to_string(n) + ": the rain would not stop, and nobody came";
+        // Every other label is lettered: styled runs and an outline.
+        if (n % 2) {
+            text->text =
+                "<b>Panel " + std::to_string(n) +
+                "</b>: the rain would <i>not</i> stop, and <color=#AA2222>nobody</color> came";
+            o->AddComponent<Outline>()->effectColor = Color::White();
+        } else {
+            text->text =
+                "Panel " + std::to_string(n) + ": the rain would not stop, and nobody came";
+        }
         text->fontSize = 30;
         text->alignment = n % 2 ? TextAnchor::UpperLeft : TextAnchor::MiddleCenter;
         ++labels;

@@ -11,9 +11,11 @@
 
 namespace VEL::UI {
 
+// The social panels are optional: a menu without them starts without them, and toggling one
+// that is left out writes an error line.
 void MenuScreenManager::Start() {
-    quennetSocialPanel->SetActive(false);
-    teskSocialPanel->SetActive(false);
+    if (!quennetSocialPanel.IsUnset()) quennetSocialPanel->SetActive(false);
+    if (!teskSocialPanel.IsUnset()) teskSocialPanel->SetActive(false);
 }
 
 // Every address goes through the platform's opener, which traces it and opens only http,
@@ -34,7 +36,7 @@ void MenuScreenManager::OpenQuennetSocial() {
     OpenURL(quennetURL);
 }
 void MenuScreenManager::ToggleQuennetSocialPanel() {
-    TogglePanel(quennetSocialPanel);
+    TogglePanel(quennetSocialPanel, "quennetSocialPanel");
 }
 
 void MenuScreenManager::OpenTeskSocialFacebook() {
@@ -53,7 +55,7 @@ void MenuScreenManager::OpenTeskSocial() {
     OpenURL(teskURL);
 }
 void MenuScreenManager::ToggleTeskSocialPanel() {
-    TogglePanel(teskSocialPanel);
+    TogglePanel(teskSocialPanel, "teskSocialPanel");
 }
 
 void MenuScreenManager::OpenURL(const std::string& URL) {
@@ -63,7 +65,13 @@ void MenuScreenManager::OpenPrivacyPolicy() {
     OpenURL(privaypolicyURL);
 }
 
-void MenuScreenManager::TogglePanel(const Platform::Ref<Platform::GameObject>& panel) {
+void MenuScreenManager::TogglePanel(const Platform::Ref<Platform::GameObject>& panel,
+                                    const char* field) {
+    if (panel.IsUnset()) {
+        Platform::Debug::LogError(std::string("MenuScreenManager: toggling needs '") + field +
+                                  "', which this menu leaves out");
+        return;
+    }
     panel->SetActive(!panel->ActiveInHierarchy());
 }
 
@@ -122,8 +130,12 @@ void MenuScreenManager::CheckScene(Platform::CheckContext& context) const {
                                           static_cast<int>(manager->chapterNames.size()));
                     break;
                 }
-    Checks::Required(context, "quennetSocialPanel", quennetSocialPanel);
-    Checks::Required(context, "teskSocialPanel", teskSocialPanel);
+    if (quennetSocialPanel.IsUnset())
+        context.Note("quennetSocialPanel",
+                     "not set: ToggleQuennetSocialPanel will do nothing but write an error line");
+    if (teskSocialPanel.IsUnset())
+        context.Note("teskSocialPanel",
+                     "not set: ToggleTeskSocialPanel will do nothing but write an error line");
     // A credits panel shows its pages: with its animator set, both pages are needed.
     if (!creditsPanelAnimator.IsUnset()) {
         Checks::Required(context, "creditsPage1", creditsPage1);

@@ -71,7 +71,8 @@ void ChatListScreen::PlaceChatListEntry(const ChatUser& user, bool showNotificat
         return;
     }
     button->onClick = user.clickEvent;
-    if (showNotification)
+    // A phone without a notification banner (it is optional) shows the row only.
+    if (showNotification && !notification.IsUnset())
         notification->ShowNotification(user.userName + " is online. Tap to chat!", 5,
                                        user.clickEvent);
 }

@@ -1,5 +1,8 @@
 #include "phone/PhoneController.h"
 
+#include <string>
+#include <string_view>
+
 #include "phone/AppMarketScreen.h"
 #include "phone/ChatListScreen.h"
 #include "phone/ChatScreen.h"
@@ -18,18 +21,36 @@ void PhoneController::Start() {
     InitialSetup();
 }
 
+// A story's phone may leave out every screen but the chat list (a phone of chats only): the
+// phone skips what is absent, and an operation that needs an absent screen says so in one
+// error line. Set screens keep their full behaviour. A screen that was set and then destroyed
+// is not absent: using it is still the engine's missing-reference error.
+namespace {
+template <class R>
+bool Present(const R& ref) {
+    return !ref.IsUnset();
+}
+}  // namespace
+
+bool PhoneController::Needs(bool present, const char* operation, const char* field) const {
+    if (present) return true;
+    Platform::Debug::LogError(std::string("PhoneController: ") + operation + " needs '" + field +
+                              "', which this phone leaves out");
+    return false;
+}
+
 void PhoneController::InitialSetup() {
     audioPlayer = GetComponent<Platform::AudioSource>();
 
     chatListScreen->gameObject().SetActive(true);
-    myAccountScreen->gameObject().SetActive(true);
-    appMarketScreen->gameObject().SetActive(true);
-    signUpScreen->SetActive(false);
-    newAccountScreen->SetActive(false);
+    if (Present(myAccountScreen)) myAccountScreen->gameObject().SetActive(true);
+    if (Present(appMarketScreen)) appMarketScreen->gameObject().SetActive(true);
+    if (Present(signUpScreen)) signUpScreen->SetActive(false);
+    if (Present(newAccountScreen)) newAccountScreen->SetActive(false);
 
     chatListScreen->HideScreen();
-    myAccountScreen->HideScreen();
-    appMarketScreen->HideScreen();
+    if (Present(myAccountScreen)) myAccountScreen->HideScreen();
+    if (Present(appMarketScreen)) appMarketScreen->HideScreen();
 
     for (auto& chatScreen : chatScreens) {
         chatScreen->gameObject().SetActive(true);
@@ -47,26 +68,31 @@ void PhoneController::ShowStartScreen() {
             chatListScreen->ShowScreen();
             if (alwaysOpenScreenAtFront) {
                 chatListScreen->BringScreenToFront();
-                userOfflinePopup->SetAsLastSibling();
+                PopupToFront();
             }
             ShowFooterOnTop();
             NotificationToFront();
             break;
         case Screens::MyAccountScreen:
             Platform::Debug::Log("Calling show myaccount screen");
+            if (!Needs(Present(myAccountScreen), "the start screen MyAccountScreen",
+                       "myAccountScreen"))
+                break;
             myAccountScreen->ShowScreen();
             if (alwaysOpenScreenAtFront) {
                 myAccountScreen->BringScreenToFront();
-                userOfflinePopup->SetAsLastSibling();
+                PopupToFront();
             }
             NotificationToFront();
             break;
         case Screens::SignUpScreen:
             chatListScreen->ShowScreen();
+            if (!Needs(Present(signUpScreen), "the start screen SignUpScreen", "signUpScreen"))
+                break;
             signUpScreen->SetActive(true);
             if (alwaysOpenScreenAtFront) {
                 signUpScreen->SetAsLastSibling();
-                userOfflinePopup->SetAsLastSibling();
+                PopupToFront();
             }
             NotificationToFront();
             // The reader signs up first: no banner to repeat when the phone is handed over.
@@ -86,29 +112,34 @@ void PhoneController::SetInteractionObject(
 void PhoneController::SetInteractibility(bool _isInteractable) {
     // The first hand-over repeats the banner the chat list prepared when it was built.
     if (!_isInteractable || initiNotificationShown) return;
-    notification->ShowLastNotification();
+    if (Present(notification)) notification->ShowLastNotification();
     initiNotificationShown = true;
 }
 
 void PhoneController::FrontStep(IPhoneScreen& screen) {
     if (!alwaysOpenScreenAtFront) return;
     screen.BringScreenToFront();
-    userOfflinePopup->SetAsLastSibling();
+    PopupToFront();
 }
 
 void PhoneController::FrontStep(Platform::GameObject& screen) {
     if (!alwaysOpenScreenAtFront) return;
     screen.SetAsLastSibling();
-    userOfflinePopup->SetAsLastSibling();
+    PopupToFront();
+}
+
+void PhoneController::PopupToFront() {
+    if (Present(userOfflinePopup)) userOfflinePopup->SetAsLastSibling();
 }
 
 void PhoneController::ShowFooterOnTop() {
+    if (!Present(footer)) return;
     footer->SetActive(true);
     footer->SetAsLastSibling();
 }
 
 void PhoneController::NotificationToFront() {
-    notification->gameObject().SetAsLastSibling();
+    if (Present(notification)) notification->gameObject().SetAsLastSibling();
 }
 
 void PhoneController::OpenChatListScreen() {
@@ -116,10 +147,11 @@ void PhoneController::OpenChatListScreen() {
     chatListScreen->ShowScreen();
     ShowFooterOnTop();
     NotificationToFront();
-    notification->ShowLastNotification();
+    if (Present(notification)) notification->ShowLastNotification();
 }
 
 void PhoneController::OpenMyAccountScreen() {
+    if (!Needs(Present(myAccountScreen), "OpenMyAccountScreen", "myAccountScreen")) return;
     FrontStep(*myAccountScreen);
     myAccountScreen->ShowScreen();
     ShowFooterOnTop();
@@ -127,18 +159,21 @@ void PhoneController::OpenMyAccountScreen() {
 }
 
 void PhoneController::OpenAppMarketScreen() {
+    if (!Needs(Present(appMarketScreen), "OpenAppMarketScreen", "appMarketScreen")) return;
     FrontStep(*appMarketScreen);
     appMarketScreen->ShowScreen();
     NotificationToFront();
 }
 
 void PhoneController::OpenSignUpScreen() {
+    if (!Needs(Present(signUpScreen), "OpenSignUpScreen", "signUpScreen")) return;
     signUpScreen->SetActive(true);
     FrontStep(*signUpScreen);
     NotificationToFront();
 }
 
 void PhoneController::OpenNewAccountScreen() {
+    if (!Needs(Present(newAccountScreen), "OpenNewAccountScreen", "newAccountScreen")) return;
     newAccountScreen->SetActive(true);
     FrontStep(*newAccountScreen);
     NotificationToFront();
@@ -155,19 +190,23 @@ void PhoneController::CloseChatListScreen() {
 }
 
 void PhoneController::CloseMyAccountScreen() {
-    myAccountScreen->HideScreen();
+    if (Needs(Present(myAccountScreen), "CloseMyAccountScreen", "myAccountScreen"))
+        myAccountScreen->HideScreen();
 }
 
 void PhoneController::CloseAppMarketScreen() {
-    appMarketScreen->HideScreen();
+    if (Needs(Present(appMarketScreen), "CloseAppMarketScreen", "appMarketScreen"))
+        appMarketScreen->HideScreen();
 }
 
 void PhoneController::CloseSignUpScreen() {
-    signUpScreen->SetActive(false);
+    if (Needs(Present(signUpScreen), "CloseSignUpScreen", "signUpScreen"))
+        signUpScreen->SetActive(false);
 }
 
 void PhoneController::CloseNewAccountScreen() {
-    newAccountScreen->SetActive(false);
+    if (Needs(Present(newAccountScreen), "CloseNewAccountScreen", "newAccountScreen"))
+        newAccountScreen->SetActive(false);
 }
 
 void PhoneController::CloseScreen(Platform::Ref<ChatScreen> chatScreen) {
@@ -195,6 +234,35 @@ void PhoneController::PlayButtonClickAudio() {
 }
 
 void PhoneController::CheckScene(Platform::CheckContext& context) const {
+    struct Optional {
+        bool present;
+        const char* field;
+        const char* operations;
+    };
+    const bool signUpStart = startScreen == Screens::SignUpScreen;
+    const bool accountStart = startScreen == Screens::MyAccountScreen;
+    for (const Optional& o : {
+             Optional{Present(myAccountScreen), "myAccountScreen",
+                      "OpenMyAccountScreen and CloseMyAccountScreen"},
+             Optional{Present(appMarketScreen), "appMarketScreen",
+                      "OpenAppMarketScreen and CloseAppMarketScreen"},
+             Optional{Present(signUpScreen), "signUpScreen",
+                      "OpenSignUpScreen and CloseSignUpScreen"},
+             Optional{Present(newAccountScreen), "newAccountScreen",
+                      "OpenNewAccountScreen and CloseNewAccountScreen"},
+         }) {
+        if (o.present) continue;
+        const bool atStart = (signUpStart && std::string_view(o.field) == "signUpScreen") ||
+                             (accountStart && std::string_view(o.field) == "myAccountScreen");
+        if (atStart)
+            context.Error(o.field, std::string("is empty, but startScreen opens it first"));
+        else
+            context.Note(o.field, std::string("not set: ") + o.operations +
+                                      " will do nothing but write an error line");
+    }
+    if (!Present(notification))
+        context.Note("notification", "not set: the phone shows no notification banner");
+
     const size_t count = chatScreens.size();
     ForEachCallTo(
         *this, "OpenChatScreen",

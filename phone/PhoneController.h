@@ -78,15 +78,19 @@ class PhoneController : public Platform::Component {
     bool InitialNotificationShown() const { return initiNotificationShown; }
 
     // Scene events that call OpenChatScreen on this phone with a chat number outside
-    // chatScreens.
+    // chatScreens; notes on the optional screens left out (and what then does nothing), an
+    // error when the start screen is one of them.
     void CheckScene(Platform::CheckContext& context) const;
 
   private:
     // Raises `screen` and then the offline popup above it, when alwaysOpenScreenAtFront.
     void FrontStep(IPhoneScreen& screen);
     void FrontStep(Platform::GameObject& screen);
+    void PopupToFront();
     void ShowFooterOnTop();
     void NotificationToFront();
+    // True when the part is present; else writes the error line naming the absent field.
+    bool Needs(bool present, const char* operation, const char* field) const;
 
     Platform::Ref<Interactables::InteractionPhone> interactionController;
     Platform::Ref<Platform::AudioSource> audioPlayer;

@@ -6,20 +6,17 @@ void PhoneManager::Start() {
     InitialSetup();
 }
 
+// Switches the screens a story gives; a screen it leaves out is skipped.
 void PhoneManager::InitialSetup() {
-    if (showNewAccountAtStart) {
-        newAccountScreen->SetActive(true);
-        chatScreen->SetActive(false);
-        chatListScreen->SetActive(false);
-        myAccountScreen->SetActive(false);
-        modeFooter->SetActive(false);
-    } else {
-        newAccountScreen->SetActive(false);
-        chatScreen->SetActive(false);
-        chatListScreen->SetActive(true);
-        myAccountScreen->SetActive(false);
-        modeFooter->SetActive(true);
-    }
+    auto set = [](const Platform::Ref<Platform::GameObject>& screen, bool active) {
+        if (!screen.IsUnset()) screen->SetActive(active);
+    };
+    const bool fresh = showNewAccountAtStart;
+    set(newAccountScreen, fresh);
+    set(chatScreen, false);
+    set(chatListScreen, !fresh);
+    set(myAccountScreen, false);
+    set(modeFooter, !fresh);
 }
 
 }  // namespace VEL::Phone

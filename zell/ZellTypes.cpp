@@ -57,6 +57,7 @@ void RegisterZellTypes(Platform::TypeRegistry& registry) {
     registry.Component<GameEventListener>("ZELL.Events.GameEventListener")
         .Menu("ZELL/Events/GameEventListener")
         .Field(&GameEventListener::Event, "Event")
+        .Needed()
         .Description("Event to register with")
         .Field(&GameEventListener::Response, "Response")
         .Description("Event responses")

@@ -1,7 +1,7 @@
 // The window and picture functions of the headless `comicstage` program, which links none of
 // the window, image, font and sound libraries. Its main hands every command that draws
-// (play, shot, input scripts with screenshots) to comicstage-gfx before any of these could be
-// reached; they answer only if that hand-off failed.
+// (play, shot, input scripts with screenshots) to comicstage-gfx before any of
+// these could be reached; they answer only if that hand-off failed.
 #include <ostream>
 
 #include "app/render/Play.h"
@@ -24,8 +24,7 @@ std::filesystem::path BundledStory() {
     return {};
 }
 
-bool RenderFrameToPng(Platform::Engine&, Platform::Vec2, const std::string&, std::string* error,
-                      int) {
+bool RenderFrameToPng(Platform::Engine&, const std::string&, std::string* error, int) {
     if (error) *error = kNeedsGraphics;
     return false;
 }

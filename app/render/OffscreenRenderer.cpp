@@ -21,9 +21,13 @@ int Side(float v) {
 }  // namespace
 
 OffscreenRenderer::OffscreenRenderer(Platform::Vec2 canvas)
-    : width_(Side(canvas.x)), height_(Side(canvas.y)) {
+    : OffscreenRenderer(Platform::MakeCanvasView(Platform::CanvasSettings::Sized(canvas), canvas)) {
+}
+
+OffscreenRenderer::OffscreenRenderer(const Platform::CanvasView& view)
+    : width_(Side(view.screen.x)), height_(Side(view.screen.y)) {
     if (width_ == 0 || height_ == 0) {
-        error_ = "the canvas must be 1 to 8192 pixels on each side";
+        error_ = "the screen must be 1 to 8192 pixels on each side";
         return;
     }
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -36,8 +40,9 @@ OffscreenRenderer::OffscreenRenderer(Platform::Vec2 canvas)
         error_ = std::string("cannot make the software renderer: ") + SDL_GetError();
         return;
     }
-    painter_ = std::make_unique<SdlPainter>(
-        renderer_, Platform::Vec2{static_cast<float>(width_), static_cast<float>(height_)});
+    Platform::CanvasView whole = view;
+    whole.screen = {static_cast<float>(width_), static_cast<float>(height_)};
+    painter_ = std::make_unique<SdlPainter>(renderer_, whole);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -98,14 +103,15 @@ OffscreenRenderer::Pixel OffscreenRenderer::PixelAt(int x, int y) const {
     return p;
 }
 
-bool RenderFrameToPng(Platform::Engine& engine, Platform::Vec2 canvas, const std::string& path,
-                      std::string* error, int pngLevel) {
-    OffscreenRenderer renderer(canvas);
+bool RenderFrameToPng(Platform::Engine& engine, const std::string& path, std::string* error,
+                      int pngLevel) {
+    OffscreenRenderer renderer(engine.canvasView());
     renderer.pngLevel = pngLevel;
     if (!renderer.ok()) {
         if (error) *error = renderer.error();
         return false;
     }
+    renderer.painter().letterbox = engine.canvas().letterbox;
     renderer.Render(engine);
     return renderer.SavePng(path, error);
 }

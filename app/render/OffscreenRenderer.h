@@ -8,6 +8,7 @@
 
 #include "app/render/RenderFrame.h"
 #include "app/render/SdlPainter.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 
@@ -27,6 +28,8 @@ class OffscreenRenderer {
     };
 
     explicit OffscreenRenderer(Platform::Vec2 canvas);
+    // A screen of view.screen pixels showing the canvas as view says.
+    explicit OffscreenRenderer(const Platform::CanvasView& view);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -42,7 +45,8 @@ class OffscreenRenderer {
     void Paint(const Platform::DrawList& list);
     // Writes the last frame as a PNG file.
     bool SavePng(const std::string& path, std::string* error) const;
-    // The colour at a canvas pixel (origin bottom-left, y up); transparent black outside.
+    // The colour at a screen pixel (origin bottom-left, y up; on a renderer made for a
+    // canvas, a canvas pixel); transparent black outside.
     Pixel PixelAt(int x, int y) const;
 
     // zlib level of SavePng (0..9): fast by default.

@@ -1,6 +1,9 @@
 #include "app/render/Play.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -85,13 +88,96 @@ void DrawProblems(const std::string& problems, Platform::Vec2 canvas, Platform::
     text.fontSize = std::max(12, static_cast<int>(canvas.x / 40));
     text.alignment = Platform::TextAnchor::UpperLeft;
 }
+
+#ifdef __EMSCRIPTEN__
+// In a web page the frames run on the page's animation frames after PlayInWindow has
+// returned, so what they use lives on the heap for the page's life. No --watch or --record
+// there: the page plays one story.
+struct PageLoop {
+    PageLoop(const Platform::Story& s, const Platform::TypeRegistry& registry, const PlayOptions& o)
+        : story(s), options(o), engine(std::make_unique<Platform::Engine>(registry)) {}
+
+    void Step() {
+        if (!open || (options.maxFrames > 0 && frame >= options.maxFrames)) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+        if (options.beforeFrame) options.beforeFrame(window, *engine, frame);
+        dt = std::max(kMinFrameSeconds, std::round(dt * 1e6) / 1e6);
+        engine->Frame(dt);
+        if (audio) audio->Update();
+        Platform::BuildDrawList(*engine, list);
+        window.Show(list);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::min(static_cast<double>(now - frameStart) / ticks, kMaxFrameSeconds);
+        frameStart = now;
+        ++frame;
+    }
+
+    Platform::Story story;
+    PlayOptions options;
+    Window window;
+    std::unique_ptr<Platform::Engine> engine;
+    SdlAudioBackend* audio = nullptr;
+    Platform::DrawList list;
+    bool open = true;
+    double ticks = 1;
+    Uint64 frameStart = 0;
+    double dt = kPacedFrameSeconds;
+    int frame = 0;
+};
+
+int PlayInPage(const Platform::Story& story, const Platform::TypeRegistry& registry,
+               const PlayOptions& options, std::ostream& err) {
+    auto loop = std::make_unique<PageLoop>(story, registry, options);
+    Platform::Engine& engine = *loop->engine;
+    std::string error;
+    if (!loop->window.Open("comicstage: " + story.name, story.canvas, &error)) {
+        err << "comicstage: play: " << error << '\n';
+        return 1;
+    }
+    engine.SetFixedFrameClock(false);
+    engine.random().Seed(options.seed);
+    Platform::LocalDateTime clock = Platform::LocalDateTime::SystemNow();
+    clock.millisecond = 0;
+    engine.app().SetClockStart(clock);
+    if (options.trace) engine.trace().SetStream(options.trace, Platform::TraceFormat::Text);
+    if (options.sound) {
+        auto backend = std::make_unique<SdlAudioBackend>();
+        if (backend->ok()) {
+            loop->audio = backend.get();
+            engine.SetAudioBackend(std::move(backend));
+        } else {
+            err << "comicstage: play: " << backend->error() << "; playing without sound\n";
+        }
+    }
+    engine.app().SetUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+    PageLoop* state = loop.get();
+    engine.SetFrameStartHook(
+        [state] { state->open = state->window.PumpEvents(*state->engine) && state->open; });
+    loop->story.Install(engine);
+    const std::string& scene = options.scene.empty() ? story.firstScene : options.scene;
+    if (!engine.LoadSceneNow(scene)) {
+        err << "comicstage: play: cannot load the scene '" << scene << "'\n";
+        return 1;
+    }
+    loop->ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    loop->frameStart = SDL_GetPerformanceCounter();
+    emscripten_set_main_loop_arg([](void* arg) { static_cast<PageLoop*>(arg)->Step(); },
+                                 loop.release(), 0, 0);
+    return 0;
+}
+#endif
 }  // namespace
 
 int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& registry,
                  const PlayOptions& options, std::ostream& err) {
+#ifdef __EMSCRIPTEN__
+    return PlayInPage(story, registry, options, err);
+#endif
     Window window;
     std::string error;
-    if (!window.Open("comicstage: " + story.name, story.canvas, &error)) {
+    if (!window.Open("comicstage: " + story.name, story.Canvas(), options.size, &error)) {
         err << "comicstage: play: " << error << '\n';
         return 1;
     }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Math.h"
+
 namespace Platform {
 class Engine;
 class Story;
@@ -29,6 +31,7 @@ struct PlayOptions {
     std::ostream* trace = nullptr;  // where the trace goes (text); null: nowhere
     bool sound = true;              // false: silent, as headless runs
     uint64_t seed = 0;
+    Platform::Vec2 size;  // the window's size in pixels; 0: fitted to the display
     // Where the session goes as an input script (the clock, every frame's delta time and what
     // the reader did, at the frames it acted in): `run --input` replays it to the same trace.
     std::ostream* record = nullptr;

@@ -19,6 +19,8 @@ namespace {
 constexpr uint64_t kTextKeepFrames = 60;
 constexpr int kMaxFontSize = 512;
 constexpr int kMaxWrapWidth = 16384;
+// A tiled image repeats its sprite at most this often along each axis.
+constexpr float kMaxTilesPerAxis = 64;
 
 uint64_t Fnv(std::string_view s, uint64_t h = 1469598103934665603ull) {
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
@@ -55,7 +57,11 @@ bool Drawable(const DrawCommand& d) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, Vec2 canvas) : renderer_(renderer), canvas_(canvas) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, Vec2 canvas)
+    : SdlPainter(renderer, MakeCanvasView(CanvasSettings::Sized(canvas), canvas)) {}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const CanvasView& view) : renderer_(renderer) {
+    SetView(view);
     ttfReady_ = TTF_Init() == 0;
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
@@ -64,11 +70,13 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Vec2 canvas) : renderer_(renderer
         if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
     vertices_.reserve(32);
+    builtIn_ = {kBuiltInFont, kBuiltInBold, kBuiltInItalic, kBuiltInBoldItalic};
 }
 
 SdlPainter::~SdlPainter() {
     for (auto& [key, t] : texts_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+        for (SDL_Texture* texture : {t.texture, t.colored, t.mask})
+            if (texture) SDL_DestroyTexture(texture);
     for (auto& [path, s] : sprites_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [key, f] : fonts_)
@@ -77,15 +85,49 @@ SdlPainter::~SdlPainter() {
     if (ttfReady_) TTF_Quit();
 }
 
+void SdlPainter::SetView(const CanvasView& view) {
+    // Texts are rasterised at the screen's scale: a new scale makes them anew.
+    if (view.scale != view_.scale) {
+        for (auto& [key, t] : texts_)
+            for (SDL_Texture* texture : {t.texture, t.colored, t.mask})
+                if (texture) SDL_DestroyTexture(texture);
+        texts_.clear();
+    }
+    view_ = view;
+    // Where the story shows on the screen; beyond it (bars), the letterbox colour.
+    const Vec2 a = view.ToScreen({view.visible.xMin(), view.visible.yMax()});
+    const Vec2 b = view.ToScreen({view.visible.xMax(), view.visible.yMin()});
+    const int x0 = std::max(0, PixelEdge(a.x)), y0 = std::max(0, PixelEdge(a.y));
+    const int x1 = std::min(PixelEdge(view.screen.x), PixelEdge(b.x));
+    const int y1 = std::min(PixelEdge(view.screen.y), PixelEdge(b.y));
+    frame_ = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    bars_ = x0 > 0 || y0 > 0 || x1 < PixelEdge(view.screen.x) || y1 < PixelEdge(view.screen.y);
+}
+
 void SdlPainter::Paint(const DrawList& list, Color background) {
-    ++frame_;
+    ++frameCount_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     Log({.op = SdlCall::Op::Clip});
     const SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
-    Log({.op = SdlCall::Op::Clear, .color = bg});
+    if (bars_) {
+        const SDL_Color bars = ToSdl(letterbox);
+        SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
+        SDL_RenderClear(renderer_);
+        Log({.op = SdlCall::Op::Clear, .color = bars});
+        SDL_RenderSetClipRect(renderer_, &frame_);
+        Log({.op = SdlCall::Op::Clip, .clipOn = true, .clip = frame_});
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFillRect(renderer_, &frame_);
+        SdlCall fill{.op = SdlCall::Op::FillRect, .color = bg};
+        fill.dst = {static_cast<float>(frame_.x), static_cast<float>(frame_.y),
+                    static_cast<float>(frame_.w), static_cast<float>(frame_.h)};
+        Log(fill);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(renderer_);
+        Log({.op = SdlCall::Op::Clear, .color = bg});
+    }
     for (const DrawCommand& d : list.Commands()) {
         switch (d.kind) {
             case DrawKind::Image:
@@ -99,18 +141,26 @@ void SdlPainter::Paint(const DrawList& list, Color background) {
                 break;
         }
     }
-    if (frame_ % kTextKeepFrames == 0) EvictTexts();
+    if (frameCount_ % kTextKeepFrames == 0) EvictTexts();
 }
 
 void SdlPainter::SetClip(const DrawCommand& d) {
-    SdlCall call{.op = SdlCall::Op::Clip, .clipOn = d.clipped};
+    SdlCall call{.op = SdlCall::Op::Clip, .clipOn = d.clipped || bars_};
     if (d.clipped) {
         // SDL reads an empty rectangle as "no clip": keep at least one pixel.
-        const int x0 = PixelEdge(d.clip.xMin()), x1 = PixelEdge(d.clip.xMax());
-        const int y0 = PixelEdge(canvas_.y - d.clip.yMax());
-        const int y1 = PixelEdge(canvas_.y - d.clip.yMin());
+        const Vec2 a = view_.ToScreen({d.clip.xMin(), d.clip.yMax()});
+        const Vec2 b = view_.ToScreen({d.clip.xMax(), d.clip.yMin()});
+        int x0 = PixelEdge(a.x), x1 = PixelEdge(b.x);
+        int y0 = PixelEdge(a.y), y1 = PixelEdge(b.y);
+        if (bars_) {  // never over the bars
+            x0 = std::max(x0, frame_.x), y0 = std::max(y0, frame_.y);
+            x1 = std::min(x1, frame_.x + frame_.w), y1 = std::min(y1, frame_.y + frame_.h);
+        }
         call.clip = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
         SDL_RenderSetClipRect(renderer_, &call.clip);
+    } else if (bars_) {
+        call.clip = frame_;
+        SDL_RenderSetClipRect(renderer_, &frame_);
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
@@ -140,6 +190,13 @@ void SdlPainter::DrawImage(const DrawCommand& d) {
             source.w = x1 - x0;
             source.h = y1 - y0;
         }
+    }
+    if (d.imageType == ImageType::Sliced || d.imageType == ImageType::Tiled) {
+        if (source.texture && d.sprite) {
+            NineSlice(d, source, d.sprite->border);
+            return;
+        }
+        if (!d.fillCenter) return;  // a plain rectangle is all centre
     }
     Vec2 size = d.size;
     if (d.preserveAspect && source.texture && source.w > 0 && source.h > 0 && size.x > 0 &&
@@ -177,16 +234,117 @@ void SdlPainter::DrawImage(const DrawCommand& d) {
     Quad(d, offset, size, source);
 }
 
+void SdlPainter::SliceAxis(std::vector<Slice>& out, float size, float source, float low, float high,
+                           bool tiled) {
+    out.clear();
+    // Corners wider than the rectangle shrink together, keeping their shares.
+    float lowOut = low, highOut = high;
+    if (low + high > size && low + high > 0) {
+        const float f = size / (low + high);
+        lowOut = low * f, highOut = high * f;
+    }
+    const float middleOut = size - lowOut - highOut, middleIn = source - low - high;
+    if (lowOut > 0) out.push_back({-0.5f * size, lowOut, 0, low, 0});
+    if (middleOut > 0) {
+        const float start = -0.5f * size + lowOut;
+        if (!tiled || !(middleIn > 0)) {
+            out.push_back({start, middleOut, low, middleIn, 1});
+        } else {
+            // Tiles at the sprite's size from the low end, the last one cut; a rectangle
+            // that would need too many grows its tiles instead.
+            float tile = middleIn;
+            if (middleOut / tile > kMaxTilesPerAxis) tile = middleOut / kMaxTilesPerAxis;
+            const float sourcePerUnit = middleIn / tile;
+            for (float at = 0; at < middleOut - 1e-3f; at += tile) {
+                const float len = std::min(tile, middleOut - at);
+                out.push_back({start + at, len, low, len * sourcePerUnit, 1});
+            }
+        }
+    }
+    if (highOut > 0) out.push_back({0.5f * size - highOut, highOut, source - high, high, 2});
+}
+
+void SdlPainter::NineSlice(const DrawCommand& d, const Source& source, const SpriteBorder& b) {
+    const bool tiled = d.imageType == ImageType::Tiled;
+    SliceAxis(columns_, d.size.x, source.w, b.left, b.right, tiled);
+    SliceAxis(rows_, d.size.y, source.h, b.bottom, b.top, tiled);
+    // Turned, the slices go as one mesh: pieces drawn one by one would show seams.
+    const bool mesh = Turned(d.rotation);
+    const SDL_Color color = ToSdl(d.color);
+    if (mesh) {
+        if (color.a == 0) return;
+        vertices_.clear();
+    }
+    for (const Slice& row : rows_)
+        for (const Slice& column : columns_) {
+            if (!d.fillCenter && row.part == 1 && column.part == 1) continue;
+            Source part = source;
+            part.x = source.x + column.sourceStart;
+            part.w = column.sourceLength;
+            // Rows count from the bottom of the sprite, SDL's pixels from the top.
+            part.y = source.y + source.h - row.sourceStart - row.sourceLength;
+            part.h = row.sourceLength;
+            if (!mesh) {
+                Quad(d, {column.start + 0.5f * column.length, row.start + 0.5f * row.length},
+                     {column.length, row.length}, part);
+                continue;
+            }
+            auto vertex = [&](float lx, float ly, float u, float v) {
+                const Vec2 at =
+                    view_.ToScreen(d.center + Rotate({lx * d.scale.x, ly * d.scale.y}, d.rotation));
+                SDL_Vertex out;
+                out.position = {at.x, at.y};
+                out.color = color;
+                out.tex_coord = {u / static_cast<float>(source.textureWidth),
+                                 v / static_cast<float>(source.textureHeight)};
+                return out;
+            };
+            const float x0 = column.start, x1 = column.start + column.length;
+            const float y0 = row.start, y1 = row.start + row.length;
+            const SDL_Vertex bl = vertex(x0, y0, part.x, part.y + part.h);
+            const SDL_Vertex br = vertex(x1, y0, part.x + part.w, part.y + part.h);
+            const SDL_Vertex tl = vertex(x0, y1, part.x, part.y);
+            const SDL_Vertex tr = vertex(x1, y1, part.x + part.w, part.y);
+            for (const SDL_Vertex& v : {bl, br, tr, bl, tr, tl}) vertices_.push_back(v);
+        }
+    if (mesh && !vertices_.empty()) {
+        SDL_SetTextureScaleMode(source.texture,
+                                d.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.texture, 255);
+        SDL_RenderGeometry(renderer_, source.texture, vertices_.data(),
+                           static_cast<int>(vertices_.size()), nullptr, 0);
+        if (log_) {
+            SdlCall call{.op = SdlCall::Op::Geometry, .texture = source.texture};
+            call.firstVertex = static_cast<int>(log_->vertices.size());
+            call.vertexCount = static_cast<int>(vertices_.size());
+            log_->vertices.insert(log_->vertices.end(), vertices_.begin(), vertices_.end());
+            Log(call);
+        }
+    }
+}
+
 void SdlPainter::Quad(const DrawCommand& d, Vec2 offset, Vec2 size, const Source& source) {
-    const float w = size.x * std::fabs(d.scale.x), h = size.y * std::fabs(d.scale.y);
+    const float w = size.x * std::fabs(d.scale.x) * view_.scale;
+    const float h = size.y * std::fabs(d.scale.y) * view_.scale;
     if (!(w > 0) || !(h > 0)) return;
     const SDL_Color color = ToSdl(d.color);
     if (color.a == 0) return;
-    const Vec2 at = d.center + Rotate({offset.x * d.scale.x, offset.y * d.scale.y}, d.rotation);
+    const Vec2 at =
+        view_.ToScreen(d.center + Rotate({offset.x * d.scale.x, offset.y * d.scale.y}, d.rotation));
     SdlCall call;
-    call.dst = {at.x - 0.5f * w, canvas_.y - at.y - 0.5f * h, w, h};
+    call.dst = {at.x - 0.5f * w, at.y - 0.5f * h, w, h};
     call.color = color;
     const bool turned = Turned(d.rotation);
+    if (!turned) {
+        // Whole pixels on both edges, so that pieces side by side (the slices of a nine-slice
+        // image) meet without a seam.
+        const float x0 = std::round(call.dst.x), y0 = std::round(call.dst.y);
+        const float x1 = std::round(call.dst.x + call.dst.w),
+                    y1 = std::round(call.dst.y + call.dst.h);
+        if (x1 <= x0 || y1 <= y0) return;
+        call.dst = {x0, y0, x1 - x0, y1 - y0};
+    }
     call.flip = static_cast<SDL_RendererFlip>((d.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                                               (d.scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
 
@@ -211,6 +369,8 @@ void SdlPainter::Quad(const DrawCommand& d, Vec2 offset, Vec2 size, const Source
     }
     SDL_SetTextureColorMod(call.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(call.texture, color.a);
+    SDL_SetTextureScaleMode(call.texture,
+                            d.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (!turned && call.flip == SDL_FLIP_NONE) {
         call.op = SdlCall::Op::Copy;
         SDL_RenderCopyF(renderer_, call.texture, &call.src, &call.dst);
@@ -247,9 +407,9 @@ void SdlPainter::RadialFill(const DrawCommand& d, Vec2 size, const Source& sourc
 
     auto vertex = [&](Vec2 unit) {
         const Vec2 local{unit.x * 0.5f * size.x * d.scale.x, unit.y * 0.5f * size.y * d.scale.y};
-        const Vec2 at = d.center + Rotate(local, d.rotation);
+        const Vec2 at = view_.ToScreen(d.center + Rotate(local, d.rotation));
         SDL_Vertex v;
-        v.position = {at.x, canvas_.y - at.y};
+        v.position = {at.x, at.y};
         v.color = color;
         if (source.texture) {
             v.tex_coord = {(source.x + 0.5f * (unit.x + 1) * source.w) /
@@ -269,6 +429,7 @@ void SdlPainter::RadialFill(const DrawCommand& d, Vec2 size, const Source& sourc
         vertices_.push_back(vertex(outline[i + 1]));
     }
     // The tint is in the vertices.
+    SDL_SetTextureScaleMode(texture, d.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
@@ -285,8 +446,10 @@ void SdlPainter::RadialFill(const DrawCommand& d, Vec2 size, const Source& sourc
 void SdlPainter::DrawText(const DrawCommand& d) {
     const TextEntry* t = TextFor(d);
     if (!t || !t->texture) return;
-    // The block of lines sits in the unscaled rectangle by the alignment.
-    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    // The block of lines (rasterised in screen pixels) sits in the unscaled rectangle by
+    // the alignment.
+    const float w = static_cast<float>(t->width) / view_.scale;
+    const float h = static_cast<float>(t->height) / view_.scale;
     Vec2 offset;
     switch (AnchorColumn(d.alignment)) {
         case 0:
@@ -308,8 +471,27 @@ void SdlPainter::DrawText(const DrawCommand& d) {
         default:
             break;
     }
-    Source source{t->texture, t->width, t->height, 0, 0, w, h};
-    Quad(d, offset, {w, h}, source);
+    auto layer = [&](SDL_Texture* texture, const DrawCommand& as) {
+        Source source{texture,
+                      t->width,
+                      t->height,
+                      0,
+                      0,
+                      static_cast<float>(t->width),
+                      static_cast<float>(t->height)};
+        Quad(as, offset, {w, h}, source);
+    };
+    if (d.silhouette) {
+        layer(t->mask ? t->mask : t->texture, d);
+        return;
+    }
+    layer(t->texture, d);
+    if (t->colored) {
+        // Runs with a colour of their own keep it; the text's alpha still fades them.
+        DrawCommand own = d;
+        own.color = {1, 1, 1, d.color.a};
+        layer(t->colored, own);
+    }
 }
 
 const SdlPainter::SpriteTexture* SdlPainter::SpriteFor(const Sprite& sprite) {
@@ -328,39 +510,82 @@ const SdlPainter::SpriteTexture* SdlPainter::SpriteFor(const Sprite& sprite) {
     return &sprites_.emplace(sprite.absolutePath, entry).first->second;
 }
 
-const SdlPainter::FontEntry* SdlPainter::FontFor(const Font* font, int size) {
-    if (!ttfReady_) return nullptr;
-    const bool builtIn = !font || font->absolutePath.empty();
-    const std::string_view path = builtIn ? std::string_view(kBuiltInFont) : font->absolutePath;
-    for (uint64_t key = Mix(Fnv(path), static_cast<uint64_t>(size));; ++key) {
+const SdlPainter::FamilyEntry* SdlPainter::FamilyFor(const Font* font) {
+    if (!font || font->absolutePath.empty()) return &builtIn_;
+    uint64_t key = Fnv(font->boldItalicPath,
+                       Fnv(font->italicPath, Fnv(font->boldPath, Fnv(font->absolutePath))));
+    for (;; ++key) {
+        auto it = families_.find(key);
+        if (it == families_.end()) break;
+        const FamilyEntry& f = it->second;
+        if (f.regular == font->absolutePath && f.bold == font->boldPath &&
+            f.italic == font->italicPath && f.boldItalic == font->boldItalicPath)
+            return &f;
+    }
+    return &families_
+                .emplace(key, FamilyEntry{font->absolutePath, font->boldPath, font->italicPath,
+                                          font->boldItalicPath})
+                .first->second;
+}
+
+TTF_Font* SdlPainter::OpenFont(const std::string& path, int size, int madeStyle) {
+    for (uint64_t key =
+             Mix(Mix(Fnv(path), static_cast<uint64_t>(size)), static_cast<uint64_t>(madeStyle));
+         ; ++key) {
         auto it = fonts_.find(key);
         if (it != fonts_.end()) {
-            if (it->second.size != size || it->second.path != path) continue;
-            if (!it->second.font && !builtIn) return FontFor(nullptr, size);
-            return &it->second;
+            const FontEntry& f = it->second;
+            if (f.size == size && f.madeStyle == madeStyle && f.path == path) return f.font;
+            continue;
         }
         FontEntry entry;
-        entry.path = std::string(path);
+        entry.path = path;
         entry.size = size;
+        entry.madeStyle = madeStyle;
         entry.font = TTF_OpenFont(entry.path.c_str(), size);
-        const bool opened = entry.font != nullptr;
-        const FontEntry* stored = &fonts_.emplace(key, std::move(entry)).first->second;
-        // A story font that cannot be read falls back on the built-in one.
-        if (!opened && !builtIn) return FontFor(nullptr, size);
-        return stored;
+        if (entry.font && madeStyle) TTF_SetFontStyle(entry.font, madeStyle);
+        return fonts_.emplace(key, std::move(entry)).first->second.font;
     }
+}
+
+TTF_Font* SdlPainter::FontFor(const FamilyEntry& family, int size, bool bold, bool italic) {
+    if (!ttfReady_) return nullptr;
+    const std::string& own = bold && italic ? family.boldItalic
+                             : bold         ? family.bold
+                             : italic       ? family.italic
+                                            : family.regular;
+    if (!own.empty())
+        if (TTF_Font* f = OpenFont(own, size, 0)) return f;
+    // No file of the style's own: the style is made from the regular file.
+    const int made = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+    if (TTF_Font* f = OpenFont(family.regular, size, made)) return f;
+    // A story font that cannot be read falls back on the built-in one.
+    return &family == &builtIn_ ? nullptr : FontFor(builtIn_, size, bold, italic);
+}
+
+int SdlPainter::Measure(TTF_Font* font, std::string_view text) {
+    scratch_.assign(text);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return 0;
+    return w;
 }
 
 const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     if (d.text.empty() || d.fontSize <= 0) return nullptr;
-    const FontEntry* font = FontFor(d.font, std::min(d.fontSize, kMaxFontSize));
-    if (!font || !font->font) return nullptr;
-    const float width = std::min(d.size.x, static_cast<float>(kMaxWrapWidth));
+    const FamilyEntry* family = FamilyFor(d.font);
+    // Laid out in screen pixels, so that text stays sharp on any screen.
+    const int size = std::clamp(
+        static_cast<int>(
+            std::lround(static_cast<float>(std::min(d.fontSize, kMaxFontSize)) * view_.scale)),
+        1, kMaxFontSize);
+    const float width = std::min(d.size.x * view_.scale, static_cast<float>(kMaxWrapWidth));
     const int wrap = width >= 1 ? static_cast<int>(std::lround(width)) : 0;
     const int align = AnchorColumn(d.alignment);
-    uint64_t key =
-        Mix(Mix(Mix(Fnv(d.text), reinterpret_cast<uintptr_t>(font)), static_cast<uint64_t>(wrap)),
-            static_cast<uint64_t>(align));
+    const float spacing = std::isfinite(d.lineSpacing) ? Clamp(d.lineSpacing, 0, 100) : 1;
+    uint64_t key = Mix(Mix(Mix(Mix(Fnv(d.text), reinterpret_cast<uintptr_t>(family)),
+                               static_cast<uint64_t>(wrap) * 1024 + static_cast<uint64_t>(size)),
+                           static_cast<uint64_t>(align) * 2 + (d.richText ? 1 : 0)),
+                       static_cast<uint64_t>(std::lround(spacing * 1000)));
     TextEntry* slot = nullptr;
     for (;; ++key) {
         auto it = texts_.find(key);
@@ -369,44 +594,277 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
             break;
         }
         TextEntry& t = it->second;
-        if (t.font == font && t.wrap == wrap && t.align == align && t.text == d.text) {
-            t.lastUsed = frame_;
+        if (t.family == family && t.size == size && t.wrap == wrap && t.align == align &&
+            t.rich == d.richText && t.lineSpacing == spacing && t.text == d.text) {
+            t.lastUsed = frameCount_;
             return &t;
         }
         // A different text under the same key: take the slot when it is not in use now.
-        if (t.lastUsed != frame_) {
+        if (t.lastUsed != frameCount_) {
             slot = &t;
             break;
         }
     }
-    if (slot->texture) SDL_DestroyTexture(slot->texture);
+    for (SDL_Texture* texture : {slot->texture, slot->colored, slot->mask})
+        if (texture) SDL_DestroyTexture(texture);
+    slot->texture = slot->colored = slot->mask = nullptr;
     slot->text.assign(d.text);
-    slot->font = font;
+    slot->family = family;
+    slot->size = size;
     slot->wrap = wrap;
     slot->align = align;
-    slot->lastUsed = frame_;
-    slot->texture = nullptr;
+    slot->rich = d.richText;
+    slot->lineSpacing = spacing;
+    slot->lastUsed = frameCount_;
     slot->width = slot->height = 0;
-    TTF_SetFontWrappedAlign(font->font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                        : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                     : TTF_WRAPPED_ALIGN_RIGHT);
     ++rasterizations_;
-    const SDL_Color white{255, 255, 255, 255};
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font->font, slot->text.c_str(), white,
-                                                        static_cast<Uint32>(wrap))) {
-        slot->texture = SDL_CreateTextureFromSurface(renderer_, s);
-        slot->width = s->w;
-        slot->height = s->h;
-        SDL_FreeSurface(s);
-        if (slot->texture) SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
-    }
+    Rasterise(*slot);
     return slot;
+}
+
+void SdlPainter::LayOut(const TextEntry& e) {
+    const std::string_view text = e.text;
+    ParseRichText(text, e.rich, e.size, kMaxFontSize, runs_, view_.scale);
+    pieces_.clear();
+    lines_.clear();
+    int x = 0;
+    bool wrapped = false;  // the line began where a long one was broken
+    auto endLine = [&] {
+        Line line;
+        line.firstPiece = lines_.empty() ? 0 : lines_.back().endPiece;
+        line.endPiece = pieces_.size();
+        // Spaces at the end of a line take no room.
+        size_t last = line.endPiece;
+        while (last > line.firstPiece && pieces_[last - 1].space) --last;
+        line.width = last > line.firstPiece ? pieces_[last - 1].x + pieces_[last - 1].width : 0;
+        lines_.push_back(line);
+        x = 0;
+    };
+    // A word is placed whole: on this line when it fits, else on the next; a word wider
+    // than a line is broken where the line is full.
+    size_t wordStart = pieces_.size();
+    auto placeWord = [&] {
+        if (wordStart == pieces_.size()) return;
+        const int wordWidth = x - pieces_[wordStart].x;
+        auto lineHasText = [&] {
+            const size_t first = lines_.empty() ? 0 : lines_.back().endPiece;
+            for (size_t i = first; i < wordStart; ++i)
+                if (!pieces_[i].space) return true;
+            return false;
+        };
+        if (e.wrap > 0 && x > e.wrap && wordWidth <= e.wrap && lineHasText()) {
+            // Move the word to a new line (dropping the spaces before it at the wrap).
+            std::vector<Piece> word(pieces_.begin() + static_cast<std::ptrdiff_t>(wordStart),
+                                    pieces_.end());
+            pieces_.resize(wordStart);
+            endLine();
+            for (Piece& p : word) {
+                p.x = x;
+                x += p.width;
+                pieces_.push_back(p);
+            }
+        }
+        wordStart = pieces_.size();
+    };
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const TextRun& run = runs_[r];
+        TTF_Font* font = FontFor(*e.family, run.size, run.bold, run.italic);
+        if (!font) continue;
+        size_t p = run.begin;
+        while (p < run.end) {
+            const char c = text[p];
+            if (c == '\n') {
+                placeWord();
+                endLine();
+                wrapped = false;
+                ++p;
+                continue;
+            }
+            const bool space = c == ' ';
+            size_t q = p;
+            while (q < run.end && text[q] != '\n' && (text[q] == ' ') == space) ++q;
+            if (space) {
+                placeWord();
+                if (!(wrapped && x == 0)) {
+                    const int w = Measure(font, text.substr(p, q - p));
+                    pieces_.push_back({r, p, q, x, w, font, true});
+                    x += w;
+                }
+                wordStart = pieces_.size();
+                p = q;
+                continue;
+            }
+            // Part of a word (a word may go on in the next run).
+            std::string_view part = text.substr(p, q - p);
+            int w = Measure(font, part);
+            while (e.wrap > 0 && x + w > e.wrap && x + w > 0) {
+                // Does the whole word fit on a line of its own? Then placeWord moves it.
+                const int wordSoFar = x - (wordStart < pieces_.size() ? pieces_[wordStart].x : x);
+                if (wordSoFar + w <= e.wrap) break;
+                // Too long for any line: break it where this line is full.
+                scratch_.assign(part);
+                int extent = 0, count = 0;
+                TTF_MeasureUTF8(font, scratch_.c_str(), std::max(0, e.wrap - x), &extent, &count);
+                size_t bytes = 0;
+                for (int n = 0; n < count && bytes < part.size(); ++n) {
+                    ++bytes;
+                    while (bytes < part.size() &&
+                           (static_cast<unsigned char>(part[bytes]) & 0xC0) == 0x80)
+                        ++bytes;
+                }
+                if (bytes == 0 && x == 0) {  // not even one character fits: take one anyway
+                    bytes = 1;
+                    while (bytes < part.size() &&
+                           (static_cast<unsigned char>(part[bytes]) & 0xC0) == 0x80)
+                        ++bytes;
+                }
+                if (bytes > 0) {
+                    const size_t at = static_cast<size_t>(part.data() - text.data());
+                    const int pw = Measure(font, part.substr(0, bytes));
+                    pieces_.push_back({r, at, at + bytes, x, pw, font, false});
+                    x += pw;
+                }
+                endLine();
+                wrapped = true;
+                wordStart = pieces_.size();
+                part.remove_prefix(bytes);
+                if (part.empty()) break;
+                w = Measure(font, part);
+            }
+            if (!part.empty()) {
+                const size_t at = static_cast<size_t>(part.data() - text.data());
+                pieces_.push_back({r, at, at + part.size(), x, w, font, false});
+                x += w;
+            }
+            p = q;
+        }
+    }
+    placeWord();
+    endLine();
+    // Each line is as tall as its tallest font.
+    TTF_Font* base = FontFor(*e.family, e.size, false, false);
+    for (Line& line : lines_) {
+        for (size_t i = line.firstPiece; i < line.endPiece; ++i) {
+            TTF_Font* f = pieces_[i].font;
+            line.ascent = std::max(line.ascent, TTF_FontAscent(f));
+            line.descent = std::max(line.descent, -TTF_FontDescent(f));
+            line.skip = std::max(line.skip, TTF_FontLineSkip(f));
+        }
+        if (line.firstPiece == line.endPiece && base) {
+            line.ascent = TTF_FontAscent(base);
+            line.descent = -TTF_FontDescent(base);
+            line.skip = TTF_FontLineSkip(base);
+        }
+        line.skip = std::max(line.skip, line.ascent + line.descent);
+    }
+}
+
+namespace {
+
+// Draws src over dst at (dx, dy), both 32-bit ARGB; asWhite draws src's coverage in white.
+void Over(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, bool asWhite) {
+    const int x0 = std::max(0, dx), y0 = std::max(0, dy);
+    const int x1 = std::min(dst->w, dx + src->w), y1 = std::min(dst->h, dy + src->h);
+    for (int y = y0; y < y1; ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                         (y - dy) * src->pitch);
+        for (int x = x0; x < x1; ++x) {
+            const Uint32 s = in[x - dx];
+            const Uint32 sa = s >> 24;
+            if (sa == 0) continue;
+            const Uint32 d = out[x];
+            const Uint32 da = d >> 24;
+            const Uint32 keep = da * (255 - sa) / 255;  // dst's share left under src
+            const Uint32 a = sa + keep;
+            auto channel = [&](int shift) {
+                const Uint32 sc = asWhite ? 255 : (s >> shift) & 0xFF;
+                const Uint32 dc = (d >> shift) & 0xFF;
+                return ((sc * sa + dc * keep) / a) << shift;
+            };
+            out[x] = (a << 24) | channel(16) | channel(8) | channel(0);
+        }
+    }
+}
+
+}  // namespace
+
+void SdlPainter::Rasterise(TextEntry& e) {
+    LayOut(e);
+    int width = 0, height = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        width = std::max(width, lines_[i].width);
+        const float advance = static_cast<float>(lines_[i].skip) * e.lineSpacing;
+        height = i + 1 < lines_.size() ? height + static_cast<int>(std::lround(advance))
+                                       : height + lines_[i].ascent + lines_[i].descent;
+    }
+    width = std::min(width, kMaxWrapWidth);
+    height = std::min(height, kMaxWrapWidth);
+    if (width <= 0 || height <= 0) return;
+    bool anyColored = false;
+    for (const TextRun& r : runs_) anyColored = anyColored || r.colored;
+
+    auto surface = [&] {
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s) SDL_FillRect(s, nullptr, 0);
+        return s;
+    };
+    SDL_Surface* plain = surface();
+    SDL_Surface* colored = anyColored ? surface() : nullptr;
+    SDL_Surface* mask = anyColored ? surface() : nullptr;
+    if (!plain || (anyColored && (!colored || !mask))) {
+        for (SDL_Surface* s : {plain, colored, mask}) SDL_FreeSurface(s);
+        return;
+    }
+    int top = 0;
+    for (const Line& line : lines_) {
+        const int shift = e.align == 0   ? 0
+                          : e.align == 1 ? (width - line.width) / 2
+                                         : width - line.width;
+        const int baseline = top + line.ascent;
+        for (size_t i = line.firstPiece; i < line.endPiece; ++i) {
+            const Piece& p = pieces_[i];
+            if (p.space) continue;
+            const TextRun& run = runs_[p.run];
+            const SDL_Color ink =
+                run.colored ? SDL_Color{run.r, run.g, run.b, run.a} : SDL_Color{255, 255, 255, 255};
+            scratch_.assign(std::string_view(e.text).substr(p.begin, p.end - p.begin));
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, scratch_.c_str(), ink);
+            if (!glyphs) continue;
+            if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* converted =
+                    SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(glyphs);
+                glyphs = converted;
+                if (!glyphs) continue;
+            }
+            const int gx = shift + p.x, gy = baseline - TTF_FontAscent(p.font);
+            Over(run.colored ? colored : plain, glyphs, gx, gy, false);
+            if (mask) Over(mask, glyphs, gx, gy, true);
+            SDL_FreeSurface(glyphs);
+        }
+        top += static_cast<int>(std::lround(static_cast<float>(line.skip) * e.lineSpacing));
+    }
+    auto texture = [&](SDL_Surface* s) -> SDL_Texture* {
+        if (!s) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    e.texture = texture(plain);
+    e.colored = texture(colored);
+    e.mask = texture(mask);
+    e.width = width;
+    e.height = height;
 }
 
 void SdlPainter::EvictTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastUsed + kTextKeepFrames < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (it->second.lastUsed + kTextKeepFrames < frameCount_) {
+            for (SDL_Texture* texture : {it->second.texture, it->second.colored, it->second.mask})
+                if (texture) SDL_DestroyTexture(texture);
             it = texts_.erase(it);
         } else {
             ++it;

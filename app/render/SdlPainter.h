@@ -8,7 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/render/RichText.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Math.h"
+#include "platform/media/Resources.h"
 #include "platform/render/DrawList.h"
 
 namespace App {
@@ -40,21 +43,35 @@ struct SdlCallLog {
 
 // Draws draw lists on an SDL renderer whose output (or logical size) is the canvas: canvas
 // coordinates are y up, SDL's y down. Sprites are decoded once per image file and kept;
-// a text is rasterised (white, tinted when drawn) once per change of its string, font, size,
-// wrap width or alignment and kept while it is drawn, so a frame in which no text changes
-// rasterises nothing. The renderer must outlive the painter.
+// a text is laid out with its styled runs and rasterised (white, tinted when drawn) once per
+// change of its string, font, size, wrap width, alignment, rich-text setting or line
+// spacing and kept while it is drawn, so a frame in which no text changes rasterises
+// nothing. The renderer must outlive the painter.
 class SdlPainter {
   public:
-    // Where the built-in font is read from.
+    // Where the built-in font family is read from.
     static constexpr const char* kBuiltInFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBuiltInBold =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kBuiltInItalic =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
+    static constexpr const char* kBuiltInBoldItalic =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
 
+    // A painter whose output is the canvas itself, or a screen showing it as view says.
     SdlPainter(SDL_Renderer* renderer, Platform::Vec2 canvas);
+    SdlPainter(SDL_Renderer* renderer, const Platform::CanvasView& view);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Clears to background, then draws the list's commands in order.
+    // Clears to background, then draws the list's commands in order. Beyond the part of the
+    // screen that shows the story (when it fits the canvas in), the screen is letterbox.
     void Paint(const Platform::DrawList& list, Platform::Color background);
+    // The screen (its size in the renderer's pixels) and where the canvas lies on it.
+    void SetView(const Platform::CanvasView& view);
+    const Platform::CanvasView& view() const { return view_; }
+    Platform::Color letterbox = Platform::Color::Black();
 
     // TrueType rasterisations made so far.
     uint64_t TextRasterizations() const { return rasterizations_; }
@@ -69,18 +86,41 @@ class SdlPainter {
         SDL_Texture* texture = nullptr;  // null: the file could not be used
         int width = 0, height = 0;
     };
+    // The files of a font family; a style without one is made from the regular file.
+    struct FamilyEntry {
+        std::string regular, bold, italic, boldItalic;
+    };
     struct FontEntry {
         std::string path;
         int size = 0;
+        int madeStyle = 0;         // TTF_STYLE_* made from a file without it
         TTF_Font* font = nullptr;  // null: the file could not be opened
     };
     struct TextEntry {
         std::string text;
-        const FontEntry* font = nullptr;
-        int wrap = 0, align = 0;
+        const FamilyEntry* family = nullptr;
+        int size = 0, wrap = 0, align = 0;
+        bool rich = false;
+        float lineSpacing = 1;
+        // The glyphs in the text's colour (white, tinted when drawn), those of runs with a
+        // colour of their own, and all of them in white (for outlines and shadows); the
+        // last two only when some run has a colour.
         SDL_Texture* texture = nullptr;  // null: nothing to show
+        SDL_Texture* colored = nullptr;
+        SDL_Texture* mask = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+    };
+    // A laid-out stretch of one run on one line.
+    struct Piece {
+        size_t run = 0, begin = 0, end = 0;
+        int x = 0, width = 0;
+        TTF_Font* font = nullptr;
+        bool space = false;
+    };
+    struct Line {
+        size_t firstPiece = 0, endPiece = 0;
+        int width = 0, ascent = 0, descent = 0, skip = 0;
     };
     // A part of a texture in SDL's pixel space: the whole texture's size and the part.
     struct Source {
@@ -89,7 +129,20 @@ class SdlPainter {
         float x = 0, y = 0, w = 1, h = 1;  // top-left origin
     };
 
+    // One column or row of a nine-slice: where it is in the unscaled rectangle (from its
+    // centre) and which part of the sprite it shows (from the sprite's low edge), and
+    // whether it is the low border (0), the middle (1) or the high border (2).
+    struct Slice {
+        float start, length, sourceStart, sourceLength;
+        int part;
+    };
+
     void DrawImage(const Platform::DrawCommand& d);
+    // A sliced or tiled image: borders keep their size, the middle stretches or repeats.
+    void NineSlice(const Platform::DrawCommand& d, const Source& source,
+                   const Platform::SpriteBorder& border);
+    static void SliceAxis(std::vector<Slice>& out, float size, float source, float low, float high,
+                          bool tiled);
     void DrawText(const Platform::DrawCommand& d);
     void SetClip(const Platform::DrawCommand& d);
     // Draws the part (offset, size) of the command's unscaled rectangle with source.
@@ -99,22 +152,40 @@ class SdlPainter {
     void RadialFill(const Platform::DrawCommand& d, Platform::Vec2 size, const Source& source);
 
     const SpriteTexture* SpriteFor(const Platform::Sprite& sprite);
-    const FontEntry* FontFor(const Platform::Font* font, int size);
+    const FamilyEntry* FamilyFor(const Platform::Font* font);
+    // The family's font for a size and style (falling back on the built-in family when the
+    // story's file cannot be read); null when none can be opened.
+    TTF_Font* FontFor(const FamilyEntry& family, int size, bool bold, bool italic);
+    TTF_Font* OpenFont(const std::string& path, int size, int madeStyle);
     const TextEntry* TextFor(const Platform::DrawCommand& d);
+    // Lays out and rasterises the entry's text.
+    void Rasterise(TextEntry& entry);
+    void LayOut(const TextEntry& entry);
+    int Measure(TTF_Font* font, std::string_view text);
     void EvictTexts();
     void Log(const SdlCall& call) {
         if (log_) log_->calls.push_back(call);
     }
 
     SDL_Renderer* renderer_;
-    Platform::Vec2 canvas_;
+    Platform::CanvasView view_;
+    SDL_Rect frame_{};              // the screen pixels that show the story
+    bool bars_ = false;             // whether some do not
     SDL_Texture* white_ = nullptr;  // one white pixel: plain rectangles that turn, fills
     bool ttfReady_ = false;
     std::unordered_map<std::string, SpriteTexture> sprites_;  // by image file
-    std::unordered_map<uint64_t, FontEntry> fonts_;           // by file and size
-    std::unordered_map<uint64_t, TextEntry> texts_;           // by content
+    std::unordered_map<uint64_t, FontEntry> fonts_;           // by file, size and made style
+    std::unordered_map<uint64_t, FamilyEntry> families_;      // by files
+    FamilyEntry builtIn_;
+    std::unordered_map<uint64_t, TextEntry> texts_;  // by content
     std::vector<SDL_Vertex> vertices_;
-    uint64_t frame_ = 0;
+    std::vector<Slice> columns_, rows_;
+    // Text layout's working space.
+    std::vector<TextRun> runs_;
+    std::vector<Piece> pieces_;
+    std::vector<Line> lines_;
+    std::string scratch_;
+    uint64_t frameCount_ = 0;
     uint64_t rasterizations_ = 0;
     uint64_t spriteLoads_ = 0;
     SdlCallLog* log_ = nullptr;

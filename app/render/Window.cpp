@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -12,7 +15,37 @@ namespace App {
 namespace {
 // The window's share of the screen's usable height (or width, for wide canvases).
 constexpr float kScreenShare = 0.9f;
+
+#ifdef __EMSCRIPTEN__
+// What the web page passes on: the device's tilt (from its motion events, in g) and the
+// browser's back gesture.
+struct PageInput {
+    bool tilted = false;
+    Platform::Vec3 tilt;
+    int backs = 0;
+} page;
+#endif
+
+// Whether a mouse event was made from a touch (in a browser, where fingers come on their own).
+bool FromTouch([[maybe_unused]] Uint32 mouse) {
+#ifdef __EMSCRIPTEN__
+    return mouse == SDL_TOUCH_MOUSEID;
+#else
+    return false;
+#endif
+}
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void comicstage_tilt(float x, float y, float z) {
+    page.tilted = true;
+    page.tilt = {x, y, z};
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void comicstage_back() {
+    ++page.backs;
+}
+#endif
 
 Window::~Window() {
     painter_.reset();
@@ -22,6 +55,12 @@ Window::~Window() {
 }
 
 bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* error) {
+    return Open(title, Platform::CanvasSettings::Sized(canvas), {}, error);
+}
+
+bool Window::Open(const std::string& title, const Platform::CanvasSettings& settings,
+                  Platform::Vec2 size, std::string* error) {
+    const Platform::Vec2 canvas = settings.size;
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
         return false;
@@ -31,7 +70,7 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
         if (error) *error = "the canvas has no size";
         return false;
     }
-    canvas_ = canvas;
+    canvas_ = settings;
     if (!video_) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
         video_ = true;
@@ -57,6 +96,7 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
             h = w * canvas.y / canvas.x;
         }
     }
+    if (size.x >= 1 && size.y >= 1) w = size.x, h = size.y;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaling of the canvas
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, static_cast<int>(std::lround(w))),
@@ -69,11 +109,10 @@ bool Window::Open(const std::string& title, Platform::Vec2 canvas, std::string* 
     if (!renderer_) return fail("cannot draw in the window");
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    // Drawing happens in canvas pixels; SDL scales and letterboxes them into the window and
-    // reports mouse positions in canvas pixels too.
-    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(std::lround(canvas.x)),
-                             static_cast<int>(std::lround(canvas.y)));
+    // The painter draws in the window's own pixels, the canvas placed by its scale mode.
     painter_ = std::make_unique<SdlPainter>(renderer_, canvas);
+    painter_->letterbox = settings.letterbox;
+    UpdateView(nullptr);
     SDL_StopTextInput();  // typing starts when an input field is clicked
     return true;
 }
@@ -97,7 +136,33 @@ bool Window::PumpEvents(Platform::Engine& engine) {
     return Pump(engine.input(), &engine);
 }
 
+void Window::UpdateView(Platform::Engine* engine) {
+    if (!renderer_ || !window_) return;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pixelsPerPoint_ = {ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1,
+                       wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1};
+    const Platform::Vec2 screen{static_cast<float>(pw), static_cast<float>(ph)};
+    if (!(screen == view_.screen && view_.canvas == canvas_.size)) {
+        view_ = Platform::MakeCanvasView(canvas_, screen);
+        if (painter_) painter_->SetView(view_);
+        redraw_ = true;
+    }
+    if (engine && !(engine->canvasView().screen == screen)) engine->SetScreen(screen);
+}
+
+Platform::Vec2 Window::CanvasPoint(float x, float y) const {
+    return view_.ToCanvas({x * pixelsPerPoint_.x, y * pixelsPerPoint_.y});
+}
+
+Platform::Vec2 Window::WindowPoint(Platform::Vec2 canvasPoint) const {
+    const Platform::Vec2 p = view_.ToScreen(canvasPoint);
+    return {p.x / pixelsPerPoint_.x, p.y / pixelsPerPoint_.y};
+}
+
 bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
+    UpdateView(engine);
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -120,7 +185,17 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                     mouseDown_ = false;
                 }
                 break;
+#ifdef __EMSCRIPTEN__
+            // In a browser every finger on the screen is a touch of its own; the mouse
+            // events the browser makes from them are dropped.
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                Finger(input, engine, e.tfinger);
+                break;
+#endif
             case SDL_MOUSEBUTTONDOWN:
+                if (FromTouch(e.button.which)) break;
                 if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                     mouseDown_ = true;
                     const Platform::Vec2 at =
@@ -136,6 +211,7 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 }
                 break;
             case SDL_MOUSEMOTION:
+                if (FromTouch(e.motion.which)) break;
                 if (mouseDown_) {
                     const Platform::Vec2 at =
                         CanvasPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -144,6 +220,7 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
+                if (FromTouch(e.button.which)) break;
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     const Platform::Vec2 at =
                         CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
@@ -202,6 +279,9 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 break;
         }
     }
+#ifdef __EMSCRIPTEN__
+    for (; page.backs > 0; --page.backs) input.PressBack();
+#endif
     UpdateTilt(input);
     return open;
 }
@@ -211,11 +291,55 @@ void Window::UpdateTilt(Platform::Input& input) {
     const float y = (up_ ? kTilt : 0.0f) - (down_ ? kTilt : 0.0f);
     if (record_ && !(Platform::Vec2(x, y) == tilt_)) record_("tilt " + Point({x, y}));
     tilt_ = {x, y};
+#ifdef __EMSCRIPTEN__
+    // A device that reports its tilt drives the accelerometer; the arrow keys still add.
+    if (page.tilted) {
+        input.SetAcceleration({page.tilt.x + x, page.tilt.y + y, page.tilt.z});
+        return;
+    }
+#endif
     input.SetAcceleration({x, y, 0});
 }
 
+#ifdef __EMSCRIPTEN__
+void Window::Finger(Platform::Input& input, Platform::Engine* engine,
+                    const SDL_TouchFingerEvent& f) {
+    // Engine touch ids: the lowest free one, so a lone finger is touch 0 like the mouse.
+    auto slot = std::find(fingers_.begin(), fingers_.end(), f.fingerId);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    float x = 0, y = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::lround(f.x * static_cast<float>(w))),
+                              static_cast<int>(std::lround(f.y * static_cast<float>(h))), &x, &y);
+    const Platform::Vec2 at = CanvasPoint(x, y);
+    if (f.type == SDL_FINGERDOWN) {
+        if (slot != fingers_.end()) return;
+        slot = std::find(fingers_.begin(), fingers_.end(), kNoFinger);
+        if (slot == fingers_.end()) slot = fingers_.insert(fingers_.end(), kNoFinger);
+        *slot = f.fingerId;
+        const int id = static_cast<int>(slot - fingers_.begin());
+        input.Press(id, at);
+        if (engine && id == 0) {
+            if (text_.Press(*engine, at))
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
+        return;
+    }
+    if (slot == fingers_.end()) return;
+    const int id = static_cast<int>(slot - fingers_.begin());
+    input.Move(id, at);
+    if (f.type == SDL_FINGERUP) {
+        input.Release(id);
+        *slot = kNoFinger;
+    }
+}
+#endif
+
 void Window::Show(const Platform::DrawList& list) {
     if (!painter_) return;
+    UpdateView(nullptr);
     // Nothing changed: spend nothing.
     if (!redraw_ && background == shownBackground_ && list.SameAs(shown_)) return;
     painter_->Paint(list, background);

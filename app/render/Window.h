@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/render/SdlPainter.h"
 #include "app/render/TextEntry.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 
@@ -35,6 +37,10 @@ class Window {
     // Opens the window, sized to fit the screen, for a canvas of this size. False with
     // *error set when there is no display or no renderer.
     bool Open(const std::string& title, Platform::Vec2 canvas, std::string* error);
+    // The same for a story's canvas (its scale mode, letterbox colour and safe area), in a
+    // window of `size` pixels when given.
+    bool Open(const std::string& title, const Platform::CanvasSettings& canvas, Platform::Vec2 size,
+              std::string* error);
     bool IsOpen() const { return renderer_ != nullptr; }
 
     // Feeds the events since the last call into input. False once the reader has closed
@@ -56,8 +62,11 @@ class Window {
     // Whether frames wait for the display's refresh (else the caller paces them).
     bool VSync() const { return vsync_; }
 
-    // The canvas point under a point of the renderer's logical (canvas-sized, y-down) space.
-    Platform::Vec2 CanvasPoint(float x, float y) const { return {x, canvas_.y - y}; }
+    // The canvas point under a point of the window (y down), and back.
+    Platform::Vec2 CanvasPoint(float x, float y) const;
+    Platform::Vec2 WindowPoint(Platform::Vec2 canvasPoint) const;
+    // Where the canvas lies in the window now.
+    const Platform::CanvasView& view() const { return view_; }
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -66,13 +75,23 @@ class Window {
 
   private:
     void UpdateTilt(Platform::Input& input);
+#ifdef __EMSCRIPTEN__
+    void Finger(Platform::Input& input, Platform::Engine* engine, const SDL_TouchFingerEvent& f);
+    static constexpr SDL_FingerID kNoFinger = -1;
+    std::vector<SDL_FingerID> fingers_;  // the finger on each engine touch id
+#endif
     bool Pump(Platform::Input& input, Platform::Engine* engine);
 
     bool video_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlPainter> painter_;
-    Platform::Vec2 canvas_;
+    // Follows the window's size: a new view for the painter (and the engine, when given).
+    void UpdateView(Platform::Engine* engine);
+
+    Platform::CanvasSettings canvas_;
+    Platform::CanvasView view_;
+    Platform::Vec2 pixelsPerPoint_{1, 1};  // renderer pixels per window point (high-DPI)
     bool vsync_ = false;
     bool mouseDown_ = false;
     TextEntry text_;

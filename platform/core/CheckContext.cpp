@@ -22,4 +22,8 @@ void CheckContext::Warning(std::string_view fieldPath, std::string_view message)
     entries_.push_back({std::string(fieldPath), std::string(message), true});
 }
 
+void CheckContext::Note(std::string_view fieldPath, std::string_view message) {
+    entries_.push_back({std::string(fieldPath), std::string(message), true, true});
+}
+
 }  // namespace Platform

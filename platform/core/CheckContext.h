@@ -16,6 +16,7 @@ class CheckContext {
         std::string fieldPath;
         std::string message;
         bool warning = false;
+        bool note = false;  // information only (also counted as no error)
     };
 
     explicit CheckContext(const std::vector<std::string>& sceneNames) : sceneNames_(sceneNames) {}
@@ -27,6 +28,8 @@ class CheckContext {
 
     void Error(std::string_view fieldPath, std::string_view message);
     void Warning(std::string_view fieldPath, std::string_view message);
+    // Information for the author, not a fault: an optional part left out, and what that means.
+    void Note(std::string_view fieldPath, std::string_view message);
 
     const std::vector<Entry>& Entries() const { return entries_; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Assert.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -74,6 +75,23 @@ class Engine {
     // (at once outside them), so work such as playing on awake waits for the components of
     // the object that come later and may change it in their own Awake.
     void WhenSettled(Component& c);
+
+    // ---- the canvas ----
+    // The story's canvas, and the screen it is shown on (by default one of its own size).
+    const CanvasSettings& canvas() const { return canvas_; }
+    const CanvasView& canvasView() const { return view_; }
+    void SetCanvas(const CanvasSettings& canvas) {
+        canvas_ = canvas;
+        SetScreen(screen_);
+    }
+    // Screen pixels; not above 0: the canvas's own size.
+    void SetScreen(Vec2 screen) {
+        screen_ = screen;
+        view_ = MakeCanvasView(canvas_, screen);
+        ++viewVersion_;
+    }
+    // Counts changes of the view, so that what depends on it can tell when to follow.
+    uint64_t canvasViewVersion() const { return viewVersion_; }
 
     // ---- time ----
     double time() const { return time_; }
@@ -251,6 +269,10 @@ class Engine {
     float deltaTime_ = 0;
     float currentDelta_ = 0;  // what deltaTime() answers now
     float fixedDeltaTime_ = 0.02f;
+    CanvasSettings canvas_;
+    Vec2 screen_;
+    CanvasView view_ = MakeCanvasView(canvas_, {});
+    uint64_t viewVersion_ = 0;
     double fixedTime_ = 0;
     bool inFixedStep_ = false;
     bool fixedFrameClock_ = true;

@@ -1,8 +1,9 @@
 #include "platform/core/Trace.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/core/Decimal.h"
 
 namespace Platform {
 
@@ -48,17 +49,15 @@ std::string General(const char* digits, size_t n) {
 std::string FormatNumber(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return General(buf, static_cast<size_t>(r.ptr - buf));
+    const std::string digits = ShortestDecimal(value);
+    return General(digits.data(), digits.size());
 }
 
 std::string FormatNumber(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return General(buf, static_cast<size_t>(r.ptr - buf));
+    const std::string digits = ShortestDecimal(value);
+    return General(digits.data(), digits.size());
 }
 
 void AppendJsonString(std::string& out, std::string_view s) {

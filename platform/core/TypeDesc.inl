@@ -60,6 +60,7 @@ TypeDesc MakeDesc() {
         else
             d.kind = ValueKind::ComponentRef;
         d.target = typeid(R);
+        d.isEmpty = [](const void* p) { return static_cast<const T*>(p)->Get() == nullptr; };
         d.refAccepts = [](const Object* o) { return dynamic_cast<const R*>(o) != nullptr; };
         d.refAssign = [](void* p, Object* o) { *static_cast<T*>(p) = Ref<R>(dynamic_cast<R*>(o)); };
         d.refGet = [](const void* p) -> Object* {
@@ -72,16 +73,22 @@ TypeDesc MakeDesc() {
         };
     } else if constexpr (std::is_same_v<T, SpritePtr>) {
         d.kind = ValueKind::Sprite;
+        d.isEmpty = [](const void* p) { return !*static_cast<const T*>(p); };
     } else if constexpr (std::is_same_v<T, AudioClipPtr>) {
         d.kind = ValueKind::AudioClip;
+        d.isEmpty = [](const void* p) { return !*static_cast<const T*>(p); };
     } else if constexpr (std::is_same_v<T, TemplatePtr>) {
         d.kind = ValueKind::Template;
+        d.isEmpty = [](const void* p) { return !*static_cast<const T*>(p); };
     } else if constexpr (std::is_same_v<T, FontPtr>) {
         d.kind = ValueKind::Font;
+        d.isEmpty = [](const void* p) { return !*static_cast<const T*>(p); };
     } else if constexpr (std::is_same_v<T, AnimatorControllerPtr>) {
         d.kind = ValueKind::AnimatorController;
+        d.isEmpty = [](const void* p) { return !*static_cast<const T*>(p); };
     } else if constexpr (std::is_same_v<T, TimelineAssetPtr>) {
         d.kind = ValueKind::TimelineAsset;
+        d.isEmpty = [](const void* p) { return !*static_cast<const T*>(p); };
     } else if constexpr (std::is_base_of_v<EventBase, T>) {
         d.kind = ValueKind::Event;
         d.eventArg = EventArgOf<T>::kind;

@@ -72,6 +72,8 @@ struct TypeDesc {
     // Event: the argument its invocations carry
     ArgKind eventArg = ArgKind::None;
     EventBase* (*eventGet)(void*) = nullptr;
+    // Reference kinds (objects, components, assets, files): whether the field holds nothing.
+    bool (*isEmpty)(const void*) = nullptr;
 };
 
 template <class T>
@@ -84,6 +86,9 @@ struct FieldInfo {
     std::function<void*(void*)> address;  // object (as its registered type) -> field
     std::optional<std::pair<double, double>> range;
     std::string description;  // the editor's help text for the field, where one is given
+    // A run uses the field without first looking whether it is set: an empty reference here
+    // is a load error rather than a failure in the middle of a run.
+    bool needed = false;
 };
 
 struct OperationInfo {
@@ -266,6 +271,11 @@ class TypeBuilder {
     // The last field's allowed range (as the editor's slider gives it).
     TypeBuilder& Range(double lo, double hi) {
         info_.fields.back().range = {lo, hi};
+        return *this;
+    }
+    // The last field is used unconditionally at run time: leaving it empty is a load error.
+    TypeBuilder& Needed() {
+        info_.fields.back().needed = true;
         return *this;
     }
     // The last field's help text, as the editor shows it.

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 
 namespace Platform {
@@ -30,6 +31,10 @@ constexpr float kFieldInset = 10;
 constexpr int kBurstParticles = 12;
 constexpr float kBurstMinRadius = 60;
 constexpr float kParticleSize = 16;
+
+// Outlines and shadows on one object make at most this many copies of each of its graphics
+// (effects past it are left out).
+constexpr int kMaxEffectCopies = 64;
 
 // Where an object is on the canvas, from its parent's place.
 struct Place {
@@ -49,7 +54,7 @@ bool Live(const Component* c) {
 
 class Builder {
   public:
-    explicit Builder(DrawList& out) : out_(out) {}
+    Builder(DrawList& out, bool pixelArt) : out_(out), pixelArt_(pixelArt) {}
 
     void Scene(const Scene& scene) {
         for (const auto& root : scene.roots) Object(*root, Place{});
@@ -69,10 +74,13 @@ class Builder {
         const ScrollRect* scroll = nullptr;
         const PageCurlBook* book = nullptr;
         const Button* disabledButton = nullptr;
+        copies_.clear();
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
             const Component* c = o.ComponentAt(i);
             if (!Live(c)) continue;
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c)) {
+            if (auto* shadow = dynamic_cast<const Shadow*>(c)) {
+                AddEffect(*shadow, dynamic_cast<const Outline*>(c) != nullptr);
+            } else if (auto* g = dynamic_cast<const CanvasGroup*>(c)) {
                 p.alpha *= g->alpha;
             } else if (auto* button = dynamic_cast<const Button*>(c)) {
                 if (!disabledButton && !button->IsInteractable()) disabledButton = button;
@@ -97,7 +105,7 @@ class Builder {
                 Color color = image->color;
                 // A button that cannot be clicked shows it on its own image.
                 if (disabledButton) color = Tint(color, disabledButton->disabledColor);
-                DrawCommand& d = Shape(o, p, DrawKind::Image, color);
+                DrawCommand d = Shape(o, p, DrawKind::Image, color);
                 // The book's image shows its current page.
                 d.sprite = page && !pageShown ? page : image->sprite.get();
                 pageShown = pageShown || page;
@@ -105,13 +113,19 @@ class Builder {
                 d.fillMethod = image->fillMethod;
                 d.fillAmount = Clamp01(image->fillAmount);
                 d.preserveAspect = image->preserveAspect;
+                d.fillCenter = image->fillCenter;
+                d.pointFilter = PointFilter(d.sprite);
+                WithEffects(d, color.a);
             } else if (auto* text = dynamic_cast<const Text*>(c)) {
                 if (text->text.empty()) continue;
-                DrawCommand& d = Shape(o, p, DrawKind::Text, text->color);
+                DrawCommand d = Shape(o, p, DrawKind::Text, text->color);
                 d.text = text->text;
                 d.font = text->font.get();
                 d.fontSize = text->fontSize;
                 d.alignment = text->alignment;
+                d.richText = text->richText;
+                d.lineSpacing = text->lineSpacing;
+                WithEffects(d, text->color.a);
             } else if (auto* field = dynamic_cast<const InputField*>(c)) {
                 FieldText(o, p, field->text);
             } else if (auto* dropdown = dynamic_cast<const Dropdown*>(c)) {
@@ -121,7 +135,12 @@ class Builder {
             }
         }
         // A book without an image of its own shows its page in its rectangle.
-        if (page && !pageShown) Shape(o, p, DrawKind::Image, Color::White()).sprite = page;
+        if (page && !pageShown) {
+            DrawCommand d = Shape(o, p, DrawKind::Image, Color::White());
+            d.sprite = page;
+            d.pointFilter = PointFilter(page);
+            WithEffects(d, 1);
+        }
 
         bool clipped = false;
         if (scroll) {
@@ -134,8 +153,50 @@ class Builder {
         if (clipped) out_.PopClip();
     }
 
-    DrawCommand& Shape(const GameObject& o, const Place& p, DrawKind kind, Color color) {
-        DrawCommand& d = out_.Add(kind);
+    // An outline adds four copies of what is there so far, a shadow one, beneath it.
+    void AddEffect(const Shadow& effect, bool outline) {
+        const Vec2 v = effect.effectDistance;
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
+        const Vec2 outlineSteps[4] = {{v.x, v.y}, {v.x, -v.y}, {-v.x, v.y}, {-v.x, -v.y}};
+        const int steps = outline ? 4 : 1;
+        const size_t before = copies_.size() + 1;  // the graphic itself and its copies
+        if (static_cast<int>(before * static_cast<size_t>(steps) + copies_.size()) >
+            kMaxEffectCopies)
+            return;
+        // Copies of the copies first (they lie lowest), then of the graphic itself.
+        const size_t old = copies_.size();
+        for (int k = 0; k < steps; ++k) {
+            const Vec2 step = outline ? outlineSteps[k] : v;
+            for (size_t i = 0; i < old; ++i)
+                copies_.push_back(
+                    {copies_[i].offset + step, effect.effectColor, effect.useGraphicAlpha});
+            copies_.push_back({step, effect.effectColor, effect.useGraphicAlpha});
+        }
+        // Later effects lie beneath earlier ones: the newest copies go first.
+        std::rotate(copies_.begin(), copies_.begin() + static_cast<std::ptrdiff_t>(old),
+                    copies_.end());
+    }
+
+    // Records the object's effect copies of d, then d itself. graphicAlpha is the alpha of
+    // the graphic's own colour, which copies take on when they use it.
+    void WithEffects(const DrawCommand& d, float graphicAlpha) {
+        for (const Copy& c : copies_) {
+            DrawCommand& copy = out_.Add(d.kind);
+            copy = d;
+            const Vec2 local{c.offset.x * d.scale.x, c.offset.y * d.scale.y};
+            copy.center = d.center + Rotate(local, d.rotation);
+            copy.color = c.color;
+            // d's alpha holds the groups' alpha over the graphic's own.
+            const float groups = graphicAlpha > 0 ? d.color.a / graphicAlpha : 0;
+            copy.color.a *= c.graphicAlpha ? d.color.a : groups;
+            copy.silhouette = true;
+        }
+        out_.Add(d.kind) = d;
+    }
+
+    DrawCommand Shape(const GameObject& o, const Place& p, DrawKind kind, Color color) {
+        DrawCommand d;
+        d.kind = kind;
         d.center = p.center;
         d.size = o.size;
         d.scale = p.scale;
@@ -147,11 +208,12 @@ class Builder {
 
     void FieldText(const GameObject& o, const Place& p, const std::string& text) {
         if (text.empty()) return;
-        DrawCommand& d = Shape(o, p, DrawKind::Text, Color::Black());
+        DrawCommand d = Shape(o, p, DrawKind::Text, Color::Black());
         d.size.x = std::max(0.0f, o.size.x - 2 * kFieldInset);
         d.text = text;
         d.fontSize = kFieldFontSize;
         d.alignment = TextAnchor::MiddleLeft;
+        WithEffects(d, 1);
     }
 
     // Particles spread out from the centre over each run (each loop) of the effect, at
@@ -176,7 +238,33 @@ class Builder {
         }
     }
 
+    // Whether a sprite is drawn as pixel art: as it says, else as the story says.
+    bool PointFilter(const Sprite* sprite) const {
+        if (!sprite || sprite->filter == SpriteFilter::Default) return pixelArt_;
+        return sprite->filter == SpriteFilter::Point;
+    }
+
+    // An effect's copy of the graphic: moved by offset (object units), in color.
+    struct Copy {
+        Vec2 offset;
+        Color color;
+        bool graphicAlpha = true;
+    };
+    // The copies of one object, in place (a frame allocates nothing for them).
+    struct Copies {
+        Copy items[kMaxEffectCopies];
+        size_t count = 0;
+        void clear() { count = 0; }
+        size_t size() const { return count; }
+        void push_back(const Copy& c) { items[count++] = c; }
+        Copy& operator[](size_t i) { return items[i]; }
+        Copy* begin() { return items; }
+        Copy* end() { return items + count; }
+    };
+
     DrawList& out_;
+    bool pixelArt_;
+    Copies copies_;  // the current object's, lowest first
 };
 
 }  // namespace
@@ -210,7 +298,7 @@ void DrawList::AddClipCommand() {
 
 void BuildDrawList(Engine& engine, DrawList& out) {
     out.Clear();
-    Builder builder(out);
+    Builder builder(out, engine.canvas().pixelArt);
     for (int i = 0; i < engine.LoadedSceneCount(); ++i)
         if (const Scene* s = engine.LoadedScene(i)) builder.Scene(*s);
     builder.Scene(engine.KeepAliveScene());
@@ -223,7 +311,10 @@ bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
            a.imageType == b.imageType && a.fillMethod == b.fillMethod &&
            a.fillAmount == b.fillAmount && a.preserveAspect == b.preserveAspect &&
            a.text == b.text && a.font == b.font && a.fontSize == b.fontSize &&
-           a.alignment == b.alignment && a.clipped == b.clipped &&
+           a.alignment == b.alignment && a.richText == b.richText &&
+           a.lineSpacing == b.lineSpacing && a.silhouette == b.silhouette &&
+           a.fillCenter == b.fillCenter && a.pointFilter == b.pointFilter &&
+           a.clipped == b.clipped &&
            (!a.clipped || (a.clip.center == b.clip.center && a.clip.size == b.clip.size));
 }
 }  // namespace

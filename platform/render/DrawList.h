@@ -38,12 +38,20 @@ struct DrawCommand {
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
     bool preserveAspect = false;
+    bool fillCenter = true;    // Sliced and Tiled: the part inside the sprite's borders
+    bool pointFilter = false;  // drawn at another size: the nearest pixel, else smoothly
 
     // Text: `text` is wrapped at the rectangle's width and broken at '\n'.
     std::string_view text;
     const Font* font = nullptr;  // none: the built-in font
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = false;  // tags in the text style its runs
+    float lineSpacing = 1;
+
+    // An outline's or shadow's copy of an image or a text: all of it in `color`, its
+    // styled colours too.
+    bool silhouette = false;
 
     // Clip: an axis-aligned rectangle on the canvas, already cut to the enclosing clip.
     bool clipped = false;
@@ -96,8 +104,9 @@ class DrawList {
 // Records what the engine's loaded scenes show: their active objects, oldest scene first and
 // the scene of the objects kept alive last; an object before its children, later siblings
 // on top. Images, texts, input fields (their text), drop-downs (their caption), page-curl
-// books (their current page), particle systems (a burst while emitting); canvas groups fade
-// their subtree; scroll views clip their children to their rectangle.
+// books (their current page), particle systems (a burst while emitting); outlines and
+// shadows copy an object's image and text beneath them; canvas groups fade their subtree;
+// scroll views clip their children to their rectangle.
 void BuildDrawList(Engine& engine, DrawList& out);
 
 }  // namespace Platform

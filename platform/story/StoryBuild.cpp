@@ -1,6 +1,7 @@
 // The story loader's building side: scene and template instances made from checked data, in
 // two walks over the same objects (create objects and components, then set fields and resolve
 // references), plus the load-time checks and the per-engine data assets and templates.
+#include <algorithm>
 #include <exception>
 
 #include "platform/core/Assert.h"
@@ -148,8 +149,10 @@ struct Configurer {
     }
 };
 
-void RunCheck(Session& s, const TypeInfo& type, const void* self, const std::string& file,
-              const Where& at) {
+// Returns the places it reported problems at.
+std::vector<std::string> RunCheck(Session& s, const TypeInfo& type, const void* self,
+                                  const std::string& file, const Where& at) {
+    std::vector<std::string> places;
     CheckContext context(s.data.sceneNames);
     const std::string base = at.Pointer();
     try {
@@ -159,18 +162,51 @@ void RunCheck(Session& s, const TypeInfo& type, const void* self, const std::str
             {file, base,
              "the load-time check of " + type.name + " failed: " + What(std::current_exception())});
     }
-    for (const CheckContext::Entry& e : context.Entries())
-        s.problems->Add(
-            {file, e.fieldPath.empty() ? base : base + "/" + e.fieldPath, e.message, e.warning});
+    for (const CheckContext::Entry& e : context.Entries()) {
+        places.push_back(e.fieldPath.empty() ? base : base + "/" + e.fieldPath);
+        Problem p{file, places.back(), e.message, e.warning};
+        p.note = e.note;
+        s.problems->Add(std::move(p));
+    }
+    return places;
 }
 
-// Walk 3 (load time): each component type's own check.
+// The references a run uses without looking whether they are set (fields registered as
+// needed): each one left empty, or an empty entry of such a list, is an error, unless the
+// type's own check already said something there.
+void CheckNeeded(Session& s, const TypeInfo& type, void* self, const std::string& file,
+                 const Where& at, const std::vector<std::string>& reported) {
+    const std::string base = at.Pointer();
+    auto report = [&](std::string place, std::string message) {
+        if (std::find(reported.begin(), reported.end(), place) == reported.end())
+            s.problems->Add({file, std::move(place), std::move(message)});
+    };
+    for (const FieldInfo& f : type.fields) {
+        if (!f.needed) continue;
+        const TypeDesc& d = *f.type;
+        void* addr = f.address(self);
+        const std::string why = ", but " + type.name + " uses it in every run";
+        if (d.isEmpty && d.isEmpty(addr)) {
+            report(base + "/" + f.name, "'" + f.name + "' is empty" + why);
+        } else if (d.kind == ValueKind::List && d.element->isEmpty) {
+            for (size_t i = 0; i < d.listSize(addr); ++i)
+                if (d.element->isEmpty(d.listAt(addr, i)))
+                    report(base + "/" + f.name + "/" + std::to_string(i),
+                           "'" + f.name + "' entry " + std::to_string(i) + " is empty" + why);
+        }
+    }
+}
+
+// Walk 3 (load time): the needed references, then each component type's own check.
 struct Checker {
     Session& s;
     void operator()(const ComponentSpec& cs, Component& c, const Scope&, const std::string& file,
                     const Where& at) {
-        if (!cs.type->check) return;
-        if (const void* self = cs.type->self(&c)) RunCheck(s, *cs.type, self, file, at);
+        void* self = cs.type->self(&c);
+        if (!self) return;
+        std::vector<std::string> reported;
+        if (cs.type->check) reported = RunCheck(s, *cs.type, self, file, at);
+        CheckNeeded(s, *cs.type, self, file, at, reported);
     }
 };
 }  // namespace
@@ -257,7 +293,11 @@ void Session::CreateAsset(const AssetFile& asset) {
                 state.engine->Guard(object, [&] { a.type->validate(self); });
             }
         }
-        if (Loading() && a.type->check) RunCheck(*this, *a.type, self, a.path, Where{});
+        if (Loading()) {
+            std::vector<std::string> reported;
+            if (a.type->check) reported = RunCheck(*this, *a.type, self, a.path, Where{});
+            CheckNeeded(*this, *a.type, self, a.path, Where{}, reported);
+        }
     }
     settingAssets_ = false;
 }

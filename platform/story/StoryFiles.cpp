@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Decimal.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/media/Resources.h"
 #include "platform/story/MediaHeaders.h"
@@ -120,8 +121,7 @@ std::string NumberText(double v) {
         auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v));
         return std::string(buffer, result.ptr);
     }
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
+    return Platform::ShortestDecimal(v);
 }
 
 std::string Found(const Json& v) {
@@ -215,6 +215,31 @@ std::optional<std::string> Session::PathOf(const Json& value, const std::string&
 }
 
 namespace {
+// For a file that is not there: the story's file it most likely means, as a hint ("" when
+// none is close). A name that differs only in case is said so, since it works on some disks
+// and not on others.
+std::string NearbyFile(const fs::path& folder, const std::string& path) {
+    constexpr size_t kMostFiles = 20000;  // a hint is not worth a walk over a huge tree
+    std::vector<std::string> files;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                        error);
+    for (; !error && it != fs::recursive_directory_iterator() && files.size() < kMostFiles;
+         it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        files.push_back(it->path().lexically_relative(folder).generic_string());
+    }
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    for (const std::string& f : files)
+        if (lower(f) == lower(path))
+            return " (the story has " + Quoted(f) + ": the names differ in upper and lower case)";
+    const std::string nearest = NearestName(path, files);
+    return nearest.empty() ? "" : " (did you mean " + Quoted(nearest) + "?)";
+}
+
 // Where a story-relative file is on disk; the reason it cannot be used when it cannot.
 std::string Locate(const StoryData& data, const std::string& path, fs::path* out) {
     if (data.noFiles) return "file " + Quoted(path) + " not found";
@@ -223,7 +248,8 @@ std::string Locate(const StoryData& data, const std::string& path, fs::path* out
     if (!resolved) return why;
     std::error_code error;
     const fs::file_status status = fs::status(*resolved, error);
-    if (status.type() == fs::file_type::not_found) return "file " + Quoted(path) + " not found";
+    if (status.type() == fs::file_type::not_found)
+        return "file " + Quoted(path) + " not found" + NearbyFile(data.folder, path);
     if (error) return "file " + Quoted(path) + " cannot be read: " + error.message();
     if (fs::is_directory(status)) return "expected a file, found the folder " + Quoted(path);
     if (!fs::is_regular_file(status)) return "expected a regular file, found " + Quoted(path);
@@ -979,8 +1005,11 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     Where iat = at;
     float part[4] = {0, 0, 0, 0};
     bool hasPart = false;
+    float border[4] = {0, 0, 0, 0};  // left, bottom, right, top
+    bool hasBorder = false;
+    SpriteFilter filter = SpriteFilter::Default;
     if (v.is_object()) {
-        CheckKeys(*this, v, {"image", "rect"}, file, at, "a sprite");
+        CheckKeys(*this, v, {"image", "rect", "border", "filter"}, file, at, "a sprite");
         auto it = v.find("image");
         if (it == v.end()) {
             Error(file, at,
@@ -1002,8 +1031,35 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
             for (int i = 0; i < 4; ++i) part[i] = (*r)[static_cast<size_t>(i)].get<float>();
             hasPart = true;
         }
+        if (auto b = v.find("border"); b != v.end()) {
+            if (!b->is_array() || b->size() != 4 ||
+                !std::all_of(b->begin(), b->end(), [](const Json& e) {
+                    return e.is_number() && e.get<double>() >= 0 && e.get<double>() <= 1e6;
+                })) {
+                Error(file, at.Key("border"),
+                      "expected borders [left, bottom, right, top] (pixels, 0 or more), found " +
+                          Found(*b));
+                return nullptr;
+            }
+            for (int i = 0; i < 4; ++i) border[i] = (*b)[static_cast<size_t>(i)].get<float>();
+            hasBorder = true;
+        }
+        if (auto f = v.find("filter"); f != v.end()) {
+            if (*f == "linear") {
+                filter = SpriteFilter::Linear;
+            } else if (*f == "point") {
+                filter = SpriteFilter::Point;
+            } else {
+                Error(file, at.Key("filter"),
+                      "expected a filter \"linear\" or \"point\", found " + Found(*f));
+                return nullptr;
+            }
+        }
     } else if (!v.is_string()) {
-        Error(file, at, "expected a sprite (a path or { \"image\", \"rect\" }), found " + Found(v));
+        Error(file, at,
+              "expected a sprite (a path or { \"image\", \"rect\", \"border\", \"filter\" }), "
+              "found " +
+                  Found(v));
         return nullptr;
     }
     auto path = PathOf(*image, file, iat);
@@ -1011,6 +1067,12 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     std::string key = *path;
     if (hasPart)
         for (float p : part) key += "|" + NumberText(p);
+    if (hasBorder) {
+        key += "|border";
+        for (float b : border) key += "|" + NumberText(b);
+    }
+    if (filter != SpriteFilter::Default)
+        key += filter == SpriteFilter::Point ? "|point" : "|linear";
     if (auto it = data.sprites.find(key); it != data.sprites.end()) return it->second;
     if (!Loading()) return nullptr;
 
@@ -1028,7 +1090,19 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
                   "]");
         return nullptr;
     }
+    const float partW = hasPart ? part[2] : static_cast<float>(info.width);
+    const float partH = hasPart ? part[3] : static_cast<float>(info.height);
+    if (border[0] + border[2] > partW || border[1] + border[3] > partH) {
+        Error(file, at.Key("border"),
+              "expected borders that fit in the sprite (" + NumberText(partW) + " x " +
+                  NumberText(partH) + "), found [" + NumberText(border[0]) + ", " +
+                  NumberText(border[1]) + ", " + NumberText(border[2]) + ", " +
+                  NumberText(border[3]) + "]");
+        return nullptr;
+    }
     auto sprite = std::make_shared<Platform::Sprite>();
+    sprite->border = {border[0], border[1], border[2], border[3]};
+    sprite->filter = filter;
     sprite->path = *path;
     sprite->fileName = fs::path(*path).filename().string();
     sprite->absolutePath = info.absolutePath;
@@ -1087,8 +1161,12 @@ AudioClipPtr Session::ClipOf(const Json& v, const std::string& file, const Where
 
 FontPtr Session::FontOf(const Json& v, const std::string& file, const Where& at) {
     if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty())) return nullptr;
+    if (v.is_object()) return FontFamilyOf(v, file, at);
     if (!v.is_string()) {
-        Error(file, at, "expected a font (a path to a TrueType file), found " + Found(v));
+        Error(file, at,
+              "expected a font (a path to a TrueType file, or { \"regular\", \"bold\", "
+              "\"italic\", \"boldItalic\" }), found " +
+                  Found(v));
         return nullptr;
     }
     auto path = PathOf(v, file, at);
@@ -1116,6 +1194,36 @@ FontPtr Session::FontOf(const Json& v, const std::string& file, const Where& at)
     }
     if (!it->second.error.empty()) Error(file, at, it->second.error);
     return it->second.value;
+}
+
+FontPtr Session::FontFamilyOf(const Json& v, const std::string& file, const Where& at) {
+    CheckKeys(*this, v, {"regular", "bold", "italic", "boldItalic"}, file, at, "a font family");
+    auto regular = v.find("regular");
+    if (regular == v.end() || !regular->is_string()) {
+        Error(file, at, "expected a font family with a \"regular\" file, found none");
+        return nullptr;
+    }
+    FontPtr base = FontOf(*regular, file, at.Key("regular"));
+    if (!base) return nullptr;
+    auto family = std::make_shared<Platform::Font>(*base);
+    struct Style {
+        const char* key;
+        std::string Platform::Font::*path;
+    };
+    for (const Style& style :
+         {Style{"bold", &Platform::Font::boldPath}, Style{"italic", &Platform::Font::italicPath},
+          Style{"boldItalic", &Platform::Font::boldItalicPath}}) {
+        auto it = v.find(style.key);
+        if (it == v.end() || it->is_null()) continue;
+        if (!it->is_string()) {
+            Error(file, at.Key(style.key),
+                  "expected a path to a TrueType file, found " + Found(*it));
+            continue;
+        }
+        if (FontPtr f = FontOf(*it, file, at.Key(style.key)))
+            (*family).*style.path = f->absolutePath;
+    }
+    return family;
 }
 
 }  // namespace Platform::loader

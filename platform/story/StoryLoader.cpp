@@ -1,7 +1,11 @@
 #include "platform/story/StoryLoader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -17,8 +21,12 @@ using loader::Where;
 
 std::string Problem::Format() const {
     std::string out = file + ": ";
-    if (!location.empty()) out += location + ": ";
-    if (warning) out += "warning: ";
+    if (!location.empty())
+        out += location + (objectPath.empty() ? "" : " (" + objectPath + ")") + ": ";
+    if (note)
+        out += "note: ";
+    else if (warning)
+        out += "warning: ";
     return out + message;
 }
 
@@ -115,6 +123,48 @@ void SortProblems(std::vector<Problem>& problems) {
     problems = std::move(sorted);
 }
 
+// Names the objects a problem's JSON pointer passes through in a scene or template file
+// ("/objects/6/children/0" is "Phone/Screens"), so the author finds the object by name.
+void NameObjectPaths(const std::filesystem::path& folder, std::vector<Problem>& problems) {
+    std::map<std::string, std::optional<Json>> files;
+    for (Problem& p : problems) {
+        if (p.file == "story.json" || p.location.empty() || p.location[0] != '/') continue;
+        auto it = files.find(p.file);
+        if (it == files.end())
+            it = files.emplace(p.file, ReadStoryJson(folder, p.file).value).first;
+        if (!it->second || !it->second->is_object()) continue;
+        const Json* at = &*it->second;
+        std::vector<std::string> segments;
+        for (size_t start = 1; start <= p.location.size();) {
+            size_t end = p.location.find('/', start);
+            if (end == std::string::npos) end = p.location.size();
+            segments.push_back(p.location.substr(start, end - start));
+            start = end + 1;
+        }
+        // A template file's root is the object itself.
+        std::string path;
+        const bool isTemplate = !at->contains("objects");
+        if (isTemplate && at->contains("name") && (*at)["name"].is_string())
+            path = (*at)["name"].get<std::string>();
+        for (size_t i = 0; i + 1 < segments.size(); i += 2) {
+            const std::string& key = segments[i];
+            if ((key != "objects" || i != 0 || isTemplate) && key != "children") break;
+            const auto list = at->find(key);
+            if (list == at->end() || !list->is_array()) break;
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(segments[i + 1].c_str(), &end, 10);
+            if (*end != '\0' || n >= list->size() || !(*list)[n].is_object()) break;
+            at = &(*list)[n];
+            const auto name = at->find("name");
+            const std::string step = name != at->end() && name->is_string()
+                                         ? name->get<std::string>()
+                                         : "#" + segments[i + 1];
+            path += (path.empty() ? "" : "/") + step;
+        }
+        if (!path.empty()) p.objectPath = std::move(path);
+    }
+}
+
 // Builds every buildable scene for checking, then every template not yet built that way.
 void CheckBuilds(loader::Session& s, CheckBuild& check) {
     for (size_t i = 0; i < s.data.scenes.size(); ++i) {
@@ -183,6 +233,46 @@ std::vector<std::string> SceneOrder(const std::filesystem::path& folder, const J
     return order;
 }
 
+// The canvas's scale mode, letterbox colour and safe area.
+void ReadCanvasLook(loader::Session& s, const Json& canvas, const std::string& file,
+                    const Where& at, Story& story) {
+    if (auto v = canvas.find("scaleMode"); v != canvas.end()) {
+        if (*v == "fit")
+            story.scaleMode = CanvasScaleMode::Fit;
+        else if (*v == "expand")
+            story.scaleMode = CanvasScaleMode::Expand;
+        else if (*v == "fill")
+            story.scaleMode = CanvasScaleMode::Fill;
+        else
+            s.Error(file, at.Key("scaleMode"),
+                    "expected a scale mode \"fit\", \"expand\" or \"fill\", found " +
+                        loader::Found(*v));
+    }
+    if (auto v = canvas.find("letterbox"); v != canvas.end()) {
+        std::optional<Color> c;
+        if (v->is_string()) c = loader::ParseHexColor(v->get<std::string>());
+        if (c)
+            story.letterbox = *c;
+        else
+            s.Error(file, at.Key("letterbox"),
+                    "expected a colour \"#RRGGBB\", found " + loader::Found(*v));
+    }
+    if (auto v = canvas.find("safeArea"); v != canvas.end()) {
+        const bool ok =
+            v->is_array() && v->size() == 4 && std::all_of(v->begin(), v->end(), [](const Json& e) {
+                return e.is_number() && e.get<double>() >= 0 && e.get<double>() <= 1e5;
+            });
+        if (ok)
+            story.safeArea = {(*v)[0].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>(),
+                              (*v)[1].get<float>()};
+        else
+            s.Error(file, at.Key("safeArea"),
+                    "expected a safe area [left, bottom, right, top] (pixels, 0 or more), "
+                    "found " +
+                        loader::Found(*v));
+    }
+}
+
 void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
     const std::string file = "story.json";
     const Where root;
@@ -193,9 +283,9 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
                         loader::Found(doc));
         return;
     }
-    loader::CheckKeys(s, doc,
-                      {"name", "version", "firstScene", "canvas", "fixedTimestep", "scenes"}, file,
-                      root, "story.json");
+    loader::CheckKeys(
+        s, doc, {"name", "version", "firstScene", "canvas", "filter", "fixedTimestep", "scenes"},
+        file, root, "story.json");
     if (auto v = StringField(s, doc, "name", root)) story.name = *v;
     if (auto v = StringField(s, doc, "version", root)) story.version = *v;
     auto first = StringField(s, doc, "firstScene", root);
@@ -205,7 +295,9 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
             s.Error(file, at,
                     "expected a canvas { \"width\", \"height\" }, found " + loader::Found(*it));
         } else {
-            loader::CheckKeys(s, *it, {"width", "height"}, file, at, "the canvas");
+            loader::CheckKeys(s, *it, {"width", "height", "scaleMode", "letterbox", "safeArea"},
+                              file, at, "the canvas");
+            ReadCanvasLook(s, *it, file, at, story);
             float size[2] = {story.canvas.x, story.canvas.y};
             const char* keys[2] = {"width", "height"};
             for (int i = 0; i < 2; ++i) {
@@ -222,6 +314,13 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
             }
             story.canvas = {size[0], size[1]};
         }
+    }
+    if (auto it = doc.find("filter"); it != doc.end()) {
+        if (*it == "point" || *it == "linear")
+            story.pixelArt = *it == "point";
+        else
+            s.Error(file, root.Key("filter"),
+                    "expected a filter \"linear\" or \"point\", found " + loader::Found(*it));
     }
     if (auto it = doc.find("fixedTimestep"); it != doc.end()) {
         if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 1)
@@ -281,12 +380,23 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
             ReadStoryFile(s, *story, *storyFile.value);
             CheckBuilds(s, check);
             out.story = std::move(story);
+            std::set<std::string> read{"story.json"};
+            auto add = [&](const auto& files) {
+                for (const auto& entry : files) read.insert(entry.first);
+            };
+            add(data->sceneFiles), add(data->templateFiles), add(data->assetFiles);
+            add(data->timelineFiles), add(data->controllerFiles), add(data->images);
+            add(data->clips), add(data->fonts);
+            for (const auto& [path, why] : data->fileErrors) read.erase(path);
+            out.templates = data->templateFiles.size();
+            out.files = read.size();
         }
     } catch (const std::exception& e) {
         problems.Add({"story.json", "", std::string("the story could not be loaded: ") + e.what()});
     }
     out.problems = std::move(problems.problems);
     SortProblems(out.problems);
+    NameObjectPaths(folder, out.problems);
     return out;
 }
 
@@ -321,6 +431,7 @@ std::vector<Problem> CheckSceneBytes(std::string_view bytes, const TypeRegistry&
 }
 
 void Story::Install(Engine& engine) const {
+    engine.SetCanvas(Canvas());
     engine.SetFixedDeltaTime(fixedTimestep);
     engine.app().SetVersion(version);
     if (!data_) return;

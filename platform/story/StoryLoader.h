@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Canvas.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Math.h"
 
@@ -27,8 +28,10 @@ struct Problem {
                            // ("/objects/2/components/0/jumpTimes/1"); "" for whole-file problems
     std::string message;   // says what was expected and what was found; "did you mean ..."
     bool warning = false;
-    // "FILE: LOCATION: MESSAGE" ("warning: " before MESSAGE for warnings; "FILE: MESSAGE" when
-    // the problem concerns the whole file).
+    bool note = false;         // information only (warning is then true as well: no error)
+    std::string objectPath{};  // the names of the objects the pointer passes ("Phone/Screens")
+    // "FILE: LOCATION (OBJECT PATH): MESSAGE" ("warning: " or "note: " before MESSAGE;
+    // "FILE: MESSAGE" when the problem concerns the whole file).
     std::string Format() const;
 };
 
@@ -42,12 +45,18 @@ class Story {
     std::filesystem::path folder;
     std::string name, version, firstScene;
     Vec2 canvas{1080, 1920};
+    // How the canvas goes on screens of other shapes, and the story-wide sprite filter.
+    CanvasScaleMode scaleMode = CanvasScaleMode::Fit;
+    Color letterbox = Color::Black();
+    RectOffset safeArea;
+    bool pixelArt = false;
+    CanvasSettings Canvas() const { return {canvas, scaleMode, letterbox, safeArea, pixelArt}; }
     float fixedTimestep = 0.02f;
     std::vector<std::string> sceneNames;  // build order (scene index 0, 1, ...)
 
     // Puts the story into an engine: a builder per scene in engine.catalogue() (in build
-    // order), the app version (AppServices), the fixed timestep, and the data assets (one
-    // shared object per file for the engine's life, created at install).
+    // order), the app version (AppServices), the fixed timestep, the canvas, and the data assets
+    // (one shared object per file for the engine's life, created at install).
     void Install(Engine& engine) const;
 
   private:
@@ -59,6 +68,9 @@ struct StoryLoad {
     std::shared_ptr<const Story> story;  // null when story.json itself could not be read
     std::vector<Problem> problems;       // every problem found, in file order
     bool HasErrors() const;              // any problem that is not a warning
+    // What the load read: template files, and every file of the story it opened (story.json,
+    // scenes, templates, assets, controllers, timelines, pictures, sounds, fonts).
+    size_t templates = 0, files = 0;
 };
 
 // Loads and checks the whole story: every scene, template, controller, timeline, asset,

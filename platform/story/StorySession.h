@@ -197,6 +197,8 @@ class Session {
     SpritePtr SpriteOf(const Json& value, const std::string& file, const Where& at);
     AudioClipPtr ClipOf(const Json& value, const std::string& file, const Where& at);
     FontPtr FontOf(const Json& value, const std::string& file, const Where& at);
+    // { "regular": PATH, "bold": PATH, "italic": PATH, "boldItalic": PATH }
+    FontPtr FontFamilyOf(const Json& value, const std::string& file, const Where& at);
 
     // ---- objects (StoryFiles.cpp) ----
     void CompileObjectFile(ObjectFile& f);
@@ -270,6 +272,8 @@ const Json* ListField(Session& s, const Json& object, std::string_view key, cons
 std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates);
 // A number as a message writes it.
 std::string NumberText(double v);
+// "#RRGGBB" or "#RRGGBBAA"; none when s is neither.
+std::optional<Color> ParseHexColor(const std::string& s);
 // Whether v is a number; integral tells whether it is a whole number.
 bool IsWholeNumber(const Json& v);
 // Reports keys of an object that are not among `known`; true when there were none.

@@ -74,6 +74,8 @@ int HexDigit(char c) {
     return -1;
 }
 
+}  // namespace
+
 std::optional<Color> ParseHexColor(const std::string& s) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
     float c[4] = {1, 1, 1, 1};
@@ -84,6 +86,8 @@ std::optional<Color> ParseHexColor(const std::string& s) {
     }
     return Color{c[0], c[1], c[2], c[3]};
 }
+
+namespace {
 
 bool AllNumbers(const Json& v, size_t lo, size_t hi) {
     return v.is_array() && v.size() >= lo && v.size() <= hi &&

@@ -6,11 +6,14 @@
 
 namespace Platform {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced, Tiled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // A sprite (or, without one, a plain rectangle) tinted by color and drawn in its object's
-// rectangle. Filled images show the part fillAmount gives, along fillMethod.
+// rectangle. Filled images show the part fillAmount gives, along fillMethod. Sliced images
+// keep the sprite's border corners at their size, stretch its edges along one axis and its
+// centre in both; tiled images repeat edges and centre at their size instead. fillCenter
+// false leaves a sliced or tiled image's centre out.
 class Image : public Component {
   public:
     SpritePtr sprite;
@@ -20,6 +23,7 @@ class Image : public Component {
     float fillAmount = 1;
     bool raycastTarget = true;
     bool preserveAspect = false;
+    bool fillCenter = true;
 
     // Kept within 0..1.
     void SetFillAmount(float amount) { fillAmount = Clamp01(amount); }

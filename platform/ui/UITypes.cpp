@@ -1,5 +1,6 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasAnchor.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 
 namespace Platform {
@@ -33,7 +35,8 @@ void RegisterUITypes(TypeRegistry& registry) {
                                              {"LowerLeft", 6},
                                              {"LowerCenter", 7},
                                              {"LowerRight", 8}});
-    registry.Enum<ImageType>("ImageType", {{"Simple", 0}, {"Filled", 1}});
+    registry.Enum<ImageType>("ImageType",
+                             {{"Simple", 0}, {"Filled", 1}, {"Sliced", 2}, {"Tiled", 3}});
     registry.Enum<FillMethod>("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
 
     registry.Component<Button>("Button")
@@ -49,7 +52,21 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Field(&Text::color, "color")
         .Field(&Text::font, "font")
         .Field(&Text::alignment, "alignment")
-        .Field(&Text::raycastTarget, "raycastTarget");
+        .Field(&Text::raycastTarget, "raycastTarget")
+        .Field(&Text::richText, "richText")
+        .Field(&Text::lineSpacing, "lineSpacing")
+        .Range(0, 100);
+
+    registry.Component<Shadow>("Shadow")
+        .Menu("UI/Effects/Shadow")
+        .Field(&Shadow::effectColor, "effectColor")
+        .Field(&Shadow::effectDistance, "effectDistance")
+        .Field(&Shadow::useGraphicAlpha, "useGraphicAlpha");
+    registry.Component<Outline>("Outline")
+        .Menu("UI/Effects/Outline")
+        .Field(&Outline::effectColor, "effectColor")
+        .Field(&Outline::effectDistance, "effectDistance")
+        .Field(&Outline::useGraphicAlpha, "useGraphicAlpha");
 
     registry.Component<Image>("Image")
         .Menu("UI/Image")
@@ -61,7 +78,13 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Range(0, 1)
         .Field(&Image::raycastTarget, "raycastTarget")
         .Field(&Image::preserveAspect, "preserveAspect")
+        .Field(&Image::fillCenter, "fillCenter")
         .Validate(&Image::OnValidate);
+
+    registry.Component<CanvasAnchor>("CanvasAnchor")
+        .Menu("UI/CanvasAnchor")
+        .Field(&CanvasAnchor::anchor, "anchor")
+        .Field(&CanvasAnchor::safeArea, "safeArea");
 
     registry.Component<CanvasGroup>("CanvasGroup")
         .Menu("UI/CanvasGroup")

@@ -1,5 +1,7 @@
 #include "app/Cli.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -58,6 +60,14 @@ TEST(CliTest, OptionsAreCheckedBeforeAnythingRuns) {
         {{"shot", "/no/such/story", "--scene", "A", "--at", "1", "-o", "a.png"},
          2,
          "/no/such/story: no story here: expected a folder holding story.json\n"},
+        {{"shot", "s", "--scene", "A", "--at", "1", "-o", "a.png", "--size", "1080by2400"},
+         2,
+         "comicstage: --size: expected WIDTHxHEIGHT in pixels (1 to 8192 each, as 1080x2400), "
+         "found '1080by2400'\n"},
+        {{"play", "s", "--size", "0x100"},
+         2,
+         "comicstage: --size: expected WIDTHxHEIGHT in pixels (1 to 8192 each, as 1080x2400), "
+         "found '0x100'\n"},
         {{"shot", "s", "--at", "1", "-o", "a.png", "--png-level", "10"},
          2,
          "comicstage: command line: --png-level: Value 10 not in range 0 to 9\n"},
@@ -117,6 +127,84 @@ TEST(CliTest, HelpGoesToStandardOutput) {
     EXPECT_EQ(o.code, 0);
     EXPECT_NE(o.out.find("--trace-animator"), std::string::npos);
     EXPECT_EQ(o.err, "");
+}
+
+// A story whose canvas is all red, shot on a wider screen than the canvas: the bars beside
+// it have the story's letterbox colour.
+TEST(CliTest, ShotsOnAnotherScreenShowTheLetterbox) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "cli_shot_size";
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "story.json") << R"({ "name": "S", "version": "1", "firstScene": "A",
+        "canvas": { "width": 100, "height": 200, "letterbox": "#0000FF" },
+        "scenes": { "A": "scenes/a.json" } })";
+    std::ofstream(dir / "scenes/a.json") << R"({ "objects": [{ "name": "Page",
+        "rect": { "x": 50, "y": 100, "w": 100, "h": 200 },
+        "components": [{ "type": "Image", "color": "#FF0000" }] }] })";
+    const std::string story = dir.string(), png = (dir / "shot.png").string();
+    const Outcome o = RunProgram({"shot", story.c_str(), "--scene", "A", "--at", "0", "-o",
+                                  png.c_str(), "--size", "300x200"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    EXPECT_EQ(s->w, 300);
+    EXPECT_EQ(s->h, 200);
+    auto at = [&](int x, int y) {
+        Uint32 v;
+        SDL_memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+        return v & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(150, 100), 0xFF0000u);
+    EXPECT_EQ(at(20, 100), 0x0000FFu);
+    EXPECT_EQ(at(280, 100), 0x0000FFu);
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(loaded);
+}
+
+// A balloon sprite with red 8 px corners and a green rest, drawn sliced at two sizes in a shot:
+// just past each corner is green at both sizes.
+TEST(CliTest, ShotsKeepNineSliceCornersAtEverySize) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "cli_shot_slices";
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "art");
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 24, 24, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(art, nullptr, 0xFF00FF00u);
+    for (SDL_Rect r : {SDL_Rect{0, 0, 8, 8}, SDL_Rect{16, 0, 8, 8}, SDL_Rect{0, 16, 8, 8},
+                       SDL_Rect{16, 16, 8, 8}})
+        SDL_FillRect(art, &r, 0xFFFF0000u);
+    IMG_SavePNG(art, (dir / "art/balloon.png").string().c_str());
+    SDL_FreeSurface(art);
+    std::ofstream(dir / "story.json") << R"({ "name": "S", "version": "1", "firstScene": "A",
+        "canvas": { "width": 200, "height": 200 }, "scenes": { "A": "scenes/a.json" } })";
+    std::ofstream(dir / "scenes/a.json") << R"({ "objects": [
+        { "name": "Small", "rect": { "x": 50, "y": 100, "w": 40, "h": 40 }, "components": [
+            { "type": "Image", "imageType": "Sliced", "sprite": { "image": "art/balloon.png", "border": [8, 8, 8, 8] } }] },
+        { "name": "Large", "rect": { "x": 140, "y": 100, "w": 100, "h": 160 }, "components": [
+            { "type": "Image", "imageType": "Sliced", "sprite": { "image": "art/balloon.png", "border": [8, 8, 8, 8] } }] }
+    ] })";
+    const std::string story = dir.string(), png = (dir / "shot.png").string();
+    const Outcome o =
+        RunProgram({"shot", story.c_str(), "--scene", "A", "--at", "0", "-o", png.c_str()});
+    ASSERT_EQ(o.code, 0) << o.err;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto at = [&](int x, int y) {  // y down, as the file is stored
+        Uint32 v;
+        SDL_memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+        return v & 0xFFFFFF;
+    };
+    // Small: x 30..70, y 80..120 (file rows 80..120); Large: x 90..190, rows 20..180.
+    for (auto [x0, y0] : {std::pair{30, 80}, std::pair{90, 20}}) {
+        SCOPED_TRACE(x0);
+        EXPECT_EQ(at(x0 + 3, y0 + 3), 0xFF0000u) << "corner";
+        EXPECT_EQ(at(x0 + 12, y0 + 3), 0x00FF00u) << "edge just past the corner";
+        EXPECT_EQ(at(x0 + 3, y0 + 12), 0x00FF00u);
+    }
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(loaded);
 }
 
 }  // namespace

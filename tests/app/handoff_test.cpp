@@ -32,6 +32,8 @@ TEST(HandoffTest, OnlyCommandsThatDrawGoToTheGraphicsProgram) {
         {{"run", "stories/demo", "--input", plain}, false},
         {{"run", "stories/demo", "--input", shots}, true},
         {{"play"}, true},
+        {{"explore", "stories/demo"}, false},
+        {{"explore", "stories/demo", "--graph", "g.svg"}, true},
         {{"play", "stories/demo"}, true},
         {{"shot", "stories/demo", "--at", "1", "-o", "a.png"}, true},
     };

@@ -19,6 +19,7 @@ namespace {
 struct Checked {
     std::vector<std::string> fields;
     std::string firstMessage;
+    std::vector<std::string> notes;  // the fields of the notes
 };
 
 Checked Check(Component& c, const std::vector<std::string>& scenes) {
@@ -28,6 +29,10 @@ Checked Check(Component& c, const std::vector<std::string>& scenes) {
     type->check(type->self(&c), context);
     Checked out;
     for (const auto& entry : context.Entries()) {
+        if (entry.note) {
+            out.notes.push_back(entry.fieldPath);
+            continue;
+        }
         EXPECT_FALSE(entry.warning);
         out.fields.push_back(entry.fieldPath);
         if (out.firstMessage.empty()) out.firstMessage = entry.message;
@@ -88,12 +93,14 @@ TEST(SceneCheckTest, RequiredReferencesAndQuestionKeys) {
         EXPECT_EQ(Check(d, kScenes).fields, c.errors) << c.panels << " panels";
     }
 
+    // The social panels are optional: left out, they are noted, not errors.
     MenuScreenManager menu;
-    EXPECT_EQ(Check(menu, kScenes).fields,
-              (std::vector<std::string>{"quennetSocialPanel", "teskSocialPanel"}));
+    const Checked bare = Check(menu, kScenes);
+    EXPECT_EQ(bare.fields, std::vector<std::string>{});
+    EXPECT_EQ(bare.notes, (std::vector<std::string>{"quennetSocialPanel", "teskSocialPanel"}));
     menu.quennetSocialPanel = o.Make("Quennet");
     menu.teskSocialPanel = o.Make("Tesk");
-    EXPECT_EQ(Check(menu, kScenes).fields, std::vector<std::string>{});
+    EXPECT_EQ(Check(menu, kScenes).notes, std::vector<std::string>{});
     // With a credits panel its two pages are needed.
     menu.creditsPanelAnimator = o.Make("Credits")->AddComponent<Animator>();
     menu.creditsPage1 = o.Make("Page1");

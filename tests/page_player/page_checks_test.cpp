@@ -65,22 +65,28 @@ TEST(PageChecksTest, StoryFilePageAndItsProblems) {
     EXPECT_EQ(
         locations,
         (List{"/objects/0/components/0/pageNames/1", "/objects/1/components/0/pageNames/0",
-              "/objects/2/components/0/sceneToLoad",
+              "/objects/2/components/0/sceneToLoad", "/objects/2/components/0/versionText",
               "/objects/4/children/1/components/0/branches/0/branchEffects/1/effectPanelIndex",
               "/objects/4/children/1/components/0/branches/0/branchEffects/2/effectPanelIndex",
               "/objects/4/components/0/comicPanels/2/panelGO",
               "/objects/4/components/0/comicPanels/3/panelGO",
-              "/objects/4/components/0/comicPanels/4/panelGO"}));
-    ASSERT_EQ(messages.size(), 8u);
+              "/objects/4/components/0/comicPanels/4/panelGO",
+              "/objects/5/components/0/settingsPanelAnimator"}));
+    ASSERT_EQ(messages.size(), 10u);
     EXPECT_NE(messages[0].find("did you mean \"Scene\""), std::string::npos);
     EXPECT_NE(messages[1].find("\"ComicsPage-1\""), std::string::npos);  // the rewritten name
-    EXPECT_NE(messages[3].find("jumps to panel 5, outside the page of 5 panels"),
+    EXPECT_NE(messages[4].find("jumps to panel 5, outside the page of 5 panels"),
               std::string::npos);
-    EXPECT_NE(messages[3].find("the jump does nothing"), std::string::npos);
-    EXPECT_EQ(warnings, (std::vector<bool>{false, false, false, true, true, false, false, false}))
+    EXPECT_NE(messages[4].find("the jump does nothing"), std::string::npos);
+    EXPECT_EQ(warnings,
+              (std::vector<bool>{false, false, false, false, true, true, false, false, false, false}))
         << "a jump off the page is played as nothing: a warning";
-    EXPECT_NE(messages[5].find("carries 2 panel components"), std::string::npos);
-    EXPECT_NE(messages[6].find("carries 0 panel components"), std::string::npos);
+    EXPECT_NE(messages[6].find("carries 2 panel components"), std::string::npos);
+    EXPECT_NE(messages[7].find("carries 0 panel components"), std::string::npos);
+    // A reference every run uses, left empty.
+    EXPECT_EQ(messages[9],
+              "'settingsPanelAnimator' is empty, but Veltrane.MainMenuSceneManager uses it in "
+              "every run");
 }
 
 TEST(PageChecksTest, ACompletePageHasNoProblems) {
@@ -88,7 +94,9 @@ TEST(PageChecksTest, ACompletePageHasNoProblems) {
         { "name": "Book", "components": [
             { "type": "Veltrane.ComicBookManager", "pageNames": [ "Scene" ] } ] },
         { "name": "Splash", "components": [
-            { "type": "Veltrane.SplashSceneManager", "sceneToLoad": "Scene" } ] },
+            { "type": "Text" },
+            { "type": "Veltrane.SplashSceneManager", "sceneToLoad": "Scene",
+              "versionText": { "ref": "Splash" } } ] },
         { "name": "Page", "components": [
             { "type": "Veltrane.ComicPageManager", "comicPanels": [
                 { "panelGO": { "ref": "Page/P0" } }, { "panelGO": { "ref": "Page/P1" } } ] } ],

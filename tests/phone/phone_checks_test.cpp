@@ -2,6 +2,7 @@
 
 #include "PhoneScenes.h"
 #include "platform/core/CheckContext.h"
+#include "platform/story/StoryLoader.h"
 
 using namespace PhoneTest;
 
@@ -17,8 +18,10 @@ Strings Problems(const T& component) {
     if (type && type->check) type->check(&component, context);
     Strings out;
     for (const auto& entry : context.Entries())
-        out.push_back((entry.warning ? "warning " : "error ") + entry.fieldPath + ": " +
-                      entry.message);
+        out.push_back((entry.note      ? "note "
+                       : entry.warning ? "warning "
+                                       : "error ") +
+                      entry.fieldPath + ": " + entry.message);
     return out;
 }
 
@@ -97,8 +100,45 @@ TEST(PhoneChecksTest, OpenChatScreenNumbersOutsideChatScreens) {
                        "OpenChatScreen(-1), " +
                            tail}));
 
-    PhoneController bare;  // on no object: nothing to look at
-    EXPECT_EQ(Problems(bare), Strings{});
+    // A phone of chats only: every optional part left out is noted, with what then does
+    // nothing; a start screen that is left out is an error.
+    PhoneController bare;
+    const std::string nothing = " will do nothing but write an error line";
+    EXPECT_EQ(
+        Problems(bare),
+        (Strings{"note myAccountScreen: not set: OpenMyAccountScreen and "
+                 "CloseMyAccountScreen" +
+                     nothing,
+                 "note appMarketScreen: not set: OpenAppMarketScreen and "
+                 "CloseAppMarketScreen" +
+                     nothing,
+                 "note signUpScreen: not set: OpenSignUpScreen and CloseSignUpScreen" + nothing,
+                 "note newAccountScreen: not set: OpenNewAccountScreen and "
+                 "CloseNewAccountScreen" +
+                     nothing,
+                 "note notification: not set: the phone shows no notification banner"}));
+    bare.startScreen = PhoneController::Screens::SignUpScreen;
+    EXPECT_EQ(Problems(bare)[2], "error signUpScreen: is empty, but startScreen opens it first");
+}
+
+}  // namespace
+
+namespace {
+
+// A reference a run uses in every run is a load error when it is left empty (or an entry of
+// such a list is), located at the field and naming it.
+TEST(PhoneChecksTest, EmptyReferencesEveryRunUsesAreLoadErrors) {
+    const char* scene = R"({ "objects": [
+        { "name": "Phone", "components": [
+            { "type": "AudioSource" },
+            { "type": "VEL.Phone.PhoneController", "chatScreens": [ null ] } ] } ] })";
+    Strings found;
+    for (const Platform::Problem& p : Platform::CheckSceneBytes(scene, Registry()))
+        if (!p.warning) found.push_back(p.location + ": " + p.message);
+    EXPECT_EQ(found, (Strings{"/objects/0/components/1/chatListScreen: 'chatListScreen' is "
+                              "empty, but VEL.Phone.PhoneController uses it in every run",
+                              "/objects/0/components/1/chatScreens/0: 'chatScreens' entry 0 is "
+                              "empty, but VEL.Phone.PhoneController uses it in every run"}));
 }
 
 }  // namespace

@@ -235,3 +235,41 @@ TEST(PhoneManagerTest, SwitchesTheScreensAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A phone of chats only: no account, sign-up, new-account or app-market screen, no footer,
+// popup or notification. It starts and plays; an operation on an absent screen writes one
+// error line naming the field and does nothing else.
+TEST(PhoneControllerTest, APhoneOfChatsOnlyPlaysAndNamesWhatAnOperationLacks) {
+    Rig r([](Phone& p) {
+        PhoneController& c = *p.controller;
+        c.myAccountScreen = {};
+        c.signUpScreen = {};
+        c.newAccountScreen = {};
+        c.appMarketScreen = {};
+        c.footer = {};
+        c.userOfflinePopup = {};
+        c.notification = {};
+    });
+    EXPECT_EQ(r.Lines("error"), Strings{});
+    EXPECT_EQ(r.Lines("anim"),
+              (Strings{"Phone/Screens/ChatList Close", "Phone/Screens/Chat0 Close",
+                       "Phone/Screens/Chat1 Close", "Phone/Screens/ChatList Show"}));
+    PhoneController& phone = *r.p.controller;
+    r.ClearTrace();
+    phone.SetInteractibility(true);
+    phone.OpenChatListScreen();
+    EXPECT_EQ(r.Lines("error"), Strings{});
+
+    r.ClearTrace();
+    for (auto op : {&PhoneController::OpenAppMarketScreen, &PhoneController::CloseSignUpScreen})
+        r.Guarded([&] { (phone.*op)(); });
+    EXPECT_EQ(r.Lines("error"),
+              (Strings{"PhoneController: OpenAppMarketScreen needs 'appMarketScreen', which this "
+                       "phone leaves out",
+                       "PhoneController: CloseSignUpScreen needs 'signUpScreen', which this phone "
+                       "leaves out"}));
+}
+
+}  // namespace

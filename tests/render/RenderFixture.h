@@ -89,6 +89,7 @@ class RenderTest : public ::testing::Test {
 
     void SetUp() override {
         e.trace().SetKeepLines(true);
+        e.SetCanvas(Platform::CanvasSettings::Sized(kCanvas));
         e.NewScene("Test");
         renderer.background = kWhite;
         ASSERT_TRUE(renderer.ok()) << renderer.error();

@@ -453,7 +453,7 @@ TEST_F(RenderTest, FramesAreWrittenAsPng) {
     Frame();
     const std::string path = TempPath("frame.png");
     std::string error;
-    ASSERT_TRUE(App::RenderFrameToPng(e, kCanvas, path, &error)) << error;
+    ASSERT_TRUE(App::RenderFrameToPng(e, path, &error)) << error;
     SDL_Surface* s = IMG_Load(path.c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->w, 200);
@@ -474,12 +474,13 @@ TEST_F(RenderTest, FramesAreWrittenAsPng) {
     // Missing folders are made; a folder that would have to replace a file cannot be.
     const std::string nested = path + ".d/sub/frame.png";
     std::filesystem::remove_all(path + ".d");
-    EXPECT_TRUE(App::RenderFrameToPng(e, kCanvas, nested, &error)) << error;
+    EXPECT_TRUE(App::RenderFrameToPng(e, nested, &error)) << error;
     EXPECT_TRUE(std::filesystem::is_regular_file(nested));
     const std::string throughFile = path + "/frame.png";
-    EXPECT_FALSE(App::RenderFrameToPng(e, kCanvas, throughFile, &error));
+    EXPECT_FALSE(App::RenderFrameToPng(e, throughFile, &error));
     EXPECT_NE(error.find(throughFile), std::string::npos) << error;
-    EXPECT_FALSE(App::RenderFrameToPng(e, {0, 100}, path, &error));
+    e.SetCanvas(CanvasSettings::Sized({0, 100}));
+    EXPECT_FALSE(App::RenderFrameToPng(e, path, &error));
 }
 
 }  // namespace

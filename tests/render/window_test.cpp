@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,9 +69,10 @@ void SoftwareOnly(ScopedEnv& env) {
     env.Set("SDL_FRAMEBUFFER_ACCELERATION", "0");
 }
 
-void PushMouse(SDL_Window* window, SDL_Renderer* renderer, Uint32 type, Vec2 canvasYDown) {
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer, canvasYDown.x, canvasYDown.y, &wx, &wy);
+void PushMouse(const App::Window& w, Uint32 type, Vec2 canvasYDown) {
+    SDL_Window* window = w.window();
+    const Vec2 at = w.WindowPoint({canvasYDown.x, w.view().canvas.y - canvasYDown.y});
+    const int wx = static_cast<int>(std::lround(at.x)), wy = static_cast<int>(std::lround(at.y));
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
@@ -117,7 +119,7 @@ void SmokeTestWindow() {
     }
 
     // (40, 100) from the top left of the canvas is (40, 220) with y up.
-    PushMouse(window.window(), window.renderer(), SDL_MOUSEBUTTONDOWN, {40, 100});
+    PushMouse(window, SDL_MOUSEBUTTONDOWN, {40, 100});
     PushKey(SDLK_ESCAPE, true);
     PushKey(SDLK_RIGHT, true);
     ASSERT_TRUE(window.PumpEvents(e.input()));
@@ -129,8 +131,8 @@ void SmokeTestWindow() {
     EXPECT_TRUE(e.input().BackKeyDown());
     EXPECT_FLOAT_EQ(e.input().acceleration().x, App::Window::kTilt);
 
-    PushMouse(window.window(), window.renderer(), SDL_MOUSEMOTION, {60, 120});
-    PushMouse(window.window(), window.renderer(), SDL_MOUSEBUTTONUP, {60, 120});
+    PushMouse(window, SDL_MOUSEMOTION, {60, 120});
+    PushMouse(window, SDL_MOUSEBUTTONUP, {60, 120});
     PushKey(SDLK_RIGHT, false);
     ASSERT_TRUE(window.PumpEvents(e.input()));
     e.Frame(1.0 / 60);
@@ -220,9 +222,7 @@ TEST(WindowTest, RecordedSessionReplaysToTheSameTrace) {
             const Vec2 c = o ? o->WorldRect().center : Vec2{};
             return Vec2{c.x, canvas.y - c.y};
         };
-        auto mouse = [&](Uint32 type, Vec2 p) {
-            PushMouse(window.window(), window.renderer(), type, p);
-        };
+        auto mouse = [&](Uint32 type, Vec2 p) { PushMouse(window, type, p); };
         switch (frame) {
             case 5:
                 mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/StartButton"));
@@ -333,8 +333,7 @@ TEST(WindowTest, WatchKeepsTheLastGoodStoryThenReloadsAtTheSameMoment) {
         if (frame == 10) {
             GameObject* start = engine.FindByPath("Canvas/StartButton");
             const Vec2 c = start->WorldRect().center;
-            PushMouse(window.window(), window.renderer(), SDL_MOUSEBUTTONDOWN,
-                      {c.x, load.story->canvas.y - c.y});
+            PushMouse(window, SDL_MOUSEBUTTONDOWN, {c.x, load.story->canvas.y - c.y});
         }
     };
     ASSERT_EQ(App::PlayInWindow(*load.story, registry, options, err), 0) << err.str();

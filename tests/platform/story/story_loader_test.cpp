@@ -29,6 +29,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/story/StoryFixture.h"
 #include "tests/platform/story/StoryTestTypes.h"
@@ -102,7 +103,8 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
                 "point": { "y": 9 }, "padding": [1, 2, 3, 4], "mask": [0, 5],
                 "object": { "ref": "Panel/Label" }, "receiver": { "ref": "R" }, "pingable": { "ref": "R" },
                 "asset": { "asset": "assets/v.json" }, "prefab": "templates/t.json",
-                "sprite": { "image": "art/p.png", "rect": [0, 16, 32, 16] },
+                "sprite": { "image": "art/p.png", "rect": [0, 16, 32, 16], "border": [4, 3, 2, 1],
+                            "filter": "point" },
                 "sprites": ["art/p.png", null], "clip": "audio/a.wav", "font": "fonts/f.ttf",
                 "controller": "anim/c.json",
                 "timeline": { "duration": 10, "tracks": [
@@ -176,6 +178,11 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
     EXPECT_EQ(w->sprite->imageWidth, 64);
     EXPECT_EQ(w->sprite->Width(), 32);
     EXPECT_EQ(w->sprite->rect.center, Vec2(16, 24));
+    EXPECT_EQ(w->sprite->border.left, 4);
+    EXPECT_EQ(w->sprite->border.top, 1);
+    EXPECT_EQ(w->sprite->filter, SpriteFilter::Point);
+    EXPECT_EQ(w->sprites[0]->filter, SpriteFilter::Default);
+    EXPECT_FALSE(w->sprites[0]->border.Any());
     ASSERT_EQ(w->sprites.size(), 2u);
     EXPECT_EQ(w->sprites[0]->Height(), 32);
     EXPECT_EQ(w->sprites[1], nullptr);
@@ -369,7 +376,9 @@ TEST(StoryLoader, StorySettingsReachTheEngine) {
     TempStory t;
     t.WriteAll({
         {"story.json", R"({ "name": "Demo", "version": "1.0.3", "firstScene": "Zeta",
-            "canvas": { "width": 720, "height": 1280 }, "fixedTimestep": 0.01,
+            "canvas": { "width": 720, "height": 1280, "scaleMode": "expand", "letterbox": "#102030",
+                        "safeArea": [1, 2, 3, 4] },
+            "filter": "point", "fixedTimestep": 0.01,
             // scenes in build order, not sorted
             "scenes": { "Zeta": "scenes/z.json", "Alpha": "scenes/a.json", "Mid": "scenes/z.json" } })"},
         {"scenes/z.json", R"({ "objects": [{ "name": "Z" }] })"},
@@ -386,10 +395,34 @@ TEST(StoryLoader, StorySettingsReachTheEngine) {
     s.Install(e);
     EXPECT_EQ(e.catalogue().NameAt(1), "Alpha");
     EXPECT_EQ(e.fixedDeltaTime(), 0.01f);
+    EXPECT_EQ(e.canvas().size, Vec2(720, 1280));
+    EXPECT_EQ(e.canvas().scaleMode, CanvasScaleMode::Expand);
+    EXPECT_EQ(e.canvas().letterbox, (Color{16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 1}));
+    EXPECT_EQ(e.canvas().safeArea, (RectOffset{1, 3, 4, 2}));
+    EXPECT_TRUE(e.canvas().pixelArt);
     EXPECT_EQ(e.app().version(), "1.0.3");
     e.LoadSceneNow("Alpha");
     EXPECT_TRUE(e.FindByPath("A"));
     EXPECT_EQ(e.ActiveScene()->buildIndex, 1);
+}
+
+TEST(StoryLoader, AFontFamilyNamesItsStyleFiles) {
+    TempStory t;
+    t.WriteAll({{"story.json", kStory},
+                {"scenes/main.json", R"({ "objects": [{ "name": "L", "components": [
+                    { "type": "Text", "font": { "regular": "fonts/r.ttf", "bold": "fonts/b.ttf",
+                                                "boldItalic": "fonts/bi.ttf" } }] }] })"},
+                {"fonts/r.ttf", story_test::FontBytes()},
+                {"fonts/b.ttf", story_test::FontBytes()},
+                {"fonts/bi.ttf", story_test::FontBytes()}});
+    Engine e(Registry());
+    ASSERT_TRUE(Show(t, e));
+    const Font* f = Find<Text>(e, "L")->font.get();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->path, "fonts/r.ttf");
+    EXPECT_TRUE(f->boldPath.ends_with("fonts/b.ttf"));
+    EXPECT_TRUE(f->italicPath.empty()) << "made from the regular file when drawn";
+    EXPECT_TRUE(f->boldItalicPath.ends_with("fonts/bi.ttf"));
 }
 
 // Every engine component the engine registers, set from a story with non-default values.
@@ -399,10 +432,13 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
             { "type": "Button", "interactable": false,
               "onClick": [{ "target": { "ref": "Anim", "component": "Animator" }, "call": "SetTrigger", "arg": "Go" }] },
             { "type": "Text", "text": "Hi", "fontSize": 20, "color": "#FF0000", "font": "fonts/f.ttf",
-              "alignment": "LowerRight", "raycastTarget": false },
+              "alignment": "LowerRight", "raycastTarget": false, "richText": false, "lineSpacing": 1.5 },
             { "type": "Image", "sprite": "art/p.png", "color": [0, 1, 0, 1], "imageType": "Filled",
-              "fillMethod": "Vertical", "fillAmount": 0.25, "preserveAspect": true },
+              "fillMethod": "Vertical", "fillAmount": 0.25, "preserveAspect": true, "fillCenter": false },
+            { "type": "Outline", "effectColor": "#00FF00", "effectDistance": [3, 4] },
+            { "type": "Shadow", "effectDistance": [5, -6], "useGraphicAlpha": false },
             { "type": "CanvasGroup", "alpha": 0.5, "interactable": false, "blocksRaycasts": false },
+            { "type": "CanvasAnchor", "anchor": [0.5, 1], "safeArea": false },
             { "type": "LayoutElement", "preferredWidth": 10, "preferredHeight": 20 },
             { "type": "VerticalLayoutGroup", "spacing": 3, "padding": [1, 2, 3, 4],
               "childAlignment": "MiddleCenter", "fitContent": true } ],
@@ -456,6 +492,19 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     EXPECT_EQ(text->font->path, "fonts/f.ttf");
     EXPECT_EQ(text->alignment, TextAnchor::LowerRight);
     EXPECT_FALSE(text->raycastTarget);
+    EXPECT_FALSE(text->richText);
+    EXPECT_EQ(text->lineSpacing, 1.5f);
+    auto* outline = Find<Outline>(e, "UI");
+    EXPECT_EQ(outline->effectColor, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(outline->effectDistance, Vec2(3, 4));
+    const Shadow* shadow = nullptr;  // the one that is not an outline
+    GameObject* ui = e.FindByPath("UI");
+    for (size_t i = 0; i < ui->ComponentCount(); ++i)
+        if (typeid(*ui->ComponentAt(i)) == typeid(Shadow))
+            shadow = static_cast<const Shadow*>(ui->ComponentAt(i));
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->effectDistance, Vec2(5, -6));
+    EXPECT_FALSE(shadow->useGraphicAlpha);
     auto* image = Find<Image>(e, "UI");
     EXPECT_EQ(image->sprite->fileName, "p.png");
     EXPECT_EQ(image->color, (Color{0, 1, 0, 1}));
@@ -463,6 +512,7 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     EXPECT_EQ(image->fillMethod, FillMethod::Vertical);
     EXPECT_EQ(image->fillAmount, 0.25f);
     EXPECT_TRUE(image->preserveAspect);
+    EXPECT_FALSE(image->fillCenter);
     auto* group = Find<CanvasGroup>(e, "UI");
     EXPECT_EQ(group->alpha, 0.5f);
     EXPECT_FALSE(group->interactable);

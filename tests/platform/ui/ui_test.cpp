@@ -309,10 +309,15 @@ TEST(UiRegistrationTest, TypesAreRegisteredWithTheirStoryFieldNames) {
     const TypeRegistry& r = e.registry();
     const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
         {"Button", {"interactable", "disabledColor", "onClick"}},
-        {"Text", {"text", "fontSize", "color", "font", "alignment", "raycastTarget"}},
+        {"Text",
+         {"text", "fontSize", "color", "font", "alignment", "raycastTarget", "richText",
+          "lineSpacing"}},
+        {"Shadow", {"effectColor", "effectDistance", "useGraphicAlpha"}},
+        {"Outline", {"effectColor", "effectDistance", "useGraphicAlpha"}},
         {"Image",
          {"sprite", "color", "imageType", "fillMethod", "fillAmount", "raycastTarget",
-          "preserveAspect"}},
+          "preserveAspect", "fillCenter"}},
+        {"CanvasAnchor", {"anchor", "safeArea"}},
         {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts"}},
         {"ScrollRect", {"content", "vertical", "horizontal", "verticalNormalizedPosition"}},
         {"LayoutElement", {"preferredWidth", "preferredHeight"}},

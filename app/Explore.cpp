@@ -1,0 +1,424 @@
+#include "app/Explore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
+
+#include "app/AllTypes.h"
+#include "app/ExploreGraph.h"
+#include "app/ExploreSearch.h"
+#include "app/InputScript.h"
+#include "app/Runner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/services/AppServices.h"
+#include "platform/story/StoryLoader.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+
+namespace App {
+
+using namespace Platform;
+
+namespace {
+
+void Complain(std::ostream& err, std::string location, std::string message) {
+    Problem p;
+    p.file = "comicstage";
+    p.location = std::move(location);
+    p.message = std::move(message);
+    err << p.Format() << '\n';
+}
+
+// Every element of every scene as its file builds it, each scene in an engine of its own.
+Inventory BuildInventory(const ReplayContext& context) {
+    Inventory inventory;
+    for (const std::string& name : context.story->sceneNames) {
+        Engine engine(*context.registry);
+        engine.SetFixedFrameClock(true);
+        engine.app().SetClockStart(context.clock);
+        context.story->Install(engine);
+        if (!engine.LoadSceneNow(name)) continue;
+        for (int i = 0; i < engine.LoadedSceneCount(); ++i)
+            for (auto& root : engine.LoadedScene(i)->roots) AddToInventory(*root, inventory);
+    }
+    return inventory;
+}
+
+std::string Seconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", t);
+    return text;
+}
+
+std::string Plural(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string StepsText(const Finding& f) {
+    return Plural(f.steps.size(), "action", "actions");
+}
+
+// ---------------------------------------------------------------- --coverage
+
+struct Coverage {
+    std::set<std::string> covered;  // scene and element keys
+};
+
+// Text fields and drop-downs of the loaded scenes, with what they hold now.
+void Entries(GameObject& o, std::map<const void*, std::string>& held, Coverage& coverage,
+             bool note) {
+    if (!o.ActiveInHierarchy()) return;
+    auto check = [&](const void* id, std::string now, std::string key) {
+        auto it = held.find(id);
+        if (note && it != held.end() && it->second != now) coverage.covered.insert(key);
+        held[id] = std::move(now);
+    };
+    if (auto* f = o.GetComponent<InputField>()) check(f, f->text, ElementKey(o));
+    if (auto* d = o.GetComponent<Dropdown>())
+        check(d, std::to_string(d->value), ElementKey(o) + "#" + std::to_string(d->value));
+    for (size_t i = 0; i < o.ChildCount(); ++i) Entries(*o.Child(i), held, coverage, note);
+}
+
+// Plays one script as `run` would and notes what it reaches: what each press lands on (seen
+// at the end of the frame it went down in, before a tap's release clicks), the fields it
+// fills and the options it picks, and the scenes shown.
+void Cover(const ReplayContext& context, const InputScript& script, Coverage& coverage) {
+    Engine engine(*context.registry);
+    engine.trace().SetKeepLines(true);
+    engine.SetFixedFrameClock(true);
+    engine.random().Seed(context.seed);
+    engine.app().SetClockStart(context.clock);
+    context.story->Install(engine);
+    ScriptPlayer player(engine, script, kExploreFps);
+    player.SetCanvas(context.story->canvas);
+    player.Attach();
+    engine.LoadSceneNow(context.story->firstScene);
+    const double until = script.EndTime() + 1;
+    const double dt = 1.0 / kExploreFps;
+    std::map<const void*, std::string> held;
+    for (int64_t frame = 0;; ++frame) {
+        const double now = static_cast<double>(frame) * dt;
+        if (player.Finished() && now > std::max(until, player.EndMoment() + 1) + 1e-6) break;
+        if (!player.Failure().empty()) break;
+        if (static_cast<double>(frame) * dt > until + 3600) break;
+        engine.Frame(dt);
+        player.EndFrame();
+        const Input& input = engine.input();
+        for (int i = 0; i < input.touchCount(); ++i) {
+            const Touch& t = input.GetTouch(i);
+            if (t.phase != TouchPhase::Began) continue;
+            for (const std::string& key :
+                 {TapTarget(engine, t.position), DragTarget(engine, t.position)})
+                if (!key.empty()) coverage.covered.insert(key);
+        }
+        for (int i = 0; i < engine.LoadedSceneCount(); ++i)
+            for (auto& root : engine.LoadedScene(i)->roots)
+                Entries(*root, held, coverage, frame > 0);
+        if (player.QuitRequested()) break;
+    }
+    engine.SetFrameStartHook(nullptr);
+    for (const TraceLine& line : engine.trace().Lines())
+        if (line.kind == "scene" && line.text.rfind("show ", 0) == 0)
+            coverage.covered.insert("scene:" + line.text.substr(5));
+}
+
+int RunCoverage(const ExploreOptions& options, const ReplayContext& context,
+                const Inventory& inventory, std::ostream& out, std::ostream& err) {
+    std::vector<ScriptParse> scripts;
+    bool bad = false;
+    for (const auto& file : options.coverage) {
+        scripts.push_back(ReadInputScript(file, context.registry));
+        for (const Problem& p : scripts.back().problems) err << p.Format() << '\n';
+        bad = bad || scripts.back().HasErrors();
+    }
+    if (bad) return kExitBadInput;
+    Coverage coverage;
+    for (const ScriptParse& s : scripts) Cover(context, s.script, coverage);
+
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const std::string& name : context.story->sceneNames)
+        items.push_back({"scene:" + name, "scene " + name});
+    for (const auto& [key, description] : inventory) items.push_back({key, description});
+    size_t hit = 0;
+    for (const auto& item : items) hit += coverage.covered.count(item.first);
+    const double percent =
+        items.empty() ? 100.0
+                      : 100.0 * static_cast<double>(hit) / static_cast<double>(items.size());
+    char share[32];
+    std::snprintf(share, sizeof share, "%.1f%%", percent);
+    out << "coverage: " << context.story->name << ": "
+        << Plural(options.coverage.size(), "script", "scripts")
+        << (options.coverage.size() == 1 ? " covers " : " cover ") << hit << " of " << items.size()
+        << " choices (" << share << ")\n";
+    for (const auto& [key, description] : items)
+        out << (coverage.covered.count(key) ? "  covered  " : "  missed   ") << key << "  ("
+            << description << ")\n";
+    if (!options.json.empty()) {
+        nlohmann::json j;
+        j["story"] = context.story->name;
+        j["percent"] = percent;
+        j["covered"] = nlohmann::json::array();
+        j["missed"] = nlohmann::json::array();
+        for (const auto& [key, description] : items)
+            j[coverage.covered.count(key) ? "covered" : "missed"].push_back(
+                {{"item", key}, {"what", description}});
+        std::ofstream file(options.json, std::ios::binary | std::ios::trunc);
+        file << j.dump(2) << '\n';
+        if (!file) {
+            Complain(err, "--json", "cannot write " + options.json.string());
+            return kExitBadInput;
+        }
+    }
+    if (options.minCoverage && percent + 1e-9 < *options.minCoverage) {
+        char need[32];
+        std::snprintf(need, sizeof need, "%g%%", *options.minCoverage);
+        out << "result: coverage " << share << " is below --min-coverage " << need << '\n';
+        return 1;
+    }
+    return kExitOk;
+}
+
+// ---------------------------------------------------------------- reports
+
+std::string Header(const ExploreOptions& options, const std::string& what, double until,
+                   const std::string& file) {
+    char untilText[32];
+    std::snprintf(untilText, sizeof untilText, "%.0f", std::ceil(until) + 1);
+    return "# " + what +
+           "\n# Found by comicstage explore; it replays to the same trace with\n#   comicstage "
+           "run " +
+           options.story.string() + " --input " + file + " --clock " + options.clock.ToString() +
+           " --seed " + std::to_string(options.seed) + " --until " + untilText + "\n";
+}
+
+std::string FileName(const std::string& prefix, size_t index, const std::string& key) {
+    std::string name = prefix + "-" + std::to_string(index);
+    std::string rest;
+    for (char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        rest += ok ? c : '_';
+        if (rest.size() >= 48) break;
+    }
+    return rest.empty() ? name + ".txt" : name + "-" + rest + ".txt";
+}
+
+struct ScriptFile {
+    std::string name;
+    std::string text;
+};
+
+// One reproducing script per finding and per reached item.
+std::vector<ScriptFile> Scripts(const ExploreOptions& options, const SearchResult& r,
+                                std::map<const void*, std::string>& names) {
+    std::vector<ScriptFile> files;
+    auto add = [&](const void* id, const std::string& prefix, size_t index, const std::string& key,
+                   const std::string& what, const std::vector<Step>& steps, double until) {
+        ScriptFile f;
+        f.name = FileName(prefix, index, key);
+        f.text = ScriptText(steps, Header(options, what, until, f.name));
+        names[id] = f.name;
+        files.push_back(std::move(f));
+    };
+    for (size_t i = 0; i < r.errors.size(); ++i)
+        add(&r.errors[i], "error", i + 1, "", "error line: " + r.errors[i].description,
+            r.errors[i].steps, r.errors[i].time);
+    for (size_t i = 0; i < r.deadEnds.size(); ++i) {
+        const StateNode& n = r.nodes[r.deadEnds[i]];
+        add(&n, "dead-end", i + 1, n.at.scene, "dead end in " + n.at.scene, n.steps, n.time + 60);
+    }
+    for (size_t i = 0; i < r.scenes.size(); ++i)
+        if (r.scenes[i].reached)
+            add(&r.scenes[i], "scene", i + 1, r.scenes[i].key.substr(6), r.scenes[i].description,
+                r.scenes[i].steps, r.scenes[i].time);
+    for (size_t i = 0; i < r.elements.size(); ++i)
+        if (r.elements[i].reached)
+            add(&r.elements[i], "element", i + 1, r.elements[i].key,
+                r.elements[i].key + " (" + r.elements[i].description + ")", r.elements[i].steps,
+                r.elements[i].time);
+    return files;
+}
+
+nlohmann::json StepsJson(const std::vector<Step>& steps) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Step& s : steps)
+        for (const std::string& c : s.action.command)
+            list.push_back("at " + s.time + " " + c + "  # " + s.action.label);
+    return list;
+}
+
+nlohmann::json FindingJson(const Finding& f, const std::map<const void*, std::string>& names) {
+    nlohmann::json j{{"item", f.key}, {"what", f.description}, {"reached", f.reached}};
+    if (f.reached) {
+        j["time"] = f.time;
+        j["script"] = StepsJson(f.steps);
+        if (auto it = names.find(&f); it != names.end()) j["file"] = it->second;
+    }
+    return j;
+}
+
+void TextReport(const ExploreOptions& options, const Story& story, const SearchResult& r,
+                std::ostream& out) {
+    out << "explore: " << story.name << ' ' << story.version << ": "
+        << Plural(static_cast<size_t>(r.paths), "path", "paths") << ", "
+        << Plural(r.nodes.size(), "waiting state", "waiting states") << ", " << Seconds(r.seconds)
+        << " s\n";
+    auto section = [&](const char* title, const std::vector<Finding>& list) {
+        size_t reached = 0;
+        for (const Finding& f : list) reached += f.reached ? 1 : 0;
+        out << title << ": " << reached << " of " << list.size() << " reached\n";
+        for (const Finding& f : list) {
+            if (f.reached)
+                out << "  reached      " << f.key << "  (" << f.description << "), " << StepsText(f)
+                    << '\n';
+            else
+                out << "  NOT REACHED  " << f.key << "  (" << f.description << ")\n";
+        }
+    };
+    section("scenes", r.scenes);
+    section("elements", r.elements);
+    out << "error lines: " << r.errors.size() << '\n';
+    for (const Finding& f : r.errors) {
+        out << "  at " << Seconds(f.time) << ": " << f.description << "  (" << StepsText(f)
+            << ")\n";
+        for (const Step& s : f.steps)
+            for (const std::string& c : s.action.command)
+                out << "      at " << s.time << ' ' << c << "  # " << s.action.label << '\n';
+    }
+    out << "dead ends: " << r.deadEnds.size() << '\n';
+    for (int i : r.deadEnds) {
+        const StateNode& n = r.nodes[i];
+        out << "  in " << n.at.scene << " at " << Seconds(n.time)
+            << ": nothing a reader does and no waiting changes anything ("
+            << Plural(n.steps.size(), "action", "actions") << ")\n";
+        for (const Step& s : n.steps)
+            for (const std::string& c : s.action.command)
+                out << "      at " << s.time << ' ' << c << "  # " << s.action.label << '\n';
+    }
+    if (r.Complete()) {
+        out << "unexplored: nothing, every branch was followed to its end\n";
+    } else {
+        out << "unexplored:";
+        if (r.unexplored > 0)
+            out << ' ' << Plural(r.unexplored, "branch", "branches") << " left when " << r.stoppedBy
+                << " was reached;";
+        if (r.depthCuts > 0)
+            out << ' ' << Plural(static_cast<size_t>(r.depthCuts), "state", "states")
+                << " not followed past --max-depth " << options.maxDepth << ';';
+        out << " raise the bounds to explore further\n";
+    }
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream& err) {
+    TypeRegistry registry;
+    RegisterAllTypes(registry);
+    const std::filesystem::path folder = StoryFolder(options.story);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        Problem p;
+        p.file = options.story.string();
+        p.message = "no story here: expected a folder holding story.json";
+        err << p.Format() << '\n';
+        return kExitBadInput;
+    }
+    const StoryLoad load = LoadStory(folder, registry);
+    for (const Problem& p : load.problems) err << p.Format() << '\n';
+    if (load.HasErrors() || !load.story) return kExitBadInput;
+
+    ReplayContext context;
+    context.registry = &registry;
+    context.story = load.story.get();
+    context.seed = options.seed;
+    context.clock = options.clock;
+    const Inventory inventory = BuildInventory(context);
+    if (!options.coverage.empty()) return RunCoverage(options, context, inventory, out, err);
+
+    if (!options.scripts.empty()) {
+        std::filesystem::create_directories(options.scripts, ec);
+        if (!std::filesystem::is_directory(options.scripts, ec)) {
+            Complain(err, "--scripts", "cannot make the folder " + options.scripts.string());
+            return kExitBadInput;
+        }
+    }
+
+    SearchLimits limits;
+    limits.maxPaths = options.maxPaths;
+    limits.maxDepth = options.maxDepth;
+    limits.maxSeconds = options.maxSeconds;
+    limits.jobs = options.jobs;
+    limits.depthFirst = options.depthFirst;
+    const SearchResult result = Search(context, inventory, limits);
+
+    std::map<const void*, std::string> names;
+    const std::vector<ScriptFile> scripts = Scripts(options, result, names);
+    TextReport(options, *load.story, result, out);
+
+    if (!options.scripts.empty()) {
+        for (const ScriptFile& f : scripts)
+            if (!WriteFile(options.scripts / f.name, f.text)) {
+                Complain(err, "--scripts", "cannot write " + (options.scripts / f.name).string());
+                return kExitBadInput;
+            }
+        out << "scripts: " << scripts.size() << " written to " << options.scripts.string() << '\n';
+    }
+    const std::map<const void*, std::string> noNames;
+    const auto& fileNames = options.scripts.empty() ? noNames : names;
+    if (!options.json.empty()) {
+        nlohmann::json j;
+        j["story"] = load.story->name;
+        j["version"] = load.story->version;
+        j["paths"] = result.paths;
+        j["states"] = result.nodes.size();
+        j["seconds"] = result.seconds;
+        j["complete"] = result.Complete();
+        j["unexplored"] = result.unexplored;
+        j["stoppedBy"] = result.stoppedBy;
+        j["depthCuts"] = result.depthCuts;
+        for (const char* list : {"scenes", "elements", "errors", "deadEnds"})
+            j[list] = nlohmann::json::array();
+        for (const Finding& f : result.scenes) j["scenes"].push_back(FindingJson(f, fileNames));
+        for (const Finding& f : result.elements) j["elements"].push_back(FindingJson(f, fileNames));
+        for (const Finding& f : result.errors) j["errors"].push_back(FindingJson(f, fileNames));
+        for (int i : result.deadEnds) {
+            const StateNode& n = result.nodes[i];
+            nlohmann::json d{
+                {"scene", n.at.scene}, {"time", n.time}, {"script", StepsJson(n.steps)}};
+            if (auto it = fileNames.find(&n); it != fileNames.end()) d["file"] = it->second;
+            j["deadEnds"].push_back(std::move(d));
+        }
+        if (!WriteFile(options.json, j.dump(2) + "\n")) {
+            Complain(err, "--json", "cannot write " + options.json.string());
+            return kExitBadInput;
+        }
+    }
+    if (!options.graph.empty()) {
+        std::string error;
+        if (!DrawGraph(result, options.graph, &error)) {
+            Complain(err, "--graph", error);
+            return kExitBadInput;
+        }
+    }
+
+    bool all = true;
+    for (const Finding& f : result.scenes) all = all && f.reached;
+    for (const Finding& f : result.elements) all = all && f.reached;
+    const bool clean = all && result.errors.empty() && result.deadEnds.empty() && result.Complete();
+    out << "result: "
+        << (clean ? "every choice reached, no error line, no dead end"
+                  : "found unreached choices, error lines, dead ends or unexplored branches")
+        << '\n';
+    return clean ? kExitOk : 1;
+}
+
+}  // namespace App

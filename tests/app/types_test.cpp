@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Cli.h"
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome Types(std::vector<const char*> args) {
+    args.insert(args.begin(), {"comicstage", "types"});
+    std::ostringstream out, err;
+    const int code = App::Main(static_cast<int>(args.size()), args.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(TypesTest, ListsEveryComponentGroupedAndNamesNearMisses) {
+    const Outcome all = Types({});
+    EXPECT_EQ(all.code, 0);
+    EXPECT_NE(all.out.find("\n  VEL.Phone.PhoneController\n"), std::string::npos);
+    EXPECT_NE(all.out.find("UI:\n"), std::string::npos);
+
+    struct Case {
+        const char* name;
+        const char* hint;
+    };
+    for (const Case& c :
+         {Case{"PhoneControler", "VEL.Phone.PhoneController"},
+          Case{"VEL.Phone.PhoneControler", "VEL.Phone.PhoneController"}, Case{"Buton", "Button"}}) {
+        const Outcome o = Types({c.name});
+        EXPECT_EQ(o.code, 2) << c.name;
+        EXPECT_EQ(o.err, "comicstage: types: no type is named '" + std::string(c.name) +
+                             "' (did you mean '" + c.hint + "'?)\n");
+    }
+    EXPECT_EQ(Types({"Zzzzzzzzzz"}).err, "comicstage: types: no type is named 'Zzzzzzzzzz'\n");
+}
+
+TEST(TypesTest, OneTypeShowsFieldsDefaultsAndOperations) {
+    // A unique short name is enough.
+    const Outcome text = Types({"PhoneController"});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_NE(text.out.find("requires on its object: AudioSource"), std::string::npos);
+    EXPECT_NE(text.out.find("  startScreen: enumeration VEL.Phone.PhoneController.Screens, "
+                            "default \"ChatListScreen\", one of ChatListScreen, MyAccountScreen, "
+                            "SignUpScreen\n"),
+              std::string::npos);
+    EXPECT_NE(text.out.find("  OpenChatScreen(int)\n"), std::string::npos);
+
+    const Outcome j = Types({"Image", "--json"});
+    ASSERT_EQ(j.code, 0) << j.err;
+    const auto image = nlohmann::json::parse(j.out);
+    EXPECT_EQ(image["name"], "Image");
+    bool sawFill = false;
+    for (const auto& f : image["fields"])
+        if (f["name"] == "fillAmount") {
+            sawFill = true;
+            EXPECT_EQ(f["kind"], "float");
+            EXPECT_EQ(f["range"], nlohmann::json::array({0, 1}));
+            EXPECT_EQ(f["default"], 1.0);
+        }
+    EXPECT_TRUE(sawFill);
+}
+
+}  // namespace
