@@ -94,7 +94,6 @@ void Cover(const ReplayContext& context, const InputScript& script, Coverage& co
     engine.app().SetClockStart(context.clock);
     context.story->Install(engine);
     ScriptPlayer player(engine, script, kExploreFps);
-    player.SetCanvas(context.story->canvas);
     player.Attach();
     engine.LoadSceneNow(context.story->firstScene);
     const double until = script.EndTime() + 1;

@@ -328,7 +328,6 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
     if (!waiting) all.push_back(request.step);
     const ScriptParse parse = ParseInputScript(ScriptText(all, ""), "explore", context.registry);
     ScriptPlayer player(engine, parse.script, kExploreFps);
-    player.SetCanvas(context.story->canvas);
     player.Attach();
 
     const double dt = 1.0 / kExploreFps;
