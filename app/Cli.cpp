@@ -26,6 +26,14 @@ void Report(std::ostream& err, std::string location, std::string message) {
     err << p.Format() << '\n';
 }
 
+// A time in seconds given on the command line: a decimal number, finite, 0 or more.
+bool ParseSeconds(const std::string& text, double& seconds) {
+    double value = 0;
+    if (!Platform::ParseDecimal(text, value) || !std::isfinite(value) || value < 0) return false;
+    seconds = value;
+    return true;
+}
+
 int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"comicstage: plays interactive comic stories, headless or in a window"};
     app.name("comicstage");
@@ -65,16 +73,15 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
 
     std::filesystem::path shotStory, shotInput, shotOutput;
     std::string shotScene;
-    std::vector<double> shotAt;
+    std::vector<std::string> shotAtTexts;
     CLI::App* shotCmd = app.add_subcommand("shot", "Render one frame of a story to a PNG file");
     shotCmd->add_option("STORY", shotStory, "The story folder")->required();
     shotCmd->add_option("--scene", shotScene, "The scene to start from (default: the first)");
     shotCmd->add_option("--input", shotInput, "Input script");
-    shotCmd->add_option("--at", shotAt, "Simulated time of a frame (repeat for several)")
+    shotCmd->add_option("--at", shotAtTexts, "Simulated time of a frame (repeat for several)")
         ->required()
         ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->check(CLI::NonNegativeNumber);
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     shotCmd->add_option("-o", shotOutput, "The PNG file, a name with {t}, or a folder")->required();
     shotCmd->add_option("--size", shotSize,
                         "The screen's size in pixels, WIDTHxHEIGHT (default: the canvas's)");
@@ -181,6 +188,16 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
     if (shotCmd->parsed()) {
         // A headless run up to --at, its last frame written as a PNG.
+        // Finite seconds only: `nan` would never be reached, a negative time never played.
+        std::vector<double> shotAt;
+        for (const std::string& text : shotAtTexts) {
+            double seconds = 0;
+            if (!ParseSeconds(text, seconds)) {
+                Report(err, "--at", "expected seconds (a number, 0 or more), found '" + text + "'");
+                return kExitBadInput;
+            }
+            shotAt.push_back(seconds);
+        }
         RunOptions shot;
         if (!shotSize.empty() && !screenSize(shotSize, shot.screen)) return kExitBadInput;
         shot.story = shotStory;
@@ -203,7 +220,7 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     }
     if (untilOpt->count() > 0) {
         double seconds = -1;
-        if (!Platform::ParseDecimal(untilText, seconds) || !std::isfinite(seconds) || seconds < 0) {
+        if (!ParseSeconds(untilText, seconds)) {
             Report(err, "--until",
                    "expected seconds (a number, 0 or more), found '" + untilText + "'");
             return kExitBadInput;

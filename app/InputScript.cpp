@@ -160,13 +160,26 @@ class LineReader {
     size_t pos_ = 0;
 };
 
-bool ParseDouble(std::string_view s, double& out) {
-    if (s.empty()) return false;
+// What a word read as a number turned out to be.
+enum class NumberRead { Ok, NotANumber, OutOfRange };
+
+NumberRead ReadDouble(std::string_view s, double& out) {
+    if (s.empty()) return NumberRead::NotANumber;
     if (s.front() == '+') s.remove_prefix(1);
     double v = 0;
-    if (!Platform::ParseDecimal(s, v) || !std::isfinite(v)) return false;
+    if (!Platform::ParseDecimal(s, v)) {
+        // A number too large or too small to hold is out of range, not "not a number".
+        const bool numeric = s.find_first_not_of("-0123456789.eE") == std::string_view::npos &&
+                             s.find_first_of("0123456789") != std::string_view::npos;
+        return numeric ? NumberRead::OutOfRange : NumberRead::NotANumber;
+    }
+    if (!std::isfinite(v)) return NumberRead::NotANumber;
     out = v;
-    return true;
+    return NumberRead::Ok;
+}
+
+bool ParseDouble(std::string_view s, double& out) {
+    return ReadDouble(s, out) == NumberRead::Ok;
 }
 
 bool ParseInt(std::string_view s, int& out) {
@@ -307,10 +320,14 @@ class LineParser {
     bool Number(const char* what, float& out) {
         Token t;
         if (!Read(t)) return failed_ ? false : Missing(what);
-        double d;
-        if (t.quoted || !ParseDouble(t.text, d) || std::fabs(d) > 3.4e38)
+        double d = 0;
+        const NumberRead read = t.quoted ? NumberRead::NotANumber : ReadDouble(t.text, d);
+        if (read == NumberRead::NotANumber)
             return SetError("'" + std::string(spec_->usage) + "': " + what +
                             " must be a number, found " + Quote(t.text));
+        if (read == NumberRead::OutOfRange || std::fabs(d) > 3.4e38)
+            return SetError("'" + std::string(spec_->usage) + "': " + what +
+                            " is out of range (at most 3.4e38 either way), found " + Quote(t.text));
         out = static_cast<float>(d);
         return true;
     }

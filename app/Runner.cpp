@@ -10,6 +10,7 @@
 #include "app/Inspect.h"
 #include "app/Shots.h"
 #include "app/Watch.h"
+#include "app/render/FileOutput.h"
 #include "app/render/Play.h"
 #include "app/render/RenderFrame.h"
 #include "platform/core/Engine.h"
@@ -86,9 +87,10 @@ int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostre
         return std::to_string(n) + ' ' + (n == 1 ? one : many);
     };
     // What was checked, in one line.
-    out << "ok: " << load.story->name << ' ' << load.story->version << ", "
-        << count(load.story->sceneNames.size(), "scene", "scenes") << ", "
-        << count(load.templates, "template", "templates") << ", "
+    std::string title;
+    AppendTerminalSafe(title, load.story->name + ' ' + load.story->version);
+    out << "ok: " << title << ", " << count(load.story->sceneNames.size(), "scene", "scenes")
+        << ", " << count(load.templates, "template", "templates") << ", "
         << count(load.files, "file", "files") << ", " << count(warnings, "warning", "warnings")
         << '\n';
     return kExitOk;
@@ -108,18 +110,18 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
     RegisterAllTypes(registry);
     const StoryLoad load = Load(folder, registry, err);
     if (load.HasErrors() || !load.story) return kExitBadInput;
-    std::ofstream traceFile, recordFile;
+    // Both files are checked through their close, as every file the program writes.
+    FileOutputBuffer traceBuffer, recordBuffer;
+    std::ostream traceFile(&traceBuffer), recordFile(&recordBuffer);
     PlayOptions options;
     options.trace = &out;
     options.size = request.size;
     options.storyName = folder.string();
-    auto open = [&](std::ofstream& file, const std::filesystem::path& path, const char* option) {
-        file.open(path, std::ios::binary | std::ios::trunc);
-        if (!file)
-            err << CommandLineProblem(option, "cannot write the file " + Quote(path.string()))
-                       .Format()
-                << '\n';
-        return static_cast<bool>(file);
+    auto open = [&](std::ostream& file, const std::filesystem::path& path, const char* option) {
+        auto* buffer = static_cast<FileOutputBuffer*>(file.rdbuf());
+        if (buffer->Open(path.string())) return true;
+        err << CommandLineProblem(option, buffer->error()).Format() << '\n';
+        return false;
     };
     if (!request.trace.empty()) {
         if (!open(traceFile, request.trace, "--trace")) return kExitBadInput;
@@ -144,7 +146,18 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
             return r;
         };
     }
-    return PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
+    int status = PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
+    traceFile.flush();
+    recordFile.flush();
+    if (!traceBuffer.Close()) {
+        err << CommandLineProblem("--trace", traceBuffer.error()).Format() << '\n';
+        status = kExitInternal;
+    }
+    if (!recordBuffer.Close()) {
+        err << CommandLineProblem("--record", recordBuffer.error()).Format() << '\n';
+        status = kExitInternal;
+    }
+    return status;
 }
 
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -175,15 +188,12 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     if (bad) return kExitBadInput;
     if (scene.empty()) scene = load.story->firstScene;
 
-    std::ofstream traceFile;
+    FileOutputBuffer traceBuffer;
+    std::ostream traceFile(&traceBuffer);
     std::ostream* traceOut = &out;
     if (!options.trace.empty()) {
-        traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err << CommandLineProblem(
-                       "--trace", "cannot write the trace file " + Quote(options.trace.string()))
-                       .Format()
-                << '\n';
+        if (!traceBuffer.Open(options.trace.string())) {
+            err << CommandLineProblem("--trace", traceBuffer.error()).Format() << '\n';
             return kExitBadInput;
         }
         traceOut = &traceFile;
@@ -278,15 +288,28 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     }
     engine.SetFrameStartHook(nullptr);
     if (!writeShots(std::numeric_limits<double>::infinity())) return kExitBadInput;
+    int status = kExitOk;
+    // A screenshot the script asked for that could not be written: the run went on, with
+    // an error line in the trace at its frame, and ends as a failed output.
+    for (const std::string& failure : player.ScreenshotFailures()) {
+        err << CommandLineProblem("screenshot", failure).Format() << '\n';
+        status = kExitBadInput;
+    }
     traceOut->flush();
-    if (!*traceOut) {
-        err << CommandLineProblem(options.trace.empty() ? "stdout" : "--trace",
-                                  "writing the trace failed")
-                   .Format()
+    std::string traceError;
+    if (traceOut == &traceFile) {
+        if (!traceBuffer.Close()) traceError = traceBuffer.error();
+    } else if (auto* buffer = dynamic_cast<FileOutputBuffer*>(out.rdbuf())) {
+        if (!buffer->error().empty()) traceError = buffer->error();
+    } else if (!out) {
+        traceError = "cannot write the trace";
+    }
+    if (!traceError.empty()) {
+        err << CommandLineProblem(options.trace.empty() ? "trace" : "--trace", traceError).Format()
             << '\n';
         return kExitInternal;
     }
-    return kExitOk;
+    return status;
 }
 
 // ---------------------------------------------------------------- ScriptPlayer
@@ -416,7 +439,11 @@ void ScriptPlayer::EndFrame() {
     for (size_t index : screenshots_) {
         const ScriptCommand* c = &script_.commands[index];
         std::string error;
-        if (!RenderFrameToPng(engine_, c->text, &error)) engine_.LogError("screenshot: " + error);
+        if (!RenderFrameToPng(engine_, c->text, &error)) {
+            engine_.LogError("screenshot: " + error);
+            if (screenshotFailures_.size() < kMaxReportedFailures)
+                screenshotFailures_.push_back(std::move(error));
+        }
     }
     screenshots_.clear();
 }

@@ -71,6 +71,8 @@ class ScriptPlayer {
     bool QuitRequested() const { return quit_; }
     // Called after each frame: writes the screenshots asked for in it, as the frame ended.
     void EndFrame();
+    // Why each screenshot that could not be written failed (the first few), in order.
+    const std::vector<std::string>& ScreenshotFailures() const { return screenshotFailures_; }
     // True once every command has run and every touch it began has ended.
     bool Finished() const;
     // When the effects of the lines run so far end (a drag's end counts).
@@ -102,6 +104,8 @@ class ScriptPlayer {
     std::vector<PendingRelease> releases_;
     std::vector<ActiveDrag> drags_;
     std::vector<size_t> screenshots_;  // indexes of screenshot lines due this frame
+    static constexpr size_t kMaxReportedFailures = 20;
+    std::vector<std::string> screenshotFailures_;
     bool quit_ = false;
     double anchor_ = 0;         // the moment of the previous line
     double end_ = 0;            // see EndMoment

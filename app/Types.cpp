@@ -15,6 +15,7 @@
 #include "app/AllTypes.h"
 #include "app/Runner.h"
 #include "platform/core/DataAsset.h"
+#include "platform/core/Decimal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/story/StoryLoader.h"
@@ -99,10 +100,8 @@ std::string KindText(const TypeRegistry& registry, const TypeDesc& d) {
 
 // A float as the shortest decimal that reads back as the same float (0.1, not 0.100000001).
 double Shortest(float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    *end = '\0';
-    return ec == std::errc() ? std::strtod(buf, nullptr) : static_cast<double>(f);
+    double out = f;
+    return Platform::ParseDecimal(Platform::ShortestDecimal(f), out) ? out : static_cast<double>(f);
 }
 
 // A field's value written as a story file would write it.

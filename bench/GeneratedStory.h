@@ -4,6 +4,7 @@
 // views, input fields, drop-downs, animators, looping timelines, audio, particles, bodies and
 // colliders, page curls). The folder is written on construction and removed on destruction.
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,16 +12,33 @@
 
 namespace comicstage_bench {
 
+// A whole 8-bit RGBA PNG of one colour, with checksums (check reads the whole file).
 inline std::string Png(uint32_t w, uint32_t h) {
     std::string b("\x89PNG\r\n\x1A\n", 8);
-    auto be32 = [&](uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) b += static_cast<char>((v >> s) & 0xFF);
+    auto be32 = [](std::string& out, uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xFF);
     };
-    be32(13);
-    b += "IHDR";
-    be32(w);
-    be32(h);
-    b += std::string("\x08\x06\x00\x00\x00\x00\x00\x00\x00", 9);
+    auto chunk = [&](const char* type, const std::string& body) {
+        be32(b, static_cast<uint32_t>(body.size()));
+        const std::string typed = type + body;
+        b += typed;
+        be32(b, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                            static_cast<uInt>(typed.size()))));
+    };
+    std::string header;
+    be32(header, w);
+    be32(header, h);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk("IHDR", header);
+    std::string raw;
+    for (uint32_t y = 0; y < h; ++y) raw += '\0' + std::string(w * 4, '\x80');
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+             reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    chunk("IDAT", packed);
+    chunk("IEND", "");
     return b;
 }
 

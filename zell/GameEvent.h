@@ -16,6 +16,13 @@ class GameEvent : public Platform::DataAsset {
     // Raises nested this deep inside the event's own responses are refused: a response that
     // raises its own event would otherwise never end.
     static constexpr int kMaxNesting = 16;
+    // One raise from outside (a click, a call, a timer) and everything its responses raise in
+    // turn, of this event or others, make one chain. A chain nests at most this deep...
+    static constexpr int kMaxChainDepth = 64;
+    // ...and tells at most this many listeners in all: three listeners that each raise their
+    // own event would otherwise take 3^16 responses. What passes a bound is skipped, with
+    // one error line for the whole chain, and the run goes on.
+    static constexpr int kMaxChainResponses = 10000;
 
     // Tells the listeners registered at this moment, from the last registered to the first,
     // each once; a listener may unregister itself or others meanwhile, and one unregistered

@@ -4,15 +4,19 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 
+#include "app/render/FileOutput.h"
 #include "app/render/PngEncode.h"
 #include "platform/core/Engine.h"
+#include "platform/story/StoryLoader.h"
 
 namespace App {
 
 namespace {
-// Canvases are phone screens; anything beyond this is refused rather than allocated.
-constexpr int kMaxCanvasSide = 8192;
+// Canvases are phone screens; anything beyond the loader's limit is refused rather than
+// allocated.
+using Platform::kMaxCanvasSide;
 
 int Side(float v) {
     if (!(v >= 1)) return 0;
@@ -78,18 +82,7 @@ bool OffscreenRenderer::SavePng(const std::string& path, std::string* error) con
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code made;
     if (!parent.empty()) std::filesystem::create_directories(parent, made);
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
-    if (!file) {
-        if (error) *error = "cannot write '" + path + "'";
-        return false;
-    }
-    const bool written = SDL_RWwrite(file, png.data(), 1, png.size()) == png.size();
-    const bool closed = SDL_RWclose(file) == 0;
-    if (!written || !closed) {
-        if (error) *error = "cannot write '" + path + "'";
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, png, error);
 }
 
 OffscreenRenderer::Pixel OffscreenRenderer::PixelAt(int x, int y) const {

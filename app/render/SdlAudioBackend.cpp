@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Resources.h"
+#include "platform/story/MediaLimits.h"
 
 namespace App {
 
@@ -62,7 +63,11 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const Platform::AudioClip& clip) {
     auto it = chunks_.find(clip.absolutePath);
     if (it != chunks_.end()) return it->second;
     ++clipLoads_;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.absolutePath.c_str());
+    // Held to the clip limits again before decoding: the file may have changed since the
+    // story was checked, and the mixer decodes and resamples the whole clip at once.
+    Mix_Chunk* chunk = Platform::DecodableClip(clip.absolutePath, nullptr)
+                           ? Mix_LoadWAV(clip.absolutePath.c_str())
+                           : nullptr;
     chunks_.emplace(clip.absolutePath, chunk);
     return chunk;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/media/Resources.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace App {
@@ -497,17 +498,47 @@ void SdlPainter::DrawText(const DrawCommand& d) {
 const SdlPainter::SpriteTexture* SdlPainter::SpriteFor(const Sprite& sprite) {
     if (sprite.absolutePath.empty()) return nullptr;
     auto it = sprites_.find(sprite.absolutePath);
-    if (it != sprites_.end()) return &it->second;
+    if (it != sprites_.end()) {
+        it->second.lastUsed = frameCount_;
+        return &it->second;
+    }
     SpriteTexture entry;
+    entry.lastUsed = frameCount_;
     ++spriteLoads_;
+    // The file is held to the image limits again before it is decoded: it may have changed
+    // since the story was checked, and a decoder allocates what the header asks for.
+    std::string why;
+    const auto size = Platform::DecodableImageSize(sprite.absolutePath, &why);
+    if (!size) return &sprites_.emplace(sprite.absolutePath, entry).first->second;
+    const uint64_t bytes = static_cast<uint64_t>(size->first) * size->second * 4;
+    if (spriteBytes_ + bytes > spriteBudget_) EvictSprites(bytes);
+    // Still over the budget with only this frame's sprites held: not drawn this frame.
+    if (spriteBytes_ + bytes > spriteBudget_) return nullptr;
     if (SDL_Surface* s = IMG_Load(sprite.absolutePath.c_str())) {
         entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
         entry.width = s->w;
         entry.height = s->h;
         SDL_FreeSurface(s);
-        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            entry.bytes = bytes;
+            spriteBytes_ += bytes;
+        }
     }
     return &sprites_.emplace(sprite.absolutePath, entry).first->second;
+}
+
+void SdlPainter::EvictSprites(uint64_t needed) {
+    for (auto it = sprites_.begin();
+         it != sprites_.end() && spriteBytes_ + needed > spriteBudget_;) {
+        if (it->second.lastUsed == frameCount_ || !it->second.texture) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        spriteBytes_ -= it->second.bytes;
+        it = sprites_.erase(it);
+    }
 }
 
 const SdlPainter::FamilyEntry* SdlPainter::FamilyFor(const Font* font) {
@@ -623,7 +654,9 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
 }
 
 void SdlPainter::LayOut(const TextEntry& e) {
-    const std::string_view text = e.text;
+    // Held to the label limits: a text set at run time (typed, built by a component) may pass
+    // what the story was checked for.
+    const std::string_view text = Platform::TextWithinLimits(e.text);
     ParseRichText(text, e.rich, e.size, kMaxFontSize, runs_, view_.scale);
     pieces_.clear();
     lines_.clear();

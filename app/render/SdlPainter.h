@@ -13,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/media/Resources.h"
 #include "platform/render/DrawList.h"
+#include "platform/story/MediaLimits.h"
 
 namespace App {
 
@@ -77,6 +78,10 @@ class SdlPainter {
     uint64_t TextRasterizations() const { return rasterizations_; }
     // Image files decoded so far.
     uint64_t SpriteLoads() const { return spriteLoads_; }
+    // Bytes of decoded sprites held now, within the budget (Platform::kMaxDecodedImageBytes
+    // unless set otherwise).
+    uint64_t SpriteBytes() const { return spriteBytes_; }
+    void SetSpriteBudget(uint64_t bytes) { spriteBudget_ = bytes; }
     size_t CachedTexts() const { return texts_.size(); }
     // Records every SDL call of the following frames in log (null: stop recording).
     void SetCallLog(SdlCallLog* log) { log_ = log; }
@@ -85,6 +90,8 @@ class SdlPainter {
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;  // null: the file could not be used
         int width = 0, height = 0;
+        uint64_t bytes = 0;     // decoded size, counted against the sprite budget
+        uint64_t lastUsed = 0;  // the frame it was last drawn in
     };
     // The files of a font family; a style without one is made from the regular file.
     struct FamilyEntry {
@@ -157,6 +164,8 @@ class SdlPainter {
     // story's file cannot be read); null when none can be opened.
     TTF_Font* FontFor(const FamilyEntry& family, int size, bool bold, bool italic);
     TTF_Font* OpenFont(const std::string& path, int size, int madeStyle);
+    // Lets go of sprites not drawn in this frame until `needed` more bytes fit the budget.
+    void EvictSprites(uint64_t needed);
     const TextEntry* TextFor(const Platform::DrawCommand& d);
     // Lays out and rasterises the entry's text.
     void Rasterise(TextEntry& entry);
@@ -188,6 +197,8 @@ class SdlPainter {
     uint64_t frameCount_ = 0;
     uint64_t rasterizations_ = 0;
     uint64_t spriteLoads_ = 0;
+    uint64_t spriteBytes_ = 0;  // decoded sprites held now
+    uint64_t spriteBudget_ = Platform::kMaxDecodedImageBytes;
     SdlCallLog* log_ = nullptr;
 };
 

@@ -44,6 +44,12 @@ std::string General(const char* digits, size_t n) {
     }
     return negative ? "-" + out : out;
 }
+void AppendHexEscape(std::string& out, unsigned char c) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += "\\x";
+    out += kDigits[c >> 4];
+    out += kDigits[c & 0xf];
+}
 }  // namespace
 
 std::string FormatNumber(float value) {
@@ -92,19 +98,30 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
 }
 
+void AppendTerminalSafe(std::string& out, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if ((c < 0x20 && c != '\t') || c == 0x7f) {
+            AppendHexEscape(out, c);
+        } else if (c == 0xc2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            AppendHexEscape(out, c);
+            AppendHexEscape(out, static_cast<unsigned char>(text[++i]));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
 std::string Trace::FormatText(const TraceLine& line) {
     std::string out = Format3(line.time) + " " + line.kind + " ";
     out.reserve(out.size() + line.text.size());
-    // One event, one line: a line break in the text (story data can hold one) is written as
-    // \n or \r, so that no part of the text reads as a line of its own.
-    for (char c : line.text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
+    AppendTerminalSafe(out, line.text);
     return out;
 }
 

@@ -45,7 +45,8 @@ class Trace {
     // Kept lines of one kind, texts only.
     std::vector<std::string> Texts(std::string_view kind) const;
 
-    // `T KIND TEXT` on one line: line breaks in the text are written as \n and \r.
+    // `T KIND TEXT` on one line: line breaks in the text are written as \n and \r, other
+    // control bytes (and the C1 controls) as \xHH.
     static std::string FormatText(const TraceLine& line);
     static std::string FormatJson(const TraceLine& line);
 
@@ -64,6 +65,12 @@ std::string FormatNumber(float value);
 std::string FormatNumber(double value);
 // Fixed three decimals, as the trace prints times and inspected numbers.
 std::string Format3(double value);
+// Appends text so that it stays on one line and cannot drive a terminal: a line break in it
+// (story data can hold one) becomes \n or \r, so that no part reads as a line of its own;
+// other control bytes (ESC, BEL, NUL, DEL, and the C1 controls U+0080..U+009F) become \xHH,
+// so that story text cannot move the cursor, retitle the window or hide what follows. A tab
+// stays as it is.
+void AppendTerminalSafe(std::string& out, std::string_view text);
 // Appends s as a JSON string literal: quoted, with quotes, backslashes and control
 // characters escaped.
 void AppendJsonString(std::string& out, std::string_view s);

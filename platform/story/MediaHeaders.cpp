@@ -1,6 +1,10 @@
 #include "platform/story/MediaHeaders.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace Platform {
 
@@ -50,9 +54,9 @@ bool ValidPngDepth(uint64_t colorType, uint64_t bitDepth) {
     }
 }
 
-std::optional<float> ReadWavLength(std::string_view bytes, std::string* why) {
+std::optional<AudioFormat> ReadWavLength(std::string_view bytes, std::string* why) {
     if (!Has(bytes, 0, 12) || bytes.substr(8, 4) != "WAVE") {
-        return Refuse<float>(why, "not a WAV file: expected 'WAVE' after 'RIFF'");
+        return Refuse<AudioFormat>(why, "not a WAV file: expected 'WAVE' after 'RIFF'");
     }
     bool haveFormat = false, haveData = false;
     uint64_t format = 0, channels = 0, sampleRate = 0, byteRate = 0, blockAlign = 0;
@@ -64,14 +68,15 @@ std::optional<float> ReadWavLength(std::string_view bytes, std::string* why) {
         offset += 8;
         if (!Has(bytes, offset, size)) {
             if (id == "data") {
-                return Refuse<float>(
+                return Refuse<AudioFormat>(
                     why, "truncated WAV file: the data chunk holds " + std::to_string(size) +
                              " bytes, " + std::to_string(bytes.size() - offset) + " are present");
             }
-            return Refuse<float>(why, "truncated WAV file: a chunk runs past the end");
+            return Refuse<AudioFormat>(why, "truncated WAV file: a chunk runs past the end");
         }
         if (id == "fmt ") {
-            if (size < 16) return Refuse<float>(why, "invalid WAV file: the fmt chunk is short");
+            if (size < 16)
+                return Refuse<AudioFormat>(why, "invalid WAV file: the fmt chunk is short");
             format = Little(bytes, offset, 2);
             channels = Little(bytes, offset + 2, 2);
             sampleRate = Little(bytes, offset + 4, 4);
@@ -84,34 +89,38 @@ std::optional<float> ReadWavLength(std::string_view bytes, std::string* why) {
         }
         offset += size + (size & 1);  // chunks are padded to an even size
     }
-    if (!haveFormat) return Refuse<float>(why, "invalid WAV file: expected a fmt chunk");
-    if (!haveData) return Refuse<float>(why, "invalid WAV file: expected a data chunk");
+    if (!haveFormat) return Refuse<AudioFormat>(why, "invalid WAV file: expected a fmt chunk");
+    if (!haveData) return Refuse<AudioFormat>(why, "invalid WAV file: expected a data chunk");
     if (channels == 0 || sampleRate == 0) {
-        return Refuse<float>(why, "invalid WAV file: no channels or a sample rate of 0");
+        return Refuse<AudioFormat>(why, "invalid WAV file: no channels or a sample rate of 0");
     }
     constexpr uint64_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
     if (format == kPcm || format == kFloat || format == kExtensible) {
-        if (blockAlign == 0) return Refuse<float>(why, "invalid WAV file: a block size of 0");
+        if (blockAlign == 0) return Refuse<AudioFormat>(why, "invalid WAV file: a block size of 0");
         const uint64_t frames = dataSize / blockAlign;
-        return static_cast<float>(static_cast<double>(frames) / static_cast<double>(sampleRate));
+        return AudioFormat{
+            static_cast<float>(static_cast<double>(frames) / static_cast<double>(sampleRate)),
+            sampleRate, channels};
     }
     // Compressed formats: the average byte rate gives the length.
-    if (byteRate == 0) return Refuse<float>(why, "invalid WAV file: a byte rate of 0");
-    return static_cast<float>(static_cast<double>(dataSize) / static_cast<double>(byteRate));
+    if (byteRate == 0) return Refuse<AudioFormat>(why, "invalid WAV file: a byte rate of 0");
+    return AudioFormat{
+        static_cast<float>(static_cast<double>(dataSize) / static_cast<double>(byteRate)),
+        sampleRate, channels};
 }
 
 // Ogg Vorbis: the first page holds the identification header (with the sample rate); the
 // granule position of the stream's last page is its length in samples (0 on header pages).
-std::optional<float> ReadOggLength(std::string_view bytes, std::string* why) {
+std::optional<AudioFormat> ReadOggLength(std::string_view bytes, std::string* why) {
     constexpr uint64_t kNoGranule = ~uint64_t{0};  // no packet ends on the page
     bool first = true;
-    uint64_t serial = 0, sampleRate = 0;
+    uint64_t serial = 0, sampleRate = 0, channels = 0;
     bool haveGranule = false;
     uint64_t granule = 0;
     uint64_t offset = 0;
     while (offset < bytes.size()) {
         auto refuseAt = [&](const char* reason) {
-            return Refuse<float>(why, reason + (" at byte " + std::to_string(offset)));
+            return Refuse<AudioFormat>(why, reason + (" at byte " + std::to_string(offset)));
         };
         if (Has(bytes, offset, 4) && bytes.substr(offset, 4) != "OggS") {
             return refuseAt("invalid Ogg file: expected a page");
@@ -137,17 +146,19 @@ std::optional<float> ReadOggLength(std::string_view bytes, std::string* why) {
         }
         if (first) {
             if (bytes.substr(body, 8) == "OpusHead") {
-                return Refuse<float>(why, "unsupported Ogg file: Opus, expected Vorbis");
+                return Refuse<AudioFormat>(why, "unsupported Ogg file: Opus, expected Vorbis");
             }
             if (bodySize < 30 || bytes.substr(body, 7) != "\x01vorbis") {
-                return Refuse<float>(why, "invalid Ogg file: expected a Vorbis header first");
+                return Refuse<AudioFormat>(why, "invalid Ogg file: expected a Vorbis header first");
             }
             if (Little(bytes, body + 7, 4) != 0) {
-                return Refuse<float>(why, "unsupported Vorbis version");
+                return Refuse<AudioFormat>(why, "unsupported Vorbis version");
             }
             sampleRate = Little(bytes, body + 12, 4);
+            channels = Byte(bytes, body + 11);
             if (Byte(bytes, body + 11) == 0 || sampleRate == 0) {
-                return Refuse<float>(why, "invalid Vorbis header: no channels or a rate of 0");
+                return Refuse<AudioFormat>(why,
+                                           "invalid Vorbis header: no channels or a rate of 0");
             }
             serial = pageSerial;
             first = false;
@@ -158,12 +169,14 @@ std::optional<float> ReadOggLength(std::string_view bytes, std::string* why) {
         offset = body + bodySize;
     }
     if (!haveGranule) {
-        return Refuse<float>(why, "invalid Ogg file: expected more pages after the header");
+        return Refuse<AudioFormat>(why, "invalid Ogg file: expected more pages after the header");
     }
     if (granule > static_cast<uint64_t>(INT64_MAX)) {
-        return Refuse<float>(why, "invalid Ogg file: a negative granule position");
+        return Refuse<AudioFormat>(why, "invalid Ogg file: a negative granule position");
     }
-    return static_cast<float>(static_cast<double>(granule) / static_cast<double>(sampleRate));
+    return AudioFormat{
+        static_cast<float>(static_cast<double>(granule) / static_cast<double>(sampleRate)),
+        sampleRate, channels};
 }
 
 }  // namespace
@@ -198,10 +211,153 @@ std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes, std::stri
     return Size{static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::optional<float> ReadAudioLength(std::string_view bytes, std::string* why) {
+namespace {
+
+int PngChannels(uint64_t colorType) {
+    switch (colorType) {
+        case 2:
+            return 3;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:  // greyscale, palette
+            return 1;
+    }
+}
+
+bool Fail(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+}
+
+// Follows the inflated image data row by row: each row starts with its filter byte (0..4).
+class PngRows {
+  public:
+    PngRows(uint64_t width, uint64_t height, uint64_t bitsPerPixel, bool interlaced) {
+        auto addPass = [&](uint64_t x0, uint64_t y0, uint64_t dx, uint64_t dy) {
+            const uint64_t w = width > x0 ? (width - x0 + dx - 1) / dx : 0;
+            const uint64_t h = height > y0 ? (height - y0 + dy - 1) / dy : 0;
+            if (w > 0 && h > 0) passes_.push_back({1 + (w * bitsPerPixel + 7) / 8, h});
+        };
+        if (!interlaced) {
+            addPass(0, 0, 1, 1);
+        } else {
+            addPass(0, 0, 8, 8), addPass(4, 0, 8, 8), addPass(0, 4, 4, 8), addPass(2, 0, 4, 4);
+            addPass(0, 2, 2, 4), addPass(1, 0, 2, 2), addPass(0, 1, 1, 2);
+        }
+    }
+    // Takes inflated bytes; false at a bad filter byte. Bytes after the last row are ignored.
+    bool Take(const unsigned char* data, uint64_t size) {
+        while (size > 0 && !Done()) {
+            if (inRow_ == 0 && data[0] > 4) return false;
+            const uint64_t n = std::min(size, passes_[pass_].rowBytes - inRow_);
+            inRow_ += n, data += n, size -= n;
+            if (inRow_ == passes_[pass_].rowBytes) {
+                inRow_ = 0;
+                if (++row_ == passes_[pass_].rows) row_ = 0, ++pass_;
+            }
+        }
+        return true;
+    }
+    bool Done() const { return pass_ >= passes_.size(); }
+
+  private:
+    struct Pass {
+        uint64_t rowBytes, rows;
+    };
+    std::vector<Pass> passes_;
+    size_t pass_ = 0;
+    uint64_t row_ = 0, inRow_ = 0;
+};
+
+}  // namespace
+
+bool VerifyPngData(std::string_view bytes, std::string* why) {
+    if (!ReadPngSize(bytes, why)) return false;
+    const uint64_t width = Big(bytes, 16, 4), height = Big(bytes, 20, 4);
+    const uint64_t bitDepth = Byte(bytes, 24), colorType = Byte(bytes, 25);
+    PngRows rows(width, height, bitDepth * static_cast<uint64_t>(PngChannels(colorType)),
+                 Byte(bytes, 28) == 1);
+
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return Fail(why, "cannot check the PNG data: out of memory");
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); }
+    } end{z};
+    unsigned char out[16384];
+    bool havePalette = false, haveData = false, dataEnded = false, streamEnded = false;
+    uint64_t offset = 8;
+    while (true) {
+        if (!Has(bytes, offset, 12))
+            return Fail(why, "truncated PNG file: it ends before its IEND chunk");
+        const uint64_t length = Big(bytes, offset, 4);
+        const std::string_view type = bytes.substr(offset + 4, 4);
+        if (length > 0x7FFFFFFF || !Has(bytes, offset + 8, length + 4))
+            return Fail(why, "truncated PNG file: the " + std::string(type) +
+                                 " chunk runs past the end of the file");
+        const auto* body = reinterpret_cast<const unsigned char*>(bytes.data() + offset + 8);
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0),
+                                reinterpret_cast<const unsigned char*>(bytes.data() + offset + 4),
+                                static_cast<uInt>(length + 4));
+        if (crc != Big(bytes, offset + 8 + length, 4))
+            return Fail(why, "corrupt PNG file: the " + std::string(type) +
+                                 " chunk's checksum does not match at byte " +
+                                 std::to_string(offset));
+        if (type == "IEND") break;
+        if (type == "PLTE") havePalette = true;
+        if (type == "IDAT") {
+            if (dataEnded) return Fail(why, "invalid PNG file: its IDAT chunks are not together");
+            haveData = true;
+            z.next_in = const_cast<unsigned char*>(body);
+            z.avail_in = static_cast<uInt>(length);
+            while (z.avail_in > 0 && !streamEnded) {
+                z.next_out = out;
+                z.avail_out = sizeof out;
+                const int r = inflate(&z, Z_NO_FLUSH);
+                if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)
+                    return Fail(why, std::string("corrupt PNG image data: ") +
+                                         (z.msg ? z.msg : "it cannot be inflated"));
+                if (!rows.Take(out, sizeof out - z.avail_out))
+                    return Fail(why, "corrupt PNG image data: a row has an unknown filter");
+                streamEnded = r == Z_STREAM_END;
+                if (r == Z_BUF_ERROR && z.avail_out != 0) break;
+            }
+        } else if (haveData) {
+            dataEnded = true;
+        }
+        offset += 12 + length;
+    }
+    if (colorType == 3 && !havePalette)
+        return Fail(why, "invalid PNG file: colour type 3 needs a PLTE chunk");
+    if (!haveData) return Fail(why, "invalid PNG file: expected an IDAT chunk");
+    // What the compressed stream still holds once the input is used up.
+    while (!streamEnded && !rows.Done()) {
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        const int r = inflate(&z, Z_SYNC_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END) break;
+        if (!rows.Take(out, sizeof out - z.avail_out))
+            return Fail(why, "corrupt PNG image data: a row has an unknown filter");
+        streamEnded = r == Z_STREAM_END;
+        if (z.avail_out != 0 && r != Z_STREAM_END) break;
+    }
+    if (!rows.Done()) return Fail(why, "truncated PNG image data: rows are missing");
+    return true;
+}
+
+std::optional<AudioFormat> ReadAudioFormat(std::string_view bytes, std::string* why) {
     if (bytes.substr(0, 4) == "RIFF") return ReadWavLength(bytes, why);
     if (bytes.substr(0, 4) == "OggS") return ReadOggLength(bytes, why);
-    return Refuse<float>(why, "not a WAV or OGG file: expected 'RIFF' or 'OggS' at the start");
+    return Refuse<AudioFormat>(why,
+                               "not a WAV or OGG file: expected 'RIFF' or 'OggS' at the start");
+}
+
+std::optional<float> ReadAudioLength(std::string_view bytes, std::string* why) {
+    const auto format = ReadAudioFormat(bytes, why);
+    if (!format) return std::nullopt;
+    return format->length;
 }
 
 }  // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,20 @@ namespace Platform {
 
 // Width and height of a PNG image, from its IHDR chunk.
 std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes, std::string* why);
+
+// Reads a whole PNG file the way a decoder would, without keeping its pixels: every chunk
+// inside the file with a correct checksum, IHDR first and IEND last, a palette where the
+// colour type needs one, and compressed image data that inflates to every row of every
+// pass, each with a known filter. False with the reason in *why otherwise.
+bool VerifyPngData(std::string_view bytes, std::string* why);
+
+// What the header of a WAV (RIFF/WAVE) or Ogg Vorbis sound says of it.
+struct AudioFormat {
+    float length = 0;  // seconds
+    uint64_t sampleRate = 0;
+    uint64_t channels = 0;
+};
+std::optional<AudioFormat> ReadAudioFormat(std::string_view bytes, std::string* why);
 
 // Length in seconds of a WAV (RIFF/WAVE) or Ogg Vorbis sound.
 std::optional<float> ReadAudioLength(std::string_view bytes, std::string* why);

@@ -12,6 +12,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/media/Resources.h"
 #include "platform/story/MediaHeaders.h"
+#include "platform/story/MediaLimits.h"
 #include "platform/story/StoryJson.h"
 #include "platform/story/StorySession.h"
 
@@ -981,15 +982,35 @@ const ImageFile& ImageOf(StoryData& data, const std::string& path) {
         fs::path located;
         info.error = Locate(data, path, &located);
         if (info.error.empty()) {
+            // The header first: an image too large to decode is refused before its data is
+            // read; then the whole file is checked as a decoder reads it, so a truncated or
+            // corrupt image is found here rather than when it is first drawn.
+            std::error_code sizeError;
+            const uint64_t fileSize = fs::file_size(located, sizeError);
             auto bytes = ReadBytes(located, 4096);
             std::string why;
             auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
-            if (!bytes)
+            std::string tooLarge;
+            if (size)
+                tooLarge = ImageSizeProblem(static_cast<uint64_t>(size->first),
+                                            static_cast<uint64_t>(size->second));
+            if (!bytes || sizeError) {
                 info.error = "file " + Quoted(path) + " cannot be read";
-            else if (!size)
+            } else if (!size) {
                 info.error = "expected a PNG image, found " + Quoted(path) + ": " + why;
-            else
+            } else if (!tooLarge.empty()) {
+                info.error = "expected a PNG image the reader can decode, found " + Quoted(path) +
+                             ": " + tooLarge;
+            } else if (fileSize > kMaxImageFileBytes) {
+                info.error = "expected an image file of at most 64 MiB, found " + Quoted(path) +
+                             " of " + std::to_string(fileSize) + " bytes";
+            } else if (!(bytes = ReadBytes(located, kMaxImageFileBytes)) ||
+                       !VerifyPngData(*bytes, &why)) {
+                info.error = bytes ? "expected a PNG image, found " + Quoted(path) + ": " + why
+                                   : "file " + Quoted(path) + " cannot be read";
+            } else {
                 info.width = size->first, info.height = size->second;
+            }
             info.absolutePath = located.string();
         }
         img = data.images.emplace(path, std::move(info)).first;
@@ -1138,18 +1159,24 @@ AudioClipPtr Session::ClipOf(const Json& v, const std::string& file, const Where
         if (entry.error.empty()) {
             auto bytes = ReadBytes(located, kMaxAudioFileBytes);
             std::string why;
-            auto length = bytes ? ReadAudioLength(*bytes, &why) : std::nullopt;
+            auto format = bytes ? ReadAudioFormat(*bytes, &why) : std::nullopt;
+            const std::string unplayable =
+                format ? ClipFormatProblem(format->sampleRate, format->channels, format->length)
+                       : std::string();
             if (!bytes) {
                 entry.error = "file " + Quoted(*path) + " cannot be read";
-            } else if (!length) {
+            } else if (!format) {
                 entry.error =
                     "expected a WAV or Ogg Vorbis sound, found " + Quoted(*path) + ": " + why;
+            } else if (!unplayable.empty()) {
+                entry.error = "expected a sound the mixer can play, found " + Quoted(*path) +
+                              " with " + unplayable;
             } else {
                 auto clip = std::make_shared<AudioClip>();
                 clip->path = *path;
                 clip->name = fs::path(*path).filename().string();
                 clip->absolutePath = located.string();
-                clip->length = *length;
+                clip->length = format->length;
                 entry.value = std::move(clip);
             }
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -209,7 +210,17 @@ class DomBuilder {
     bool start_array(std::size_t) { return Open(json::array()); }
     bool end_array() { return Close(); }
     bool key(json::string_t& name) {
-        slot_ = &(*open_.back())[name];  // a repeated key keeps its last value
+        json& object = *open_.back();
+        // A key given twice in one object is a mistake to report, not a value to pick: the
+        // first value stays and the file is refused.
+        if (object.contains(name)) {
+            if (duplicates.size() < kMaxReportedDuplicates)
+                duplicates.push_back({PointerTo(name), name});
+            slot_ = &discarded_.emplace_back();
+            return true;
+        }
+        keys_.back() = name;
+        slot_ = &object[name];
         return true;
     }
     bool parse_error(std::size_t position, const std::string& tokenText,
@@ -223,6 +234,11 @@ class DomBuilder {
     json root;
     size_t errorOffset = 0;
     std::string errorMessage;
+    struct Duplicate {
+        std::string pointer, key;
+    };
+    static constexpr size_t kMaxReportedDuplicates = 20;
+    std::vector<Duplicate> duplicates;
 
   private:
     json* Place(json&& value) {
@@ -243,17 +259,46 @@ class DomBuilder {
         return true;
     }
     bool Open(json container) {
+        // Where the new container sits in its parent, for the JSON pointer of a problem.
+        std::string token;
+        if (!open_.empty())
+            token = open_.back()->is_array() ? std::to_string(open_.back()->size()) : keys_.back();
         open_.push_back(Place(std::move(container)));
+        tokens_.push_back(std::move(token));
+        keys_.emplace_back();
         return true;
     }
     bool Close() {
         open_.pop_back();
+        tokens_.pop_back();
+        keys_.pop_back();
         return true;
+    }
+    // The JSON pointer of key `name` in the innermost open object.
+    std::string PointerTo(const std::string& name) const {
+        std::string pointer;
+        for (size_t i = 1; i < tokens_.size(); ++i) AppendToken(pointer, tokens_[i]);
+        AppendToken(pointer, name);
+        return pointer;
+    }
+    static void AppendToken(std::string& pointer, const std::string& token) {
+        pointer += '/';
+        for (char c : token) {
+            if (c == '~')
+                pointer += "~0";
+            else if (c == '/')
+                pointer += "~1";
+            else
+                pointer += c;
+        }
     }
 
     std::string_view text_;
-    std::vector<json*> open_;  // the containers still open, outermost first
-    json* slot_ = nullptr;     // the value of the last key read
+    std::vector<json*> open_;          // the containers still open, outermost first
+    std::vector<std::string> tokens_;  // each open container's key or index in its parent
+    std::vector<std::string> keys_;    // the last key read in each open object
+    json* slot_ = nullptr;             // the value of the last key read
+    std::deque<json> discarded_;       // the values of repeated keys (kept in place)
 };
 
 bool IsInside(const fs::path& folder, const fs::path& path) {
@@ -282,6 +327,9 @@ JsonFile ParseStoryJson(std::string_view bytes, const std::string& relative) {
     if (bytes.substr(0, 2) == "\xFE\xFF" || bytes.substr(0, 2) == "\xFF\xFE") {
         return fail("1:1", "expected UTF-8 text, found a UTF-16 byte order mark");
     }
+    // The parser would take a NUL byte for the end of the file and skip what follows it.
+    if (const size_t nul = bytes.find('\0'); nul != npos)
+        return fail(LineColumn(bytes, nul), "expected text, found a NUL byte (U+0000)");
     const size_t tooDeep = FindTooDeep(bytes);
     if (tooDeep != npos) {
         return fail(LineColumn(bytes, tooDeep),
@@ -297,6 +345,12 @@ JsonFile ParseStoryJson(std::string_view bytes, const std::string& relative) {
     } catch (const json::exception& error) {
         return fail("", std::string("cannot be parsed: ") + error.what());
     }
+    for (const DomBuilder::Duplicate& d : builder.duplicates) {
+        out.problems.push_back(
+            {relative, d.pointer,
+             "the key " + Quote(d.key) + " appears twice in one object; give each key once"});
+    }
+    if (!out.problems.empty()) return out;
     out.value = std::move(builder.root);
     return out;
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
 #include "platform/story/StoryJson.h"
@@ -20,14 +21,25 @@ using loader::ObjectFile;
 using loader::Where;
 
 std::string Problem::Format() const {
-    std::string out = file + ": ";
-    if (!location.empty())
-        out += location + (objectPath.empty() ? "" : " (" + objectPath + ")") + ": ";
+    // File names and messages quote story data: written terminal-safe, as trace lines are.
+    std::string out;
+    AppendTerminalSafe(out, file);
+    out += ": ";
+    if (!location.empty()) {
+        AppendTerminalSafe(out, location);
+        if (!objectPath.empty()) {
+            out += " (";
+            AppendTerminalSafe(out, objectPath);
+            out += ")";
+        }
+        out += ": ";
+    }
     if (note)
         out += "note: ";
     else if (warning)
         out += "warning: ";
-    return out + message;
+    AppendTerminalSafe(out, message);
+    return out;
 }
 
 bool StoryLoad::HasErrors() const {
@@ -305,9 +317,12 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
                 if (v == it->end()) {
                     s.Error(file, at,
                             std::string("expected the canvas \"") + keys[i] + "\", found none");
-                } else if (!v->is_number() || v->get<double>() <= 0 || v->get<double>() > 1e6) {
+                } else if (!v->is_number() || !(v->get<double>() >= 1) ||
+                           v->get<double>() > kMaxCanvasSide) {
+                    // The same bound the renderer holds: a frame is allocated at this size.
                     s.Error(file, at.Key(keys[i]),
-                            "expected a size in pixels above 0, found " + loader::Found(*v));
+                            "expected a size in pixels from 1 to " +
+                                std::to_string(kMaxCanvasSide) + ", found " + loader::Found(*v));
                 } else {
                     size[i] = v->get<float>();
                 }

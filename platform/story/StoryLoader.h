@@ -20,6 +20,7 @@ class TypeRegistry;
 inline constexpr uint64_t kMaxSceneObjects = 100000;  // objects in one scene, templates placed
 inline constexpr int kMaxObjectDepth = 64;            // levels of objects, templates included
 inline constexpr uint64_t kMaxAudioFileBytes = 64u * 1024 * 1024;
+inline constexpr int kMaxCanvasSide = 8192;  // pixels on each side of the canvas (a frame's size)
 
 // One problem found in a story: where it is and what is wrong.
 struct Problem {

@@ -55,7 +55,8 @@ void RegisterUITypes(TypeRegistry& registry) {
         .Field(&Text::raycastTarget, "raycastTarget")
         .Field(&Text::richText, "richText")
         .Field(&Text::lineSpacing, "lineSpacing")
-        .Range(0, 100);
+        .Range(0, 100)
+        .Check(&Text::CheckScene);
 
     registry.Component<Shadow>("Shadow")
         .Menu("UI/Effects/Shadow")

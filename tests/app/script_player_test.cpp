@@ -184,14 +184,15 @@ TEST_F(ScriptPlayerTest, ClickTypeSelectAndInspect) {
     const std::vector<TraceLine>& lines = engine->trace().Lines();
     std::vector<std::string> texts;
     for (const TraceLine& l : lines) texts.push_back(Trace::FormatText(l));
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "0.400 inspect Canvas/Choice active=true self=true pos=(540.000,960.000) "
-                         "local=(0.000,0.000,0.000) scale=(1.000,1.000,1.000) rot=0.000 "
-                         "sibling=2 children=0 value=2",
-                         "0.400 error click: no object at 'Canvas/Nope'",
-                         "0.400 error type: no InputField on 'Canvas/Choice'",
-                         "0.600 error screenshot: cannot write '" + shot + "/x.png'",
-                     }));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "0.400 inspect Canvas/Choice active=true self=true pos=(540.000,960.000) "
+                  "local=(0.000,0.000,0.000) scale=(1.000,1.000,1.000) rot=0.000 "
+                  "sibling=2 children=0 value=2",
+                  "0.400 error click: no object at 'Canvas/Nope'",
+                  "0.400 error type: no InputField on 'Canvas/Choice'",
+                  "0.600 error screenshot: cannot write '" + shot + "/x.png': Not a directory",
+              }));
     EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << "the frame as PNG";
     EXPECT_TRUE(std::filesystem::is_regular_file(nested));
 }

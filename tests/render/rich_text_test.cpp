@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"a|c128|20", "b|c255|20", "c|c128|20"}},
         Case{"SizesAreKeptWithinBounds", "<size=0>a</size><size=999999>b", {"a|1", "b|100"}},
         Case{"AnOpenAngleWithoutClose", "1 < 2 and <b>x", {"1 < 2 and |20", "x|b|20"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RichText, OffKeepsTheTagsAsText) {
     std::vector<TextRun> runs;

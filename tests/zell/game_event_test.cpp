@@ -130,6 +130,61 @@ TEST(GameEventTest, ARaiseInsideItsOwnResponsesEndsAtTheNestingLimit) {
     EXPECT_EQ(t.e.trace().Texts("error").size(), 1u);
 }
 
+// Listeners that each raise the event again: the depth bound alone let 3^16 responses through
+// with three (and with four, more than a run could ever finish). The first bound reached ends
+// the whole chain, with one error line.
+TEST(GameEventTest, AChainOfRaisesEndsAtItsFirstBoundWithOneErrorLine) {
+    Events t;
+    GameEvent* event = t.event;
+    for (const char* name : {"A", "B", "C", "D"})
+        t.Listener(name)->Response.AddListener([event] { event->Raise(); });
+    t.event->Raise();
+    EXPECT_EQ(t.heard.size(), static_cast<size_t>(GameEvent::kMaxNesting));
+    EXPECT_EQ(t.e.trace().Texts("error").size(), 1u);
+
+    // The next raise from outside is a chain of its own, bounded the same way.
+    t.heard.clear();
+    t.event->Raise();
+    EXPECT_EQ(t.heard.size(), static_cast<size_t>(GameEvent::kMaxNesting));
+    EXPECT_EQ(t.e.trace().Texts("error").size(), 2u);
+}
+
+// A wide fan-out never nests deep: 150 listeners each raising an event with 100 more.
+TEST(GameEventTest, AChainOfRaisesIsBoundedInBreadth) {
+    Events t;
+    GameEvent* first = t.event;
+    auto* second = static_cast<GameEvent*>(t.e.AddAsset(std::make_unique<GameEvent>()));
+    for (int i = 0; i < 150; ++i)
+        t.Listener("A" + std::to_string(i))->Response.AddListener([second] { second->Raise(); });
+    t.event = second;
+    for (int i = 0; i < 100; ++i) t.Listener("B" + std::to_string(i));
+    first->Raise();
+    EXPECT_EQ(t.heard.size(), static_cast<size_t>(GameEvent::kMaxChainResponses));
+    const std::vector<std::string> errors = t.e.trace().Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("more than 10000 responses"), std::string::npos) << errors[0];
+}
+
+// Two events whose responses raise each other: the per-event nesting bound is reached by
+// neither before the chain's own depth bound.
+TEST(GameEventTest, RaisesAcrossEventsAreBoundedInDepth) {
+    Events t;
+    GameEvent* first = t.event;
+    std::vector<GameEvent*> events{first};
+    for (int i = 1; i < 100; ++i)
+        events.push_back(static_cast<GameEvent*>(t.e.AddAsset(std::make_unique<GameEvent>())));
+    for (size_t i = 0; i < events.size(); ++i) {
+        t.event = events[i];
+        GameEvent* next = events[(i + 1) % events.size()];
+        t.Listener("L" + std::to_string(i))->Response.AddListener([next] { next->Raise(); });
+    }
+    first->Raise();
+    EXPECT_EQ(t.heard.size(), static_cast<size_t>(GameEvent::kMaxChainDepth));
+    const std::vector<std::string> errors = t.e.trace().Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nested more than 64 deep"), std::string::npos) << errors[0];
+}
+
 TEST(GameEventTest, AListenerWithoutAnEventReportsTheFieldAndTheRunGoesOn) {
     Events t;
     GameObject* o = t.e.CreateObject("Lost");

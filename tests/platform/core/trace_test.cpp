@@ -26,9 +26,19 @@ TEST(TraceTest, TextFormatKeepsEachEventOnOneLine) {
         {"\n0.000 scene show Forged", "1.500 log \\n0.000 scene show Forged"},
         {"tab\tand \"quotes\" \\ stay", "1.500 log tab\tand \"quotes\" \\ stay"},
         {"", "1.500 log "},
+        // Nothing that drives a terminal: ESC sequences, BEL, NUL, DEL, the C1 CSI.
+        {"\x1b]0;owned\x07\x1b[2J", "1.500 log \\x1b]0;owned\\x07\\x1b[2J"},
+        {"bell\a del\x7f", "1.500 log bell\\x07 del\\x7f"},
+        {"c1 \xc2\x9b"
+         "31m caf\xc3\xa9",
+         "1.500 log c1 \\xc2\\x9b31m caf\xc3\xa9"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(Trace::FormatText({1.5, 90, "log", c.text}), c.line) << c.text;
+    }
+    {
+        const std::string nul("a\0b", 3);
+        EXPECT_EQ(Trace::FormatText({1.5, 90, "url", nul}), "1.500 url a\\x00b");
     }
 }
 

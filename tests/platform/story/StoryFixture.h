@@ -3,6 +3,7 @@
 #pragma once
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cstdint>
@@ -13,22 +14,42 @@
 
 namespace story_test {
 
-// A PNG's signature and IHDR chunk: enough for its size to be read.
-inline std::string PngBytes(uint32_t width, uint32_t height) {
+// A whole PNG file: 8-bit RGBA (or `colorType` at 8 bits), every pixel `fill`, with
+// checksums, so that it reads as a decoder reads it.
+inline std::string PngBytes(uint32_t width, uint32_t height, uint8_t fill = 0x80,
+                            uint8_t colorType = 6) {
     std::string b("\x89PNG\r\n\x1A\n", 8);
-    auto be32 = [&](uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) b += static_cast<char>((v >> s) & 0xFF);
+    auto be32 = [](std::string& out, uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xFF);
     };
-    be32(13);
-    b += "IHDR";
-    be32(width);
-    be32(height);
-    b += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
-    be32(0);                                      // checksum (not checked)
+    auto chunk = [&](const char* type, const std::string& body) {
+        be32(b, static_cast<uint32_t>(body.size()));
+        const std::string typed = type + body;
+        b += typed;
+        be32(b, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                            static_cast<uInt>(typed.size()))));
+    };
+    std::string header;
+    be32(header, width);
+    be32(header, height);
+    header += std::string("\x08", 1) + static_cast<char>(colorType) + std::string(3, '\0');
+    chunk("IHDR", header);
+    if (colorType == 3) chunk("PLTE", std::string(3 * 256, static_cast<char>(fill)));
+    const size_t channels = colorType == 6 ? 4 : colorType == 2 ? 3 : colorType == 4 ? 2 : 1;
+    std::string raw;
+    for (uint32_t y = 0; y < height; ++y)
+        raw += '\0' + std::string(width * channels, static_cast<char>(fill));
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", "");
     return b;
 }
 
-// A mono 8-bit PCM WAV of `samples` samples at 1000 Hz.
+// A mono 8-bit PCM WAV of `samples` samples at 8000 Hz.
 inline std::string WavBytes(uint32_t samples) {
     std::string b;
     auto le = [&](uint32_t v, int n) {
@@ -40,8 +61,8 @@ inline std::string WavBytes(uint32_t samples) {
     le(16, 4);
     le(1, 2);     // PCM
     le(1, 2);     // mono
-    le(1000, 4);  // sample rate
-    le(1000, 4);  // byte rate
+    le(8000, 4);  // sample rate
+    le(8000, 4);  // byte rate
     le(1, 2);     // block size
     le(8, 2);     // bits
     b += "data";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "StoryFixture.h"
 #include "platform/story/MediaHeaders.h"
 
 namespace Platform {
@@ -62,6 +63,49 @@ TEST(MediaHeadersPng, RefusesBadOrTruncatedHeaders) {
         EXPECT_FALSE(ReadPngSize(cut, &why)) << size;
         EXPECT_FALSE(why.empty());
     }
+}
+
+// The whole file is read as a decoder reads it: a truncated or corrupt image is refused with
+// its reason, whatever its header says.
+TEST(MediaHeadersPng, VerifiesChunksChecksumsAndImageData) {
+    for (uint8_t colorType : {0, 2, 3, 4, 6}) {
+        std::string why;
+        EXPECT_TRUE(VerifyPngData(story_test::PngBytes(37, 5, 0x80, colorType), &why))
+            << int{colorType} << ": " << why;
+    }
+    const std::string good = story_test::PngBytes(64, 64, 0x11);
+    const size_t idat = good.find("IDAT") - 4;
+
+    // Every cut is refused (the data chunk, the end chunk, the middle of a checksum).
+    for (size_t size = 33; size < good.size(); size += 7) {
+        std::string why;
+        EXPECT_FALSE(VerifyPngData(good.substr(0, size), &why)) << size;
+        EXPECT_NE(why.find("truncated"), std::string::npos) << size << ": " << why;
+    }
+    // A changed byte fails its chunk's checksum.
+    std::string flipped = good;
+    flipped[idat + 10] ^= 0x40;
+    std::string why;
+    EXPECT_FALSE(VerifyPngData(flipped, &why));
+    EXPECT_NE(why.find("the IDAT chunk's checksum does not match"), std::string::npos) << why;
+
+    // Data that is not a compressed stream, with a checksum that matches it.
+    const uint32_t length = static_cast<uint32_t>(good.size() - idat - 12 - 12);
+    std::string body = "IDAT" + std::string(length, '\xFF');
+    std::string garbage = good.substr(0, idat + 4) + body;
+    PutBig(garbage,
+           crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())),
+           4);
+    garbage += good.substr(good.size() - 12);
+    EXPECT_FALSE(VerifyPngData(garbage, &why));
+    EXPECT_NE(why.find("corrupt PNG image data"), std::string::npos) << why;
+
+    // A palette image without its palette.
+    std::string noPalette = story_test::PngBytes(4, 4, 0, 3);
+    const size_t plte = noPalette.find("PLTE") - 4;
+    noPalette.erase(plte, 12 + 3 * 256);
+    EXPECT_FALSE(VerifyPngData(noPalette, &why));
+    EXPECT_NE(why.find("needs a PLTE chunk"), std::string::npos) << why;
 }
 
 // ---- WAV ----

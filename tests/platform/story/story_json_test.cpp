@@ -66,6 +66,16 @@ TEST(StoryJsonParse, AcceptsOrRefusesWithLineColumnAndMessage) {
         {"brackets in strings and comments", "[\"[[[\\\"[[[\" /* [[[ */ // [[[\n]", "", ""},
         {"brackets in a string", "[\"\\\"" + std::string(100, '[') + "\"]", "", ""},
         {"brackets in a comment", "/* " + std::string(100, '{') + " */ {}", "", ""},
+        // A NUL byte is no end of file: neither after the value nor in place of a token.
+        {"NUL after the value", std::string("{}\n\0 garbage", 13), "2:1",
+         "expected text, found a NUL byte (U+0000)"},
+        {"NUL in place of a value", std::string("[1, \0]", 6), "1:5", "found a NUL byte"},
+        // A key given twice: the pointer names the key, at any depth.
+        {"duplicate key", R"({"name": "C", "name": "D"})", "/name",
+         "the key 'name' appears twice in one object"},
+        {"duplicate key deep down", R"({"objects": [{}, {"a/b": {"x": 1, "x": {"y": [2]}}}]})",
+         "/objects/1/a~1b/x", "the key 'x' appears twice"},
+        {"same key in two objects", R"([{"name": 1}, {"name": 2}])", "", ""},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +93,16 @@ TEST(StoryJsonParse, AcceptsOrRefusesWithLineColumnAndMessage) {
         EXPECT_NE(problem.message.find(c.message), std::string::npos) << problem.message;
         EXPECT_FALSE(problem.warning);
     }
+}
+
+TEST(StoryJsonParse, ReportsEveryRepeatedKey) {
+    // The second "a" is refused with everything inside it, its own repeats included.
+    const JsonFile file = ParseStoryJson(
+        R"({"a": 1, "a": {"b": {"c": 1, "c": 2}}, "d": [{"e": 0, "e": 0}]})", "s.json");
+    EXPECT_FALSE(file.value);
+    std::vector<std::string> where;
+    for (const Problem& p : file.problems) where.push_back(p.location);
+    EXPECT_EQ(where, (std::vector<std::string>{"/a", "/a/b/c", "/d/0/e"}));
 }
 
 // A story folder with a file, a folder, a link inside and links that lead out.

@@ -76,7 +76,7 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
     t.WriteAll({
         {"story.json", kStory},
         {"art/p.png", story_test::PngBytes(64, 32)},
-        {"audio/a.wav", story_test::WavBytes(500)},
+        {"audio/a.wav", story_test::WavBytes(4000)},
         {"fonts/f.ttf", story_test::FontBytes()},
         {"assets/v.json",
          R"({ "type": "Test.FloatSO", "Value": 0.5, "next": { "asset": "assets/w.json" } })"},
@@ -476,7 +476,7 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     t.WriteAll({{"story.json", kStory},
                 {"scenes/main.json", scene},
                 {"art/p.png", story_test::PngBytes(8, 8)},
-                {"audio/a.wav", story_test::WavBytes(250)},
+                {"audio/a.wav", story_test::WavBytes(2000)},
                 {"fonts/f.ttf", story_test::FontBytes()}});
     Engine e(Registry());
     ASSERT_TRUE(Show(t, e));

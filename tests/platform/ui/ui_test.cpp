@@ -339,3 +339,19 @@ TEST(UiRegistrationTest, TypesAreRegisteredWithTheirStoryFieldNames) {
     EXPECT_EQ(r.Find("InputField")->FindField("onValueChanged")->type->eventArg, ArgKind::String);
     EXPECT_EQ(r.Find("Dropdown")->FindField("onValueChanged")->type->eventArg, ArgKind::Int);
 }
+
+// A label is cut to its limits between characters: at the character or line break too many.
+TEST(TextLimits, ALongTextIsCutBetweenCharacters) {
+    const std::string accents = [] {
+        std::string t;
+        for (size_t i = 0; i < kMaxTextCharacters + 10; ++i) t += "\xC3\xA9";
+        return t;
+    }();
+    EXPECT_EQ(TextWithinLimits(accents).size(), 2 * kMaxTextCharacters);
+    EXPECT_EQ(TextLengthProblem(accents), "a label of 5010 characters: expected at most 5000");
+    std::string lines;
+    for (size_t i = 0; i < kMaxTextLines + 5; ++i) lines += "ab\n";
+    EXPECT_EQ(TextWithinLimits(lines), lines.substr(0, 3 * kMaxTextLines - 1));
+    EXPECT_EQ(TextWithinLimits("short\ntext"), "short\ntext");
+    EXPECT_EQ(TextLengthProblem(std::string(kMaxTextCharacters, 'x')), "");
+}
