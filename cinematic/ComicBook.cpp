@@ -3,6 +3,7 @@
 #include "cinematic/CinematicChecks.h"
 #include "page_player/PreloadManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/core/Singleton.h"
 
 namespace VeltraneCinematic {
@@ -25,7 +26,11 @@ void ComicBook::LoadScene(const std::string& sceneName, bool loadDiscrete) {
 
 void ComicBook::OpenPage(int pageNum, bool loadDiscrete) {
     const int index = pageNum - 1;
-    if (index < 0 || index >= maxBookPages) return;
+    if (index < 0 || index >= maxBookPages) {
+        Platform::LogOutOfRange(*this, "OpenPage", pageNum, "the pages", 1, maxBookPages,
+                                "nothing opens");
+        return;
+    }
     currentPageIndex = index;
     LoadScene(pageNames[static_cast<size_t>(index)], loadDiscrete);
 }

@@ -4,6 +4,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+namespace Platform {
+class CheckContext;
+}
+
 namespace VEL::Interactables {
 
 class InteractionBranchElement;
@@ -29,6 +33,7 @@ class InteractionBranch : public Platform::Component, public IInteractableShot {
     void OnStart() override;
     void OnEnd() override;
     void SelectBranch(int branchNum);
+    void CheckScene(Platform::CheckContext& context) const;
 
     bool IsInteractable() const { return isInteractable; }
     int SelectedBranch() const { return selectedBranch; }

@@ -43,7 +43,8 @@ void RegisterBranch(Platform::TypeRegistry& registry) {
         .Field(&InteractionBranch::branchOneForcedJump, "branchOneForcedJump")
         .Field(&InteractionBranch::branchTwoForcedJump, "branchTwoForcedJump");
     ShotOperations(branch);
-    branch.Op("SelectBranch", &InteractionBranch::SelectBranch);
+    branch.Op("SelectBranch", &InteractionBranch::SelectBranch)
+        .Check(&InteractionBranch::CheckScene);
 
     registry.Component<InteractionBranchElement>("VEL.Interactables.InteractionBranchElement")
         .Menu("VEL/Interactions/Branch/UI Tap Element")

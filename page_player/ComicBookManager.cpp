@@ -4,6 +4,7 @@
 #include "page_player/PreloadManager.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/core/Singleton.h"
 
 namespace Veltrane {
@@ -28,7 +29,11 @@ void ComicBookManager::LoadPage(int index) {
 
 void ComicBookManager::OpenPage(int pageNum) {
     const int index = pageNum - 1;
-    if (index < 0 || index >= maxBookPages) return;
+    if (index < 0 || index >= maxBookPages) {
+        Platform::LogOutOfRange(*this, "OpenPage", pageNum, "the pages", 1, maxBookPages,
+                                "nothing opens");
+        return;
+    }
     LoadPage(index);
 }
 

@@ -5,6 +5,7 @@
 #include "page_player/ComicPageManager.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/core/Scene.h"
 
 namespace Veltrane {
@@ -68,7 +69,11 @@ void ComicPanelBranch::OnBranchActionStart(int actionIndex) {
 
 void ComicPanelBranch::OnBranchActionEnd(int actionIndex) {
     // A choice this panel does not offer is ignored.
-    if (actionIndex < 0 || actionIndex >= static_cast<int>(branches.size())) return;
+    if (actionIndex < 0 || actionIndex >= static_cast<int>(branches.size())) {
+        Platform::LogOutOfRange(*this, "OnBranchActionEnd", actionIndex, "the branches", 0,
+                                static_cast<int>(branches.size()) - 1, "no branch is taken");
+        return;
+    }
     // In order: the last jump decides the current panel.
     for (const BranchEffect& effect : branches[static_cast<size_t>(actionIndex)].branchEffects)
         if (ComicPageManager* page = ComicPageManager::reference.Get())

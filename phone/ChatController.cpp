@@ -6,7 +6,6 @@
 #include "phone/PhoneController.h"
 #include "phone/PhoneSupport.h"
 #include "phone/ReplySelectController.h"
-#include "phone/SceneCalls.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
 #include "platform/media/AudioSource.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "player/SceneCalls.h"
 
 namespace VEL::Phone {
 

@@ -10,10 +10,10 @@
 #include "phone/MyAccountScreen.h"
 #include "phone/NotificationController.h"
 #include "phone/PhoneSupport.h"
-#include "phone/SceneCalls.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
 #include "platform/media/AudioSource.h"
+#include "player/SceneCalls.h"
 
 namespace VEL::Phone {
 

@@ -1,6 +1,7 @@
 #include "player/ChapterFader.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/core/Template.h"
 #include "platform/services/AppServices.h"
 #include "platform/ui/Button.h"
@@ -9,6 +10,7 @@
 #include "player/ChapterDirector.h"
 #include "player/ComicControlPanel.h"
 #include "player/ComicManager.h"
+#include "player/SceneCalls.h"
 #include "player/SceneChanger.h"
 #include "player/SceneChecks.h"
 
@@ -106,7 +108,11 @@ Platform::Routine ChapterFader::QuestionDisplay() {
 void ChapterFader::AnswerSelected(int ansIndex) {
     if (currentQuestionIndex >= static_cast<int>(questions.size())) return;
     const Question& q = questions[static_cast<size_t>(currentQuestionIndex)];
-    if (ansIndex < 0 || ansIndex >= static_cast<int>(q.answers.size())) return;
+    if (ansIndex < 0 || ansIndex >= static_cast<int>(q.answers.size())) {
+        Platform::LogOutOfRange(*this, "AnswerSelected", ansIndex, "the answers", 0,
+                                static_cast<int>(q.answers.size()) - 1, "nothing is recorded");
+        return;
+    }
     const std::string& answer = q.answers[static_cast<size_t>(ansIndex)];
     if (chapterData.Find(q.question)) {
         Platform::Debug::LogError(
@@ -189,9 +195,25 @@ void ChapterFader::CheckScene(Platform::CheckContext& context) const {
                                          " bytes; the analytics event takes at most " +
                                          std::to_string(Platform::Analytics::kMaxBytes) +
                                          ", so the answers might not be sent");
-    // The menu and end transitions load fixed scene names.
-    Checks::SceneName(context, "", "Menu", "GoToMenu", true);
-    Checks::SceneName(context, "", "End", "GoToEnd", true);
+    // The menu and end transitions load fixed scene names, but only once something in the
+    // scene picks them: a fader that no one sends there needs no such scene.
+    const auto fixedScene = [&](const char* operation, const char* scene) {
+        ForEachCallTo(
+            *this, operation, [&](const Platform::PersistentCall&, const std::string& caller) {
+                if (context.HasScene(scene)) return;
+                context.Warning("", caller + " calls " + operation + ", which loads the scene \"" +
+                                        scene +
+                                        "\" that the story does not have (add a scene named \"" +
+                                        scene + "\", or pick another transition)");
+            });
+    };
+    // Answers are counted per question; a number past every question's answers fits none.
+    size_t most = 0;
+    for (const Question& q : questions) most = std::max(most, q.answers.size());
+    WarnOfCallsOutOfRange(context, "questions", *this, "AnswerSelected", "the answers", 0,
+                          static_cast<int>(most) - 1);
+    fixedScene("GoToMenu", "Menu");
+    fixedScene("GoToEnd", "End");
 }
 
 }  // namespace VEL::Utility

@@ -68,6 +68,7 @@ TEST(ComicBookTest, WalksThePagesAndReturnsToTheMenuAfterTheLast) {
         Lines loads;
         int index;
         std::pair<bool, bool> info;
+        const char* error = nullptr;  // the one error line that the step writes
     };
     const Step steps[] = {
         {"prev on a fresh book",
@@ -81,8 +82,18 @@ TEST(ComicBookTest, WalksThePagesAndReturnsToTheMenuAfterTheLast) {
          0,
          {false, true}},
         {"prev on page 1", [](ComicBook& b) { b.OpenPrevPage(true); }, kNothing, 0, {false, true}},
-        {"page 0", [](ComicBook& b) { b.OpenPage(0, false); }, kNothing, 0, {false, true}},
-        {"page 4", [](ComicBook& b) { b.OpenPage(4, false); }, kNothing, 0, {false, true}},
+        {"page 0",
+         [](ComicBook& b) { b.OpenPage(0, false); },
+         kNothing,
+         0,
+         {false, true},
+         "OpenPage(0) is outside the pages 1 to 3; nothing opens"},
+        {"page 4",
+         [](ComicBook& b) { b.OpenPage(4, false); },
+         kNothing,
+         0,
+         {false, true},
+         "OpenPage(4) is outside the pages 1 to 3; nothing opens"},
         {"last page",
          [](ComicBook& b) { b.OpenPage(3, false); },
          Loaded("Page-3", false),
@@ -112,6 +123,13 @@ TEST(ComicBookTest, WalksThePagesAndReturnsToTheMenuAfterTheLast) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.act(r.Book());
+        const Lines errors = r.Texts("error");
+        if (s.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(s.error), std::string::npos) << errors[0];
+        } else {
+            EXPECT_EQ(errors, kNothing);
+        }
         EXPECT_EQ(r.Settle(), s.loads);
         EXPECT_EQ(r.Book().CurrentPageIndex(), s.index);
         EXPECT_EQ(r.Info(), s.info);

@@ -100,7 +100,16 @@ TEST(BranchTest, ATapOnAChoiceJumpsToItsBranchAndGivesTheControlsBack) {
         // The tap lands in the second of its two frames; the timeline plays on after it.
         const double target = c.expectedTime >= 0 ? c.expectedTime : atTap;
         EXPECT_NEAR(r.Now(), target, 2.5 / r.driver.fps());
-        EXPECT_EQ(r.Lines("error"), Lines{});
+        // A choice wired with a bad number says so, once.
+        const Lines errors = r.Lines("error");
+        if (c.tapped == 3) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("SelectBranch(3) is outside the branches 1 to 2"),
+                      std::string::npos)
+                << errors[0];
+        } else {
+            EXPECT_EQ(errors, Lines{});
+        }
     }
 }
 

@@ -267,12 +267,19 @@ TEST(ComicPanelBranchTest, PauseRewindAndStrayReports) {
     EXPECT_EQ(p.Sequencer().CurrentPanelIndex(), 2);
     EXPECT_FALSE(p.Choosable(0));
     EXPECT_FALSE(p.Choosable(1));
-    // A choice the panel does not offer changes nothing.
+    // A choice the panel does not offer changes nothing but says so, once each.
     p.Triggers();
     p.Branch().OnBranchActionEnd(7);
     p.Branch().OnBranchActionEnd(-1);
+    const auto errors = p.Lines("error");
     EXPECT_TRUE(p.Triggers().empty());
-    EXPECT_TRUE(p.Lines("error").empty());
+    ASSERT_EQ(errors.size(), 2u);
+    const char* const values[] = {"7", "-1"};
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_NE(errors[i].find(std::string("OnBranchActionEnd(") + values[i] +
+                                 ") is outside the branches 0 to 1; no branch is taken"),
+                  std::string::npos)
+            << errors[i];
 }
 
 TEST(BranchActionUITapTest, WithoutAPanelItReportsNothing) {

@@ -55,6 +55,17 @@ TEST(ComicBookManagerTest, OpenPageMapsNumbersToPageScenes) {
         b.Pages().OpenPage(c.page);
         EXPECT_EQ(b.Pages().CurrentPageIndex(), c.index);
         EXPECT_EQ(b.Loader().IsLoadingInProgress(), c.index >= 0);
+        // A number outside the book writes one error line naming it and the range.
+        const auto errors = b.e.trace().Texts("error");
+        if (c.index < 0) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("OpenPage(" + std::to_string(c.page) +
+                                     ") is outside the pages 1 to 2; nothing opens"),
+                      std::string::npos)
+                << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty());
+        }
         b.Settle();
         EXPECT_EQ(b.Flow(), c.index < 0 ? List{} : Loaded("ComicsPage-" + std::to_string(c.page)));
     }

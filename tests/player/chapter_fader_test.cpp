@@ -199,14 +199,21 @@ TEST(ChapterFaderTest, AfterTheEndTheLastQuestionComesBackAndIsRejected) {
     EXPECT_EQ(c.Lines("analytics").size(), 1u);
 }
 
-TEST(ChapterFaderTest, AnAnswerThatIsNotThereIsIgnored) {
+TEST(ChapterFaderTest, AnAnswerThatIsNotThereIsIgnoredAndReported) {
     ChapterEnd c;
     c.Fader().OpenNextChapter();
     c.Fader().AnswerSelected(2);
     c.Fader().AnswerSelected(-1);
     EXPECT_EQ(c.Fader().CurrentQuestionIndex(), 0);
     EXPECT_TRUE(c.Lines("log").empty());
-    EXPECT_TRUE(c.Lines("error").empty());
+    const auto errors = c.Lines("error");
+    ASSERT_EQ(errors.size(), 2u);
+    const char* const values[] = {"2", "-1"};
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_NE(errors[i].find(std::string("AnswerSelected(") + values[i] +
+                                 ") is outside the answers 0 to 1; nothing is recorded"),
+                  std::string::npos)
+            << errors[i];
 }
 
 TEST(ChapterFaderTest, TheAnalyticsResultIsOnlyLogged) {

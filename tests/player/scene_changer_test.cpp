@@ -254,6 +254,16 @@ TEST(SceneChangerTest, SceneDataCallsAndTheLoadedSceneIndex) {
     changer->Call(s.Changer(), *changer->FindOperation("ChangeScene", ArgKind::Int), Value{0});
     s.Settle();
     EXPECT_EQ(s.Count("scene", "load Chapter-2"), 2u);
+    // An index past the loaded scenes loads nothing and says so.
+    s.e.trace().ClearLines();
+    changer->Call(s.Changer(), *changer->FindOperation("ChangeScene", ArgKind::Int), Value{3});
+    s.Settle();
+    EXPECT_TRUE(s.Lines("scene").empty());
+    const auto errors = s.e.trace().Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ChangeScene(3) is outside the loaded scenes 0 to 0; nothing loads"),
+              std::string::npos)
+        << errors[0];
 
     changer->Call(s.Changer(), *changer->FindOperation("ChangeScene", ArgKind::String),
                   Value{std::string("End")});

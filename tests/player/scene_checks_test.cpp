@@ -118,10 +118,8 @@ TEST(SceneChecksTest, FixedSceneNamesOfTheChapterEnd) {
     const std::vector<std::string> one = {"Chapter-1"};
     CheckContext bare(one);
     Registry().Find<ChapterFader>()->check(&fader, bare);
-    ASSERT_EQ(bare.Entries().size(), 2u);
-    EXPECT_NE(bare.Entries()[0].message.find("\"Menu\""), std::string::npos);
-    EXPECT_NE(bare.Entries()[1].message.find("\"End\""), std::string::npos);
-    EXPECT_TRUE(bare.Entries()[0].warning && bare.Entries()[1].warning);
+    // Nothing sends this fader to the menu or the end, so their missing scenes do not matter.
+    EXPECT_TRUE(bare.Entries().empty());
 }
 
 TEST(SceneChecksTest, SmallerComponents) {

@@ -82,6 +82,7 @@ if [ -f "$case_dir/unexpected.txt" ]; then
         [ -z "$line" ] && continue
         [ "${line:0:1}" = "#" ] && continue
         if grep -Fxq -- "$line" "$trace"; then fail "trace: must not appear: $line"; fi
+        if grep -Fxq -- "$line" "$work/err"; then fail "stderr: must not appear: $line"; fi
     done <"$case_dir/unexpected.txt"
 fi
 

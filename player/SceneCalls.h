@@ -1,4 +1,4 @@
-// Load-time checks of the phone: finding the scene-data calls that name a component.
+// Load-time checks: finding the scene-data calls that name a component.
 #pragma once
 
 #include <functional>
@@ -6,11 +6,12 @@
 #include <string_view>
 
 namespace Platform {
+class CheckContext;
 class Component;
 struct PersistentCall;
 }  // namespace Platform
 
-namespace VEL::Phone {
+namespace VEL {
 
 using CallVisitor =
     std::function<void(const Platform::PersistentCall& call, const std::string& caller)>;
@@ -21,4 +22,11 @@ using CallVisitor =
 void ForEachCallTo(const Platform::Component& target, std::string_view operation,
                    const CallVisitor& visit);
 
-}  // namespace VEL::Phone
+// Warns, at `field` of the checked component, of every call of `operation` on `target` whose
+// number lies outside `first`..`last` (`what` names them: "the chapters"): played, the call
+// does nothing but write an error line.
+void WarnOfCallsOutOfRange(Platform::CheckContext& context, std::string_view field,
+                           const Platform::Component& target, std::string_view operation,
+                           std::string_view what, int first, int last);
+
+}  // namespace VEL

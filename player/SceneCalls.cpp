@@ -1,11 +1,15 @@
-#include "phone/SceneCalls.h"
+#include "player/SceneCalls.h"
+
+#include <string>
+#include <variant>
 
 #include "platform/animation/TimelineAsset.h"
+#include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeRegistry.h"
 
-namespace VEL::Phone {
+namespace VEL {
 
 namespace {
 
@@ -109,4 +113,21 @@ void ForEachCallTo(const Platform::Component& target, std::string_view operation
     finder.Walk(*root);
 }
 
-}  // namespace VEL::Phone
+void WarnOfCallsOutOfRange(Platform::CheckContext& context, std::string_view field,
+                           const Platform::Component& target, std::string_view operation,
+                           std::string_view what, int first, int last) {
+    ForEachCallTo(
+        target, operation, [&](const Platform::PersistentCall& call, const std::string& caller) {
+            const int* value = std::get_if<int>(&call.argument);
+            if (!value || (*value >= first && *value <= last)) return;
+            std::string range = last >= first
+                                    ? " " + std::to_string(first) + " to " + std::to_string(last)
+                                    : std::string(" (there are none)");
+            context.Warning(field, caller + " calls " + std::string(operation) + "(" +
+                                       std::to_string(*value) + "), outside " + std::string(what) +
+                                       range +
+                                       ": played, it does nothing (give it a number in range)");
+        });
+}
+
+}  // namespace VEL
