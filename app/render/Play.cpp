@@ -132,7 +132,7 @@ int PlayInPage(const Platform::Story& story, const Platform::TypeRegistry& regis
     auto loop = std::make_unique<PageLoop>(story, registry, options);
     Platform::Engine& engine = *loop->engine;
     std::string error;
-    if (!loop->window.Open("comicstage: " + story.name, story.canvas, &error)) {
+    if (!loop->window.Open("comicstage: " + story.name, story.Canvas(), options.size, &error)) {
         err << "comicstage: play: " << error << '\n';
         return 1;
     }

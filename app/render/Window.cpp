@@ -308,10 +308,9 @@ void Window::Finger(Platform::Input& input, Platform::Engine* engine,
     auto slot = std::find(fingers_.begin(), fingers_.end(), f.fingerId);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    float x = 0, y = 0;
-    SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::lround(f.x * static_cast<float>(w))),
-                              static_cast<int>(std::lround(f.y * static_cast<float>(h))), &x, &y);
-    const Platform::Vec2 at = CanvasPoint(x, y);
+    // The finger's place in window points, as the mouse's: the view maps it to the canvas.
+    const Platform::Vec2 at =
+        CanvasPoint(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
     if (f.type == SDL_FINGERDOWN) {
         if (slot != fingers_.end()) return;
         slot = std::find(fingers_.begin(), fingers_.end(), kNoFinger);

@@ -206,6 +206,7 @@ if (errors.length) {
 }
 if (failed) {
   console.error('FAIL: ' + failed.message + `\n(screenshots in ${work})`);
+  console.error('the last trace lines:\n  ' + trace.slice(-12).map((l) => l.text).join('\n  '));
   process.exit(1);
 }
 console.log('browser test: the demo plays in headless Chromium as it does natively');
