@@ -1,16 +1,20 @@
 #include "app/Cli.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <iostream>
 #include <ostream>
 
 #include "app/Explore.h"
 #include "app/Runner.h"
 #include "app/Strings.h"
 #include "app/Types.h"
+#include "app/render/FileOutput.h"
 #include "app/render/PngEncode.h"
 #include "platform/core/Decimal.h"
 #include "platform/story/StoryLoader.h"
@@ -312,6 +316,20 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
         Report(err, "internal error", "unknown failure");
     }
     return kExitInternal;
+}
+
+int MainOnStandardStreams(int argc, const char* const* argv) {
+    std::ios::sync_with_stdio(false);
+    FileOutputBuffer stdoutBuffer;
+    stdoutBuffer.Adopt(STDOUT_FILENO, "standard output");
+    std::ostream out(&stdoutBuffer);
+    const int status = Main(argc, argv, out, std::cerr);
+    out.flush();
+    if (!stdoutBuffer.Close() && status == 0) {
+        std::cerr << "comicstage: " << stdoutBuffer.error() << '\n';
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace App

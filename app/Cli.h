@@ -8,5 +8,9 @@ namespace App {
 // command. Returns the exit code: 0 done; 2 a bad story, input script or command line (each
 // problem on `err` as FILE: LOCATION: MESSAGE); 1 an internal failure.
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// Main on the process's standard output and error: standard output goes through a buffer
+// that keeps the reason of a failed write, so a trace that could not be written is reported
+// (exit 1) rather than lost. What both programs' main functions run.
+int MainOnStandardStreams(int argc, const char* const* argv);
 
 }  // namespace App

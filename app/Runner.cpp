@@ -9,6 +9,7 @@
 #include "app/AllTypes.h"
 #include "app/Inspect.h"
 #include "app/Progress.h"
+#include "app/ScriptWords.h"
 #include "app/Shots.h"
 #include "app/Watch.h"
 #include "app/render/FileOutput.h"
@@ -50,22 +51,6 @@ std::string Quote(std::string_view s) {
 
 std::string Point(Vec2 p) {
     return FormatNumber(p.x) + " " + FormatNumber(p.y);
-}
-
-// A text as an input script's `type` line writes it.
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += {'\\', c};
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else
-            out += c;
-    }
-    return out + "\"";
 }
 
 // Loads and checks the story, printing every problem; a path that is no folder at all is
@@ -651,7 +636,7 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                                     : "type: no object at " + Quote(c.path));
                 break;
             }
-            Record("type " + c.path + " " + Quoted(c.text));
+            Record("type " + c.path + " " + QuotedScriptWord(c.text));
             engine_->Guard(field, [&] { field->SetText(c.text); });
             break;
         }

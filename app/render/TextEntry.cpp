@@ -1,5 +1,6 @@
 #include "app/render/TextEntry.h"
 
+#include "app/ScriptWords.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
@@ -7,22 +8,6 @@
 namespace App {
 
 namespace {
-
-// A double-quoted script word: \" \\ \n \t escaped.
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += {'\\', c};
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else
-            out += c;
-    }
-    return out + "\"";
-}
 
 // A PATH an input script finds this object by: names where they lead to it, else sibling
 // indexes; empty when neither does (a root whose name an earlier scene also uses).
@@ -39,7 +24,7 @@ std::string ScriptPath(const Platform::Engine& engine, const Platform::GameObjec
         }
         if (engine.FindByPath(path) == &object) {
             const bool bare = path.find_first_of(" \t\"#") == std::string::npos;
-            return bare ? path : Quoted(path);
+            return bare ? path : QuotedScriptWord(path);
         }
     }
     return {};
@@ -89,7 +74,7 @@ void TextEntry::Backspace() {
 void TextEntry::Set(Platform::InputField& field, std::string text) {
     if (record) {
         const std::string path = ScriptPath(field.engine(), field.gameObject());
-        if (!path.empty()) record("type " + path + " " + Quoted(text));
+        if (!path.empty()) record("type " + path + " " + QuotedScriptWord(text));
     }
     field.engine().Guard(&field, [&] { field.SetText(std::move(text)); });
 }
