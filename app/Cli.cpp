@@ -319,6 +319,11 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 }
 
 int MainOnStandardStreams(int argc, const char* const* argv) {
+#ifdef __EMSCRIPTEN__
+    // In a web page the story plays on after main has returned, writing its trace to the
+    // page's console: standard output stays as it is for the page's life.
+    return Main(argc, argv, std::cout, std::cerr);
+#endif
     std::ios::sync_with_stdio(false);
     FileOutputBuffer stdoutBuffer;
     stdoutBuffer.Adopt(STDOUT_FILENO, "standard output");
