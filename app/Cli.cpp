@@ -323,7 +323,7 @@ int MainOnStandardStreams(int argc, const char* const* argv) {
     // In a web page the story plays on after main has returned, writing its trace to the
     // page's console: standard output stays as it is for the page's life.
     return Main(argc, argv, std::cout, std::cerr);
-#endif
+#else
     std::ios::sync_with_stdio(false);
     FileOutputBuffer stdoutBuffer;
     stdoutBuffer.Adopt(STDOUT_FILENO, "standard output");
@@ -335,6 +335,7 @@ int MainOnStandardStreams(int argc, const char* const* argv) {
         return 1;
     }
     return status;
+#endif
 }
 
 }  // namespace App

@@ -4,56 +4,15 @@
 // views, input fields, drop-downs, animators, looping timelines, audio, particles, bodies and
 // colliders, page curls). The folder is written on construction and removed on destruction.
 #include <unistd.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+// The loader tests' generated media files: whole PNGs and WAVs that check accepts.
+#include "tests/platform/story/StoryFixture.h"
+
 namespace comicstage_bench {
-
-// A whole 8-bit RGBA PNG of one colour, with checksums (check reads the whole file).
-inline std::string Png(uint32_t w, uint32_t h) {
-    std::string b("\x89PNG\r\n\x1A\n", 8);
-    auto be32 = [](std::string& out, uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xFF);
-    };
-    auto chunk = [&](const char* type, const std::string& body) {
-        be32(b, static_cast<uint32_t>(body.size()));
-        const std::string typed = type + body;
-        b += typed;
-        be32(b, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                            static_cast<uInt>(typed.size()))));
-    };
-    std::string header;
-    be32(header, w);
-    be32(header, h);
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    chunk("IHDR", header);
-    std::string raw;
-    for (uint32_t y = 0; y < h; ++y) raw += '\0' + std::string(w * 4, '\x80');
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size,
-             reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
-    packed.resize(size);
-    chunk("IDAT", packed);
-    chunk("IEND", "");
-    return b;
-}
-
-inline std::string Wav(uint32_t samples) {
-    std::string b = "RIFF";
-    auto le = [&](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    le(36 + samples, 4);
-    b += "WAVEfmt ";
-    le(16, 4), le(1, 2), le(1, 2), le(8000, 4), le(8000, 4), le(1, 2), le(8, 2);
-    b += "data";
-    le(samples, 4);
-    return b + std::string(samples, '\x80');
-}
 
 // The components of item i of a group (every engine component appears, mixed).
 inline std::string Components(const std::string& group, int i, int perGroup) {
@@ -149,8 +108,8 @@ struct BenchStory {
             "story.json",
             R"({ "name": "Bench", "version": "1", "firstScene": "Main", "scenes": { "Main": "scenes/main.json" } })");
         Write("scenes/main.json", sceneBytes);
-        Write("art/panel.png", Png(256, 128));
-        Write("audio/click.wav", Wav(800));
+        Write("art/panel.png", story_test::PngBytes(256, 128));
+        Write("audio/click.wav", story_test::WavBytes(800));
         Write("anim/bubble.json", R"({ "defaultState": "Hidden", "states": [
             { "name": "Hidden" }, { "name": "Show", "length": 0.3, "next": "Shown",
               "curves": [{ "property": "alpha", "keys": [[0, 0], [0.3, 1]] }] },

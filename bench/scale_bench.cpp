@@ -62,14 +62,19 @@ std::unique_ptr<Engine> Started(const Story& story) {
     return engine;
 }
 
-void BM_FrameAtScale(benchmark::State& state) {
-    const int objects = static_cast<int>(state.range(0));
+// The story of this benchmark's size; null (the benchmark skipped, with the reason) when it
+// does not load.
+const Story* StoryFor(benchmark::State& state, int objects) {
     std::string error;
     const Story* story = LoadedStory(objects, &error);
-    if (!story) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!story) state.SkipWithError(error.c_str());
+    return story;
+}
+
+void BM_FrameAtScale(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    const Story* story = StoryFor(state, objects);
+    if (!story) return;
     auto engine = Started(*story);
     HeadlessDriver driver(*engine, 60);
     driver.Steps(120);  // past start-up: every component started, layouts settled
@@ -83,12 +88,8 @@ BENCHMARK(BM_FrameAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 
 void BM_EndRun(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
-    std::string error;
-    const Story* story = LoadedStory(objects, &error);
-    if (!story) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const Story* story = StoryFor(state, objects);
+    if (!story) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = Started(*story);
