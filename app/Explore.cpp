@@ -251,6 +251,7 @@ nlohmann::json StepsJson(const std::vector<Step>& steps) {
 
 nlohmann::json FindingJson(const Finding& f, const std::map<const void*, std::string>& names) {
     nlohmann::json j{{"item", f.key}, {"what", f.description}, {"reached", f.reached}};
+    if (!f.reached && f.disabled) j["disabled"] = true;
     if (f.reached) {
         j["time"] = f.time;
         j["script"] = StepsJson(f.steps);
@@ -273,6 +274,9 @@ void TextReport(const ExploreOptions& options, const Story& story, const SearchR
             if (f.reached)
                 out << "  reached      " << f.key << "  (" << f.description << "), " << StepsText(f)
                     << '\n';
+            else if (f.disabled)
+                out << "  disabled     " << f.key << "  (" << f.description
+                    << "), shown but never enabled\n";
             else
                 out << "  NOT REACHED  " << f.key << "  (" << f.description << ")\n";
         }
@@ -411,7 +415,8 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
 
     bool all = true;
     for (const Finding& f : result.scenes) all = all && f.reached;
-    for (const Finding& f : result.elements) all = all && f.reached;
+    // A button only ever shown greyed out is no choice a reader has.
+    for (const Finding& f : result.elements) all = all && (f.reached || f.disabled);
     const bool clean = all && result.errors.empty() && result.deadEnds.empty() && result.Complete();
     out << "result: "
         << (clean ? "every choice reached, no error line, no dead end"

@@ -47,8 +47,10 @@ struct Snapshot {
     uint64_t layout = 0;  // where the elements a reader can touch are
     std::string scene;    // the active scene
     std::vector<Action> actions;
+    std::vector<std::string> disabled;  // buttons a tap would reach, shown but not enabled
     std::vector<std::pair<const void*, double>> playing;  // playing timelines and their times
     size_t pending = 0;                                   // routines and delayed calls still to run
+    bool animating = false;  // an animator is on its way to a state it rests in
 };
 
 // Reads the engine's state and the actions a reader has; `canvas` bounds the screen. When the
@@ -82,7 +84,6 @@ struct Outcome {
     std::vector<TraceEvent> errors;
     std::vector<TraceEvent> shows;  // scenes shown, after the step
     bool quit = false;              // the story asked to quit
-    bool rest = false;              // nothing went on by itself there: the story waits
 };
 
 }  // namespace App

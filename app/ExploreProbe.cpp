@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/ExploreModel.h"
+#include "platform/animation/Animator.h"
 #include "platform/animation/Timeline.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -166,7 +167,14 @@ std::vector<GameObject*> Referenced(const Component& c) {
 
 // What a component is to the probe; the same for every component of a registered type, so
 // it is worked out once per class.
-enum Role : uint8_t { kTimeline = 1, kClick = 2, kDrag = 4, kField = 8, kDropdown = 16 };
+enum Role : uint8_t {
+    kTimeline = 1,
+    kClick = 2,
+    kDrag = 4,
+    kField = 8,
+    kDropdown = 16,
+    kAnimator = 32
+};
 
 uint8_t RolesOf(Component& c) {
     static std::unordered_map<std::type_index, uint8_t> known;
@@ -176,22 +184,69 @@ uint8_t RolesOf(Component& c) {
                           (dynamic_cast<IPointerClickHandler*>(&c) ? kClick : 0) |
                           (dynamic_cast<IDragHandler*>(&c) ? kDrag : 0) |
                           (dynamic_cast<InputField*>(&c) ? kField : 0) |
-                          (dynamic_cast<Dropdown*>(&c) ? kDropdown : 0);
+                          (dynamic_cast<Dropdown*>(&c) ? kDropdown : 0) |
+                          (dynamic_cast<Animator*>(&c) ? kAnimator : 0);
     known.emplace(type, roles);
     return roles;
+}
+
+// Where an animator's current state leads by itself: the state it comes to rest in (its
+// `next` chain ends in a state that holds), or a round of states it goes through for good.
+struct AnimatorCourse {
+    std::string_view rest;  // the state it rests in, or the first of its round
+    bool moving = false;    // it gets there by itself, in finite time
+};
+
+AnimatorCourse CourseOf(const Animator& a) {
+    AnimatorCourse course;
+    const AnimatorController* controller = a.controller.get();
+    const std::string& name = a.CurrentStateName();
+    course.rest = name;
+    if (!controller || name.empty() || a.IsPlaybackStopped() || !(a.speed > 0)) return course;
+    int at = controller->FindState(name);
+    if (at < 0) return course;
+    std::vector<char> seen(controller->states.size(), 0);
+    for (bool first = true; !seen[at]; first = false) {
+        seen[at] = 1;
+        const AnimatorState& st = controller->states[at];
+        const int next = st.next.empty() ? -1 : controller->FindState(st.next);
+        if (next < 0) {
+            // It holds at the end of this state (or loops in it, which is no progress).
+            course.rest = st.name;
+            course.moving = !first || (!st.loop && a.CurrentStateTime() + 1e-4f < st.length);
+            return course;
+        }
+        at = next;
+    }
+    // A round of states it goes through for good, told by its first in the controller.
+    int lowest = at;
+    for (int i = controller->FindState(controller->states[at].next); i != at;
+         i = controller->FindState(controller->states[i].next))
+        lowest = std::min(lowest, i);
+    course.rest = controller->states[lowest].name;
+    return course;
 }
 
 struct Walk {
     Vec2 canvas;
     Hasher state, settings, paused, layout;
+    bool animating = false;  // an animator is on its way to a state it rests in
+    uint64_t animators = 0;  // the states of the animators, in any order
     std::vector<std::pair<const void*, double>> playing;
     std::vector<Component*> components;  // active and enabled, for references
     std::vector<Component*> clicks, drags;
     std::vector<InputField*> fields;
     std::vector<Dropdown*> dropdowns;
+    bool refsRead = false;  // the objects each component refers to, read on first need
+    std::vector<std::pair<Component*, std::vector<GameObject*>>> refs;
 
-    void Object(GameObject& o, int depth) {
+    // `path` sums up the names from the root down to the object's parent.
+    void Object(GameObject& o, int depth, uint64_t path) {
         if (!o.ActiveInHierarchy() || o.IsPendingDestroy()) return;
+        Hasher named;
+        named.Pod(path);
+        named.Str(o.Name());
+        path = named.Value();
         state.Pod(depth);
         state.Str(o.Name());
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
@@ -219,6 +274,23 @@ struct Walk {
                     paused.Pod(ms);
                 }
             }
+            if (roles & kAnimator) {
+                // Which state each animator is in (a panel waiting, playing, ended; a popup
+                // shown or folded) tells moments apart; while one is on its way to the
+                // state it rests in, the story goes on by itself.
+                const AnimatorCourse course = CourseOf(*static_cast<Animator*>(c));
+                const std::string_view now =
+                    course.moving ? static_cast<Animator*>(c)->CurrentStateName() : course.rest;
+                state.Str(now);
+                // Summed, so screens brought to the front in another order are the same
+                // moment (what is on top shows in what is on offer).
+                Hasher one;
+                one.Pod(path);
+                one.Str(now);
+                one.Pod(course.moving);
+                animators += one.Value();
+                animating = animating || course.moving;
+            }
             if (roles & (kClick | kDrag)) {
                 // Where it sits decides what a tap at its centre reaches.
                 const Rect r = o.WorldRect();
@@ -232,7 +304,7 @@ struct Walk {
             if (roles & kField) fields.push_back(static_cast<InputField*>(c));
             if (roles & kDropdown) dropdowns.push_back(static_cast<Dropdown*>(c));
         }
-        for (size_t i = 0; i < o.ChildCount(); ++i) Object(*o.Child(i), depth + 1);
+        for (size_t i = 0; i < o.ChildCount(); ++i) Object(*o.Child(i), depth + 1, path);
     }
 };
 
@@ -246,12 +318,18 @@ Action Make(ActionKind kind, const GameObject* o, std::string label, std::string
 }
 
 // A drag element's goals: the objects with a collider that the same components refer to (an
-// interaction names its drag elements and its goals).
-std::vector<GameObject*> GoalsOf(const Walk& w, const GameObject& o) {
+// interaction names its drag elements and its goals). What each component refers to is read
+// once per walk, and only when there is something to drag.
+std::vector<GameObject*> GoalsOf(Walk& w, const GameObject& o) {
+    if (!w.refsRead) {
+        w.refsRead = true;
+        for (Component* c : w.components)
+            if (std::vector<GameObject*> r = Referenced(*c); !r.empty())
+                w.refs.push_back({c, std::move(r)});
+    }
     std::vector<GameObject*> goals;
-    for (Component* c : w.components) {
+    for (const auto& [c, refs] : w.refs) {
         if (&c->gameObject() == &o) continue;
-        const std::vector<GameObject*> refs = Referenced(*c);
         if (std::find(refs.begin(), refs.end(), &o) == refs.end()) continue;
         for (GameObject* g : refs) {
             if (g == &o || !g->ActiveInHierarchy()) continue;
@@ -265,7 +343,7 @@ std::vector<GameObject*> GoalsOf(const Walk& w, const GameObject& o) {
 
 // Which goals each drag element covers: an interaction's progress as the screen shows it (a
 // cover lifted off, a knob at the end of its track), wherever exactly the pieces lie.
-uint64_t Placement(const Walk& w) {
+uint64_t Placement(Walk& w) {
     Hasher h;
     for (Component* d : w.drags) {
         const GameObject& o = d->gameObject();
@@ -281,7 +359,7 @@ struct DragMove {
     Vec2 from, to;
 };
 
-void DragActions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& out) {
+void DragActions(Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& out) {
     auto reaches = [&](Vec2 p, Component* d) {
         if (!OnScreen(p, canvas)) return false;
         GameObject* top = engine.eventSystem().RaycastTop(p);
@@ -375,7 +453,8 @@ const char* ActionKindName(ActionKind kind) {
 }
 
 namespace {
-void Actions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& actions);
+void Actions(Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& actions,
+             std::vector<std::string>& disabled);
 }
 
 Snapshot Probe(Engine& engine, Vec2 canvas, const Snapshot* previous) {
@@ -384,9 +463,11 @@ Snapshot Probe(Engine& engine, Vec2 canvas, const Snapshot* previous) {
     for (int i = 0; i < engine.LoadedSceneCount(); ++i) {
         Scene* s = engine.LoadedScene(i);
         w.state.Str(s->name);
-        for (auto& root : s->roots) w.Object(*root, 0);
+        Hasher scene;
+        scene.Str(s->name);
+        for (auto& root : s->roots) w.Object(*root, 0, scene.Value());
     }
-    for (auto& root : engine.KeepAliveScene().roots) w.Object(*root, 0);
+    for (auto& root : engine.KeepAliveScene().roots) w.Object(*root, 0, 0);
 
     Snapshot snap;
     if (Scene* active = engine.ActiveScene()) snap.scene = active->name;
@@ -394,15 +475,18 @@ Snapshot Probe(Engine& engine, Vec2 canvas, const Snapshot* previous) {
     snap.layout = w.layout.Value();
     snap.playing = std::move(w.playing);
     snap.pending = engine.RoutineCount() + engine.PendingInvokeCount();
+    snap.animating = w.animating;
     if (previous && previous->state == snap.state && previous->layout == snap.layout) {
         // What is on offer follows from the state and where things are: the last list holds.
         snap.actions = previous->actions;
+        snap.disabled = previous->disabled;
     } else {
-        Actions(w, engine, canvas, snap.actions);
+        Actions(w, engine, canvas, snap.actions, snap.disabled);
     }
     Hasher waits;
     waits.Str(snap.scene);
     waits.Pod(w.paused.Value());
+    waits.Pod(w.animators);
     // What is offered, not where or how: a cover dragged aside is the same cover.
     for (size_t i = 0; i < snap.actions.size(); ++i) {
         const Action& a = snap.actions[i];
@@ -423,16 +507,21 @@ Snapshot Probe(Engine& engine, Vec2 canvas, const Snapshot* previous) {
 }
 
 namespace {
-void Actions(const Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& actions) {
+void Actions(Walk& w, Engine& engine, Vec2 canvas, std::vector<Action>& actions,
+             std::vector<std::string>& disabled) {
     EventSystem& events = engine.eventSystem();
     for (Component* c : w.clicks) {
-        if (auto* b = dynamic_cast<Button*>(c); b && !b->IsInteractable()) continue;
         GameObject& o = c->gameObject();
         const Rect rect = o.WorldRect();
         const Vec2 at = rect.center;
         if (!OnScreen(at, canvas) || !FingerSized(rect)) continue;
         GameObject* top = events.RaycastTop(at);
         if (!top || NearestHandler<IPointerClickHandler>(top) != c) continue;
+        // A button shown greyed out (the first page's "previous") is no choice to make.
+        if (auto* b = dynamic_cast<Button*>(c); b && !b->IsInteractable()) {
+            disabled.push_back(ElementKey(o));
+            continue;
+        }
         actions.push_back(Make(ActionKind::Tap, &o, "tap " + o.Path(),
                                "tap " + Number(at.x) + " " + Number(at.y)));
     }

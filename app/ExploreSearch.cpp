@@ -286,11 +286,12 @@ std::string Serialize(const Outcome& o) {
     w.Str(o.at.scene);
     w.U64(o.at.actions.size());
     for (const Action& a : o.at.actions) w.Act(a);
+    w.U64(o.at.disabled.size());
+    for (const std::string& d : o.at.disabled) w.Str(d);
     w.F64(o.time);
     w.Events(o.errors);
     w.Events(o.shows);
     w.U64(o.quit);
-    w.U64(o.rest);
     return std::move(w.bytes());
 }
 
@@ -304,11 +305,12 @@ bool Deserialize(const std::string& bytes, Outcome& o) {
     o.at.actions.resize(n);
     for (Action& a : o.at.actions)
         if (!in.Act(a)) return false;
-    uint64_t rest = 0;
-    if (!in.F64(o.time) || !in.Events(o.errors) || !in.Events(o.shows) || !in.U64(quit) ||
-        !in.U64(rest))
+    if (!in.Count(n)) return false;
+    o.at.disabled.resize(n);
+    for (std::string& d : o.at.disabled)
+        if (!in.Str(d)) return false;
+    if (!in.F64(o.time) || !in.Events(o.errors) || !in.Events(o.shows) || !in.U64(quit))
         return false;
-    o.rest = rest != 0;
     o.changed = changed != 0;
     o.quit = quit != 0;
     return in.AtEnd();
@@ -367,7 +369,7 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
         if (havePrevious && (!stable || previous.state != now.state)) lastChange = frame;
         // Time passes until the story waits again (nothing goes on by itself: no timeline
         // playing on, no routine or delayed call due) or offers the reader something new.
-        const bool busy = progressing;
+        const bool busy = progressing || now.animating;
         bool fresh = false;
         for (const Action& a : now.actions) fresh = fresh || !offered.count(OfferKey(a));
         const bool moved = now.id != request.parentState || request.root;
@@ -378,7 +380,6 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
             still > (waiting ? kWaitHorizon : kActionHorizon) || since > kLongestWait;
         if (stable && (((!busy || timeUp) && moved) || fresh)) {
             outcome.changed = true;
-            outcome.rest = !busy;
             outcome.at = std::move(now);
             outcome.time = static_cast<double>(frame - 1) * dt;
             break;
@@ -583,6 +584,9 @@ class Searcher {
             }
             Reach(result_.errors[it->second], steps, e.time);
         }
+        for (const std::string& key : outcome.at.disabled)
+            if (auto it = elementIndex_.find(key); it != elementIndex_.end())
+                result_.elements[it->second].disabled = true;
         std::vector<std::string> shows;
         for (const TraceEvent& e : outcome.shows) {
             shows.push_back(e.text);
@@ -610,10 +614,13 @@ class Searcher {
                     result_.nodes[to].cut = true;
                     ++result_.depthCuts;
                 } else {
-                    // Where the story waits, everything on offer is tried; while it goes on
-                    // by itself, only what the step before did not offer already.
+                    // What the moment before offered too was tried there: here it waits
+                    // until waiting shows that the story stays at this moment. A moment
+                    // the story leaves by itself (a page playing on, a bar that folds
+                    // away) is a passage, and trying it all again there would only
+                    // multiply the same paths.
                     std::set<std::string> before;
-                    if (parent >= 0 && !outcome.rest)
+                    if (parent >= 0)
                         for (const Action& a : result_.nodes[parent].at.actions)
                             before.insert(OfferKey(a));
                     frontier_.push_back({to, -1});

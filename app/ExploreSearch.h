@@ -74,6 +74,7 @@ struct Finding {
     std::string key;          // "scene:NAME", "SCENE:PATH"
     std::string description;  // what it is
     bool reached = false;
+    bool disabled = false;  // a button seen where a tap reaches it, but greyed out
     std::vector<Step> steps;
     double time = 0;  // when it was reached (the end of its script's run)
 };

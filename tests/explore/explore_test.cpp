@@ -89,12 +89,9 @@ TEST(ExploreTest, BundledDemosAreExploredCompletely) {
     struct Case {
         const char* story;
         bool slow;
-        bool everyChoice;
     };
-    // In the page demo the first page's end-of-page panel is not reached by any path the
-    // search keeps (its moments merge with earlier ones that offer the same).
-    for (const Case& c : {Case{"demo-cinematic", false, true}, Case{"demo", true, true},
-                          Case{"demo-pages", true, false}}) {
+    for (const Case& c :
+         {Case{"demo-cinematic", false}, Case{"demo", true}, Case{"demo-pages", true}}) {
         if (c.slow && kSanitized) continue;
         SCOPED_TRACE(c.story);
         const fs::path json =
@@ -107,7 +104,6 @@ TEST(ExploreTest, BundledDemosAreExploredCompletely) {
         EXPECT_TRUE(report["complete"]) << run.out;
         EXPECT_TRUE(report["errors"].empty()) << run.out;
         EXPECT_TRUE(report["deadEnds"].empty()) << run.out;
-        if (!c.everyChoice) continue;
         // The menu's Continue entry shows only when a reader's progress was kept by an
         // earlier session; every explored path is a first session.
         bool onlyContinueMissed = true;
@@ -117,7 +113,12 @@ TEST(ExploreTest, BundledDemosAreExploredCompletely) {
                     onlyContinueMissed = onlyContinueMissed && !item["reached"];
                     continue;
                 }
-                EXPECT_TRUE(item["reached"]) << item["item"];
+                // The end-of-page panel's "previous" on the first page and "next" on the
+                // last are shown greyed out: no choice to make.
+                const bool greyed = item["item"] == "ComicsPage-1:Overlay/EndPanel/Prev" ||
+                                    item["item"] == "ComicsPage-2:Overlay/EndPanel/Next";
+                EXPECT_EQ(item["reached"], !greyed) << item["item"];
+                EXPECT_EQ(item.value("disabled", false), greyed) << item["item"];
             }
         EXPECT_EQ(run.code, onlyContinueMissed && std::string(c.story) == "demo" ? 1 : 0)
             << run.out;
