@@ -11,6 +11,7 @@
 #include "app/ExploreGraph.h"
 #include "app/ExploreSearch.h"
 #include "app/InputScript.h"
+#include "app/Progress.h"
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -33,8 +34,9 @@ void Complain(std::ostream& err, std::string location, std::string message) {
     err << p.Format() << '\n';
 }
 
-// Every element of every scene as its file builds it, each scene in an engine of its own.
-Inventory BuildInventory(const ReplayContext& context) {
+// Every element of every scene as its file builds it, each scene in an engine of its own;
+// `menu`: whether a scene holds a menu offering Continue.
+Inventory BuildInventory(const ReplayContext& context, bool* menu) {
     Inventory inventory;
     for (const std::string& name : context.story->sceneNames) {
         Engine engine(*context.registry);
@@ -43,7 +45,10 @@ Inventory BuildInventory(const ReplayContext& context) {
         context.story->Install(engine);
         if (!engine.LoadSceneNow(name)) continue;
         for (int i = 0; i < engine.LoadedSceneCount(); ++i)
-            for (auto& root : engine.LoadedScene(i)->roots) AddToInventory(*root, inventory);
+            for (auto& root : engine.LoadedScene(i)->roots) {
+                AddToInventory(*root, inventory);
+                *menu = *menu || HoldsMenu(*root);
+            }
     }
     return inventory;
 }
@@ -183,15 +188,26 @@ int RunCoverage(const ExploreOptions& options, const ReplayContext& context,
 
 // ---------------------------------------------------------------- reports
 
-std::string Header(const ExploreOptions& options, const std::string& what, double until,
-                   const std::string& file) {
+// A path that restarts the app keeps the reader's progress between its launches, as a run
+// with a fresh --save-dir folder does.
+bool RestartsApp(const std::vector<Step>& steps) {
+    return std::any_of(steps.begin(), steps.end(),
+                       [](const Step& s) { return s.action.kind == ActionKind::Restart; });
+}
+
+std::string Header(const ExploreOptions& options, const std::string& what,
+                   const std::vector<Step>& steps, double until, const std::string& file) {
     char untilText[32];
     std::snprintf(untilText, sizeof untilText, "%.0f", std::ceil(until) + 1);
+    const bool restarts = RestartsApp(steps);
     return "# " + what +
            "\n# Found by comicstage explore; it replays to the same trace with\n#   comicstage "
            "run " +
            options.story.string() + " --input " + file + " --clock " + options.clock.ToString() +
-           " --seed " + std::to_string(options.seed) + " --until " + untilText + "\n";
+           " --seed " + std::to_string(options.seed) + " --until " + untilText +
+           (restarts ? " --save-dir NEW-FOLDER\n# (it restarts the app: name a new, empty folder "
+                       "for the reader's progress)\n"
+                     : "\n");
 }
 
 std::string FileName(const std::string& prefix, size_t index, const std::string& key) {
@@ -218,7 +234,7 @@ std::vector<ScriptFile> Scripts(const ExploreOptions& options, const SearchResul
                    const std::string& what, const std::vector<Step>& steps, double until) {
         ScriptFile f;
         f.name = FileName(prefix, index, key);
-        f.text = ScriptText(steps, Header(options, what, until, f.name));
+        f.text = ScriptText(steps, Header(options, what, steps, until, f.name));
         names[id] = f.name;
         files.push_back(std::move(f));
     };
@@ -344,7 +360,10 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
     context.story = load.story.get();
     context.seed = options.seed;
     context.clock = options.clock;
-    const Inventory inventory = BuildInventory(context);
+    context.fingerprint = ProgressKeeper::FingerprintOf(*load.story);
+    bool menu = false;
+    const Inventory inventory = BuildInventory(context, &menu);
+    context.resumes = menu || load.story->resumeAtLaunch;
     if (!options.coverage.empty()) return RunCoverage(options, context, inventory, out, err);
 
     if (!options.scripts.empty()) {

@@ -17,7 +17,7 @@ class GameObject;
 
 namespace App {
 
-enum class ActionKind : uint8_t { Wait, Tap, Drag, Type, Select, FreeTap, Back };
+enum class ActionKind : uint8_t { Wait, Tap, Drag, Type, Select, FreeTap, Back, Restart };
 
 const char* ActionKindName(ActionKind kind);
 
@@ -51,6 +51,7 @@ struct Snapshot {
     std::vector<std::pair<const void*, double>> playing;  // playing timelines and their times
     size_t pending = 0;                                   // routines and delayed calls still to run
     bool animating = false;  // an animator is on its way to a state it rests in
+    bool menu = false;       // a menu shows (a Progress component, which offers Continue)
 };
 
 // Reads the engine's state and the actions a reader has; `canvas` bounds the screen. When the
@@ -68,6 +69,8 @@ std::string DragTarget(Platform::Engine& engine, Platform::Vec2 at);
 using Inventory = std::map<std::string, std::string>;
 // Adds an object and everything below it, active or not.
 void AddToInventory(Platform::GameObject& object, Inventory& inventory);
+// Whether the object or one below it holds a Progress component (a menu offering Continue).
+bool HoldsMenu(const Platform::GameObject& object);
 
 // A line of the trace met on a path.
 struct TraceEvent {

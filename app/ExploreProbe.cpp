@@ -13,9 +13,11 @@
 #include "app/ExploreModel.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Timeline.h"
+#include "platform/core/DataAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/services/Progress.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
@@ -140,6 +142,28 @@ void HashFields(Hasher& h, Hasher& settings, const Component& c) {
     }
 }
 
+// The values the story's variables hold (data assets whose value a reader's progress keeps):
+// a branch taken earlier may decide what a later moment does.
+uint64_t VariablesHash(const Engine& engine) {
+    Hasher h;
+    for (const auto& asset : engine.assets()) {
+        const Value v = asset->SavedValue();
+        if (std::holds_alternative<std::monostate>(v)) continue;
+        h.Str(asset->assetPath);
+        h.Pod(v.index());
+        if (const bool* b = std::get_if<bool>(&v)) h.Pod(*b);
+        if (const int* i = std::get_if<int>(&v)) h.Pod(*i);
+        if (const float* f = std::get_if<float>(&v)) h.Pod(*f);
+        if (const std::string* s = std::get_if<std::string>(&v)) h.Str(*s);
+        // What a reference names, as every run of the story names it alike.
+        if (const auto* r = std::get_if<Ref<GameObject>>(&v); r && r->Get())
+            h.Str(ElementKey(*r->Get()));
+        if (const auto* r = std::get_if<Ref<Object>>(&v); r && r->Get())
+            if (const auto* a = dynamic_cast<const DataAsset*>(r->Get())) h.Str(a->assetPath);
+    }
+    return h.Value();
+}
+
 void AddRef(const TypeDesc& desc, const void* p, std::vector<GameObject*>& out) {
     if (desc.kind == ValueKind::List && desc.element && desc.listSize) {
         const size_t n = desc.listSize(p);
@@ -173,7 +197,8 @@ enum Role : uint8_t {
     kDrag = 4,
     kField = 8,
     kDropdown = 16,
-    kAnimator = 32
+    kAnimator = 32,
+    kMenu = 64
 };
 
 uint8_t RolesOf(Component& c) {
@@ -185,7 +210,8 @@ uint8_t RolesOf(Component& c) {
                           (dynamic_cast<IDragHandler*>(&c) ? kDrag : 0) |
                           (dynamic_cast<InputField*>(&c) ? kField : 0) |
                           (dynamic_cast<Dropdown*>(&c) ? kDropdown : 0) |
-                          (dynamic_cast<Animator*>(&c) ? kAnimator : 0);
+                          (dynamic_cast<Animator*>(&c) ? kAnimator : 0) |
+                          (dynamic_cast<Progress*>(&c) ? kMenu : 0);
     known.emplace(type, roles);
     return roles;
 }
@@ -231,6 +257,7 @@ struct Walk {
     Vec2 canvas;
     Hasher state, settings, paused, layout;
     bool animating = false;  // an animator is on its way to a state it rests in
+    bool menu = false;       // a Progress component (a menu's) is in the scenes
     uint64_t animators = 0;  // the states of the animators, in any order
     std::vector<std::pair<const void*, double>> playing;
     std::vector<Component*> components;  // active and enabled, for references
@@ -299,6 +326,7 @@ struct Walk {
                 layout.Pod(std::lround(r.size.x / 4));
                 layout.Pod(std::lround(r.size.y / 4));
             }
+            if (roles & kMenu) menu = true;
             if (roles & kClick) clicks.push_back(c);
             if (roles & kDrag) drags.push_back(c);
             if (roles & kField) fields.push_back(static_cast<InputField*>(c));
@@ -448,6 +476,8 @@ const char* ActionKindName(ActionKind kind) {
             return "screen tap";
         case ActionKind::Back:
             return "back key";
+        case ActionKind::Restart:
+            return "restart";
     }
     return "?";
 }
@@ -469,6 +499,9 @@ Snapshot Probe(Engine& engine, Vec2 canvas, const Snapshot* previous) {
     }
     for (auto& root : engine.KeepAliveScene().roots) w.Object(*root, 0, 0);
 
+    const uint64_t variables = VariablesHash(engine);
+    w.state.Pod(variables);
+
     Snapshot snap;
     if (Scene* active = engine.ActiveScene()) snap.scene = active->name;
     snap.state = w.state.Value();
@@ -476,6 +509,7 @@ Snapshot Probe(Engine& engine, Vec2 canvas, const Snapshot* previous) {
     snap.playing = std::move(w.playing);
     snap.pending = engine.RoutineCount() + engine.PendingInvokeCount();
     snap.animating = w.animating;
+    snap.menu = w.menu;
     if (previous && previous->state == snap.state && previous->layout == snap.layout) {
         // What is on offer follows from the state and where things are: the last list holds.
         snap.actions = previous->actions;
@@ -501,6 +535,7 @@ Snapshot Probe(Engine& engine, Vec2 canvas, const Snapshot* previous) {
     Hasher id;
     id.Pod(snap.waits);
     id.Pod(w.settings.Value());
+    id.Pod(variables);
     if (!w.drags.empty()) id.Pod(Placement(w));
     snap.id = id.Value();
     return snap;
@@ -585,6 +620,13 @@ bool Touchable(const GameObject& o) {
     return false;
 }
 }  // namespace
+
+bool HoldsMenu(const GameObject& o) {
+    if (o.GetComponent<Progress>()) return true;
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        if (HoldsMenu(*o.Child(i))) return true;
+    return false;
+}
 
 void AddToInventory(GameObject& o, Inventory& inventory) {
     bool acts = false;

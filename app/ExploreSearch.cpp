@@ -10,10 +10,14 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 
 #include "app/InputScript.h"
+#include "app/Progress.h"
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
@@ -94,7 +98,7 @@ class Reader {
     bool Act(Action& a) {
         uint64_t kind = 0;
         size_t n = 0;
-        if (!U64(kind) || kind > static_cast<uint64_t>(ActionKind::Back) || !Str(a.element) ||
+        if (!U64(kind) || kind > static_cast<uint64_t>(ActionKind::Restart) || !Str(a.element) ||
             !Str(a.label) || !Count(n))
             return false;
         a.kind = static_cast<ActionKind>(kind);
@@ -283,6 +287,7 @@ std::string Serialize(const Outcome& o) {
     w.U64(o.at.state);
     w.U64(o.at.waits);
     w.U64(o.at.id);
+    w.U64(o.at.menu);
     w.Str(o.at.scene);
     w.U64(o.at.actions.size());
     for (const Action& a : o.at.actions) w.Act(a);
@@ -297,11 +302,12 @@ std::string Serialize(const Outcome& o) {
 
 bool Deserialize(const std::string& bytes, Outcome& o) {
     Reader in(bytes);
-    uint64_t changed = 0, quit = 0;
+    uint64_t changed = 0, quit = 0, menu = 0;
     size_t n = 0;
     if (!in.U64(changed) || !in.U64(o.at.state) || !in.U64(o.at.waits) || !in.U64(o.at.id) ||
-        !in.Str(o.at.scene) || !in.Count(n))
+        !in.U64(menu) || !in.Str(o.at.scene) || !in.Count(n))
         return false;
+    o.at.menu = menu != 0;
     o.at.actions.resize(n);
     for (Action& a : o.at.actions)
         if (!in.Act(a)) return false;
@@ -316,47 +322,146 @@ bool Deserialize(const std::string& bytes, Outcome& o) {
     return in.AtEnd();
 }
 
-Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
-    Outcome outcome;
-    Engine engine(*context.registry);
-    engine.trace().SetKeepLines(true);
-    engine.SetFixedFrameClock(true);
-    engine.random().Seed(context.seed);
-    engine.app().SetClockStart(context.clock);
-    context.story->Install(engine);
+// ---------------------------------------------------------------- one replay
 
-    const bool waiting = request.step.action.kind == ActionKind::Wait;
-    std::vector<Step> all = request.steps;
-    if (!waiting) all.push_back(request.step);
-    const ScriptParse parse = ParseInputScript(ScriptText(all, ""), "explore", context.registry);
-    ScriptPlayer player(engine, parse.script, kExploreFps);
-    player.Attach();
+namespace {
 
-    const double dt = 1.0 / kExploreFps;
-    engine.LoadSceneNow(context.story->firstScene);
-    int64_t frame = 0;  // frames run so far; the next has time frame * dt
-    auto runTo = [&](int64_t end) {
-        while (frame < end && !player.QuitRequested()) {
-            engine.Frame(dt);
-            player.EndFrame();
-            ++frame;
+// One replay's run of the story, as `comicstage run` plays it: an engine, the input script,
+// and, on a path that restarts the app, the reader's progress (as `run --save-dir` with an
+// empty folder keeps it).
+class Session {
+  public:
+    Session(const ReplayContext& context, const InputScript& script, bool keepProgress)
+        : context_(context), engine_(MakeEngine()), player_(*engine_, script, kExploreFps) {
+        if (keepProgress) KeepProgress();
+        Start(context_.story->resumeAtLaunch, 0, 0);
+        if (keeper_)
+            player_.SetRecorder(
+                [this](double time, const std::string& line) { keeper_->Input(time, line); });
+        player_.Attach();
+    }
+    ~Session() { engine_->SetFrameStartHook(nullptr); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Engine& engine() { return *engine_; }
+    const ScriptPlayer& player() const { return player_; }
+    int64_t frame() const { return frame_; }  // frames run so far; the next has time frame * dt
+    bool Quit() const { return player_.QuitRequested(); }
+
+    // Runs frames until `end` or until the story quits; a `restart` line or the reader's
+    // Continue relaunches the app in a fresh engine as `run` does, the clock going on.
+    void RunTo(int64_t end) {
+        const double dt = 1.0 / kExploreFps;
+        while (frame_ < end && !Quit()) {
+            engine_->Frame(dt);
+            player_.EndFrame();
+            if (keeper_) keeper_->EndFrame(*engine_, dt);
+            ++frame_;
+            if (Quit()) break;
+            const bool continueWanted = engine_->app().progress().continueWanted;
+            if (player_.RestartRequested() || continueWanted)
+                Relaunch(continueWanted || context_.story->resumeAtLaunch);
         }
-    };
-    runTo(request.startFrame);
-    const int64_t firstFrame = frame;
-    std::set<std::string> offered(request.parentOffer.begin(), request.parentOffer.end());
+    }
+
+    // The trace lines of every engine the run has had, the ended ones first; what the
+    // progress keeper complained of, as error lines.
+    std::vector<TraceLine> Lines() const {
+        std::vector<TraceLine> lines = ended_;
+        const auto& now = engine_->trace().Lines();
+        lines.insert(lines.end(), now.begin(), now.end());
+        std::istringstream complaints(keeperErr_.str());
+        for (std::string text; std::getline(complaints, text);)
+            lines.push_back({engine_->time(), frame_, "error", text});
+        return lines;
+    }
+
+  private:
+    std::unique_ptr<Engine> MakeEngine() const {
+        auto engine = std::make_unique<Engine>(*context_.registry);
+        engine->SetFixedFrameClock(true);
+        engine->random().Seed(context_.seed);
+        engine->app().SetClockStart(context_.clock);
+        context_.story->Install(*engine);
+        return engine;
+    }
+
+    // The reader's progress, kept in memory: a run keeps its one keeper across relaunches
+    // and reads its file only at its start, when a fresh folder holds none.
+    void KeepProgress() {
+        keeper_ = std::make_unique<ProgressKeeper>(*context_.story, std::filesystem::path(),
+                                                   keeperErr_, context_.fingerprint);
+    }
+
+    // Starts the engine at the first scene, or back at the kept place, the frames going on at
+    // frame `next` and time `at`. Only what the live frames write is kept of the trace.
+    void Start(bool resume, double at, int64_t next) {
+        Engine& e = *engine_;
+        if (!keeper_) {
+            e.trace().SetKeepLines(true);
+            e.StartClockAt(at, next, at);
+            e.LoadSceneNow(context_.story->firstScene);
+            return;
+        }
+        keeper_->Start(e, context_.story->firstScene, resume, at, next, true,
+                       [&e] { e.trace().SetKeepLines(true); });
+    }
+
+    // As a closing app and a new launch would: saved, the old engine ended (the story's
+    // singletons go with it), a fresh one started.
+    void Relaunch(bool resume) {
+        if (keeper_) keeper_->Save(*engine_);
+        const int64_t next = frame_;
+        const double at = static_cast<double>(next) / kExploreFps;
+        player_.Detach();
+        const auto& lines = engine_->trace().Lines();
+        ended_.insert(ended_.end(), lines.begin(), lines.end());
+        engine_.reset();
+        engine_ = MakeEngine();
+        Start(resume, at, next);
+        player_.Rebind(*engine_);
+    }
+
+    const ReplayContext& context_;
+    std::unique_ptr<Engine> engine_;
+    ScriptPlayer player_;
+    std::ostringstream keeperErr_;
+    std::unique_ptr<ProgressKeeper> keeper_;
+    std::vector<TraceLine> ended_;
+    int64_t frame_ = 0;
+};
+
+bool Restarts(const std::vector<Step>& steps) {
+    return std::any_of(steps.begin(), steps.end(),
+                       [](const Step& s) { return s.action.kind == ActionKind::Restart; });
+}
+
+// Plays on after the path's last step, probing the story, until it waits in a new way: two
+// probes agree, and it came to rest at another moment than the step was taken at, or offers
+// the reader something new. A story that changes nothing within the horizon leaves the
+// outcome unchanged.
+void AwaitMoment(const ReplayContext& context, const ReplayRequest& request, Session& session,
+                 Outcome& outcome) {
+    const bool waiting = request.step.action.kind == ActionKind::Wait;
+    const double dt = 1.0 / kExploreFps;
+    const int64_t firstFrame = session.frame();
+    const std::set<std::string> offered(request.parentOffer.begin(), request.parentOffer.end());
     // Timelines seen jumping back: a page looping while it waits is not going anywhere.
     std::map<const void*, double> lastTime;
     std::set<const void*> looping;
     Snapshot previous;
     bool havePrevious = false;
-    int64_t lastChange = frame;
-    while (!player.QuitRequested()) {
+    int64_t lastChange = firstFrame;
+    while (!session.Quit()) {
         // Once nothing has changed for a while, a probe a second is enough.
-        runTo(frame + (frame - lastChange > 2 * kExploreFps ? 4 : 1) * kProbeFrames);
-        if (!player.Finished()) continue;
-        Snapshot now = Probe(engine, context.story->canvas, havePrevious ? &previous : nullptr);
-        bool progressing = false;
+        const int64_t frame = session.frame();
+        session.RunTo(frame + (frame - lastChange > 2 * kExploreFps ? 4 : 1) * kProbeFrames);
+        if (!session.player().Finished()) continue;
+        const int64_t at = session.frame();
+        Snapshot now =
+            Probe(session.engine(), context.story->canvas, havePrevious ? &previous : nullptr);
+        bool progressing = now.animating;
         for (const auto& [timeline, time] : now.playing) {
             auto it = lastTime.find(timeline);
             if (it != lastTime.end() && time < it->second) looping.insert(timeline);
@@ -366,39 +471,54 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
         lastTime.clear();
         lastTime.insert(now.playing.begin(), now.playing.end());
         const bool stable = havePrevious && previous.id == now.id;
-        if (havePrevious && (!stable || previous.state != now.state)) lastChange = frame;
-        // Time passes until the story waits again (nothing goes on by itself: no timeline
-        // playing on, no routine or delayed call due) or offers the reader something new.
-        const bool busy = progressing || now.animating;
+        if (havePrevious && (!stable || previous.state != now.state)) lastChange = at;
+        // Time passes until nothing goes on by itself (no timeline or animator on its way)
+        // or the reader is offered something new.
         bool fresh = false;
         for (const Action& a : now.actions) fresh = fresh || !offered.count(OfferKey(a));
         const bool moved = now.id != request.parentState || request.root;
-        const double since = static_cast<double>(frame - firstFrame) * dt;
-        const double still = static_cast<double>(frame - lastChange) * dt;
+        const double since = static_cast<double>(at - firstFrame) * dt;
+        const double still = static_cast<double>(at - lastChange) * dt;
         // A story still for the whole horizon waits as it is, whatever it has scheduled.
         const bool timeUp =
             still > (waiting ? kWaitHorizon : kActionHorizon) || since > kLongestWait;
-        if (stable && (((!busy || timeUp) && moved) || fresh)) {
+        if (stable && (((!progressing || timeUp) && moved) || fresh)) {
             outcome.changed = true;
             outcome.at = std::move(now);
-            outcome.time = static_cast<double>(frame - 1) * dt;
-            break;
+            outcome.time = static_cast<double>(at - 1) * dt;
+            return;
         }
-        if (timeUp) break;
+        if (timeUp) return;
         previous = std::move(now);
         havePrevious = true;
     }
-    outcome.quit = player.QuitRequested();
-    if (outcome.quit) outcome.time = static_cast<double>(frame - 1) * dt;
+}
+
+// The error lines and the scenes shown from the moment the step was taken.
+void GatherTrace(const ReplayRequest& request, const Session& session, Outcome& outcome) {
     const double from =
-        request.startFrame > 0 ? (static_cast<double>(request.startFrame) - 1) * dt : -1;
-    for (const TraceLine& line : engine.trace().Lines()) {
+        request.startFrame > 0 ? (static_cast<double>(request.startFrame) - 1) / kExploreFps : -1;
+    for (const TraceLine& line : session.Lines()) {
         if (line.time < from) continue;
         if (line.kind == "error") outcome.errors.push_back({line.time, line.text});
         if (line.kind == "scene" && line.text.rfind("show ", 0) == 0)
             outcome.shows.push_back({line.time, line.text.substr(5)});
     }
-    engine.SetFrameStartHook(nullptr);
+}
+
+}  // namespace
+
+Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
+    std::vector<Step> all = request.steps;
+    if (request.step.action.kind != ActionKind::Wait) all.push_back(request.step);
+    const ScriptParse parse = ParseInputScript(ScriptText(all, ""), "explore", context.registry);
+    Session session(context, parse.script, Restarts(all));
+    session.RunTo(request.startFrame);
+    Outcome outcome;
+    AwaitMoment(context, request, session, outcome);
+    outcome.quit = session.Quit();
+    if (outcome.quit) outcome.time = static_cast<double>(session.frame() - 1) / kExploreFps;
+    GatherTrace(request, session, outcome);
     return outcome;
 }
 
@@ -547,32 +667,24 @@ class Searcher {
         f.time = time;
     }
 
-    void Integrate(int parent, int action, Outcome outcome) {
-        ++result_.paths;
-        Step step;
-        std::vector<Step> steps;
-        int depth = 0;
-        if (parent >= 0) {
-            const StateNode& p = result_.nodes[parent];
-            if (action >= 0) {
-                step.action = p.at.actions[action];
-                step.time = TimeText(p.frame + 1);
-            }
-            steps = With(p.steps, step);
-            depth = p.depth + 1;
-            if (!step.action.element.empty()) {
-                const double at = (static_cast<double>(p.frame) + 1) / kExploreFps;
-                auto it = elementIndex_.find(step.action.element);
-                if (it == elementIndex_.end()) {
-                    Finding f;
-                    f.key = step.action.element;
-                    f.description = step.action.label;
-                    it = elementIndex_.emplace(f.key, result_.elements.size()).first;
-                    result_.elements.push_back(std::move(f));
-                }
-                Reach(result_.elements[it->second], steps, at + step.action.seconds);
-            }
+    // The element a step acts on is reached by the path that ends with it.
+    void NoteStep(const StateNode& p, const Step& step, const std::vector<Step>& steps) {
+        if (step.action.element.empty()) return;
+        const double at = (static_cast<double>(p.frame) + 1) / kExploreFps;
+        auto it = elementIndex_.find(step.action.element);
+        if (it == elementIndex_.end()) {
+            Finding f;
+            f.key = step.action.element;
+            f.description = step.action.label;
+            it = elementIndex_.emplace(f.key, result_.elements.size()).first;
+            result_.elements.push_back(std::move(f));
         }
+        Reach(result_.elements[it->second], steps, at + step.action.seconds);
+    }
+
+    // What a replay met: error lines, greyed-out buttons and scenes shown (returned, for
+    // the graph's edge).
+    std::vector<std::string> NoteOutcome(const Outcome& outcome, const std::vector<Step>& steps) {
         for (const TraceEvent& e : outcome.errors) {
             auto it = errorIndex_.find(e.text);
             if (it == errorIndex_.end()) {
@@ -593,45 +705,105 @@ class Searcher {
             auto it = sceneIndex_.find(e.text);
             if (it != sceneIndex_.end()) Reach(result_.scenes[it->second], steps, e.time);
         }
+        return shows;
+    }
 
+    // Closing the app and opening it again, offered once a path: at the first moment the
+    // search meets in each scene, where what the app keeps of the reader's progress (the
+    // place a menu's Continue goes back to) is new.
+    void OfferRestart(StateNode& n) {
+        if (!context_.resumes || Restarts(n.steps) || !restartScenes_.insert(n.at.scene).second)
+            return;
+        Action a;
+        a.kind = ActionKind::Restart;
+        a.label = "restart the app";
+        a.command.push_back("restart");
+        n.at.actions.push_back(std::move(a));
+    }
+
+    // What a path that restarted the app carries until it has been through a menu: the
+    // scene it restarted in, whose kept place the menu's Continue goes back to. Until then
+    // its moments are told apart from the same ones of a first launch (the disclaimer
+    // before the menu looks the same, but leads to a menu with Continue).
+    StateNode::Resume ResumeAfter(const StateNode& p, const Step& step, bool menu) {
+        StateNode::Resume r = p.resume;
+        // A start that goes back to the kept place shows where it is at once.
+        if (step.action.kind == ActionKind::Restart)
+            return context_.story->resumeAtLaunch ? StateNode::Resume{}
+                                                  : StateNode::Resume{p.at.scene, false};
+        if (r.scene.empty()) return r;
+        if (menu) r.metMenu = true;
+        if (p.resume.metMenu && !menu) r = {};
+        return r;
+    }
+
+    static uint64_t SeenKey(uint64_t id, const StateNode::Resume& r) {
+        return r.scene.empty() ? id : id ^ (std::hash<std::string>()(r.scene) * 31 + r.metMenu);
+    }
+
+    // A moment seen for the first time: its branches join the frontier.
+    int AddNode(int parent, Outcome& outcome, std::vector<Step> steps, int depth, uint64_t key,
+                StateNode::Resume resume) {
+        const int to = static_cast<int>(result_.nodes.size());
+        seen_[key] = to;
+        StateNode n;
+        n.resume = std::move(resume);
+        n.steps = std::move(steps);
+        n.time = outcome.time;
+        n.frame = static_cast<int64_t>(std::llround(outcome.time * kExploreFps));
+        n.depth = depth;
+        n.at = std::move(outcome.at);
+        OfferRestart(n);
+        result_.nodes.push_back(std::move(n));
+        StateNode& node = result_.nodes[to];
+        if (depth >= limits_.maxDepth) {
+            node.cut = true;
+            ++result_.depthCuts;
+            return to;
+        }
+        // What the moment before offered too was tried there: here it waits until waiting
+        // shows that the story stays at this moment. A moment the story leaves by itself (a
+        // page playing on, a bar that folds away) is a passage, and trying it all again
+        // there would only multiply the same paths.
+        std::set<std::string> before;
+        if (parent >= 0)
+            for (const Action& a : result_.nodes[parent].at.actions) before.insert(OfferKey(a));
+        frontier_.push_back({to, -1});
+        for (int i = 0; i < static_cast<int>(node.at.actions.size()); ++i) {
+            const Action& a = node.at.actions[i];
+            if (a.kind == ActionKind::Restart || !before.count(OfferKey(a)))
+                frontier_.push_back({to, i});
+            else
+                node.skipped.push_back(i);
+        }
+        return to;
+    }
+
+    void Integrate(int parent, int action, Outcome outcome) {
+        ++result_.paths;
+        Step step;
+        std::vector<Step> steps;
+        int depth = 0;
+        StateNode::Resume resume;
+        if (parent >= 0) {
+            const StateNode& p = result_.nodes[parent];
+            if (action >= 0) {
+                step.action = p.at.actions[action];
+                step.time = TimeText(p.frame + 1);
+            }
+            steps = With(p.steps, step);
+            depth = p.depth + 1;
+            NoteStep(p, step, steps);
+            resume = ResumeAfter(p, step, outcome.at.menu);
+        }
+        std::vector<std::string> shows = NoteOutcome(outcome, steps);
         int to = -1;
         if (outcome.changed && !outcome.quit) {
-            auto seen = seen_.find(outcome.at.id);
-            if (seen != seen_.end()) {
-                to = seen->second;
-            } else {
-                to = static_cast<int>(result_.nodes.size());
-                seen_[outcome.at.id] = to;
-                StateNode n;
-                n.steps = std::move(steps);
-                n.time = outcome.time;
-                n.frame = static_cast<int64_t>(std::llround(outcome.time * kExploreFps));
-                n.depth = depth;
-                n.at = std::move(outcome.at);
-                const int actions = static_cast<int>(n.at.actions.size());
-                result_.nodes.push_back(std::move(n));
-                if (depth >= limits_.maxDepth) {
-                    result_.nodes[to].cut = true;
-                    ++result_.depthCuts;
-                } else {
-                    // What the moment before offered too was tried there: here it waits
-                    // until waiting shows that the story stays at this moment. A moment
-                    // the story leaves by itself (a page playing on, a bar that folds
-                    // away) is a passage, and trying it all again there would only
-                    // multiply the same paths.
-                    std::set<std::string> before;
-                    if (parent >= 0)
-                        for (const Action& a : result_.nodes[parent].at.actions)
-                            before.insert(OfferKey(a));
-                    frontier_.push_back({to, -1});
-                    for (int i = 0; i < actions; ++i) {
-                        if (!before.count(OfferKey(result_.nodes[to].at.actions[i])))
-                            frontier_.push_back({to, i});
-                        else
-                            result_.nodes[to].skipped.push_back(i);
-                    }
-                }
-            }
+            const uint64_t key = SeenKey(outcome.at.id, resume);
+            auto seen = seen_.find(key);
+            to = seen != seen_.end()
+                     ? seen->second
+                     : AddNode(parent, outcome, std::move(steps), depth, key, std::move(resume));
         }
         if (parent < 0) return;
         StateNode& p = result_.nodes[parent];
@@ -727,6 +899,7 @@ class Searcher {
     SearchResult result_;
     std::deque<Task> frontier_;
     std::unordered_map<uint64_t, int> seen_;
+    std::set<std::string> restartScenes_;  // scenes where a restart was offered
     std::map<std::string, size_t> sceneIndex_, elementIndex_, errorIndex_;
     std::vector<Worker> workers_;
     std::chrono::steady_clock::time_point start_;

@@ -24,6 +24,10 @@ struct ReplayContext {
     const Platform::Story* story = nullptr;
     uint64_t seed = 0;
     Platform::LocalDateTime clock;
+    std::string fingerprint;  // of the story's files, for the progress of paths that restart
+    // Whether the app's kept progress can lead anywhere (a menu offers Continue, or a start
+    // goes back to the kept place): only then is closing and opening the app tried.
+    bool resumes = false;
 };
 
 // One replay to run: a path's steps, then `step` at `startFrame` (a wait when its kind is
@@ -67,6 +71,13 @@ struct StateNode {
     std::vector<Edge> edges;
     std::vector<int> skipped;  // actions offered the step before too, not tried (yet)
     bool cut = false;          // some branch from here was left unexplored
+    // On a path that restarted the app and has not yet left the menu after it: the scene it
+    // restarted in, and whether the menu has shown since.
+    struct Resume {
+        std::string scene;
+        bool metMenu = false;
+    };
+    Resume resume;
 };
 
 // An item the report marks reached or not, with the shortest script that reaches it.

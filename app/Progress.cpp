@@ -97,9 +97,10 @@ bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string
 
 }  // namespace
 
-ProgressKeeper::ProgressKeeper(const Platform::Story& story, fs::path file, std::ostream& err)
-    : story_(story), file_(std::move(file)), err_(err) {
-    fingerprint_ = Fingerprint();
+ProgressKeeper::ProgressKeeper(const Platform::Story& story, fs::path file, std::ostream& err,
+                               std::string fingerprint)
+    : story_(story), file_(std::move(file)), err_(err), fingerprint_(std::move(fingerprint)) {
+    if (fingerprint_.empty()) fingerprint_ = FingerprintOf(story_);
 }
 
 fs::path ProgressKeeper::DefaultFolder() {
@@ -115,11 +116,11 @@ fs::path ProgressKeeper::FileFor(const fs::path& folder, const Platform::Story& 
 }
 
 // FNV-1a over every file's story-relative path and bytes, in path order.
-std::string ProgressKeeper::Fingerprint() const {
+std::string ProgressKeeper::FingerprintOf(const Platform::Story& story) {
     std::vector<fs::path> files;
     std::error_code ec;
-    fs::recursive_directory_iterator it(story_.folder,
-                                        fs::directory_options::skip_permission_denied, ec);
+    fs::recursive_directory_iterator it(story.folder, fs::directory_options::skip_permission_denied,
+                                        ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code fileEc;
         if (it->is_regular_file(fileEc)) files.push_back(it->path());
@@ -132,7 +133,7 @@ std::string ProgressKeeper::Fingerprint() const {
     };
     char buffer[65536];
     for (const fs::path& f : files) {
-        const std::string rel = f.lexically_relative(story_.folder).generic_string();
+        const std::string rel = f.lexically_relative(story.folder).generic_string();
         mix(rel.data(), rel.size() + 1);
         std::ifstream in(f, std::ios::binary);
         while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
@@ -161,7 +162,7 @@ void ProgressKeeper::SetAside(const std::string& why) {
 
 void ProgressKeeper::Load() {
     std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
+    if (file_.empty() || !fs::exists(file_, ec)) return;
     const uintmax_t size = fs::file_size(file_, ec);
     if (ec || size > kMaxProgressBytes) return SetAside("unreadable or too large");
     std::ifstream in(file_, std::ios::binary);
@@ -366,6 +367,7 @@ bool ProgressKeeper::Save(Platform::Engine& engine) {
     if (!launching_ && !menuInScene_ && !current_.scene.empty()) kept_ = current_;
     progress_ = p;
     settings_ = engine.app().settings();
+    if (file_.empty()) return true;
     Json doc;
     doc["format"] = kFormat;
     doc["formatVersion"] = kFormatVersion;

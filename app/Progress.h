@@ -28,8 +28,15 @@ namespace App {
 // replay would land somewhere else, so the scene starts afresh instead.
 class ProgressKeeper {
   public:
-    // `file`: the progress file (see FileFor). Problems go to `err`, one line each.
-    ProgressKeeper(const Platform::Story& story, std::filesystem::path file, std::ostream& err);
+    // `file`: the progress file (see FileFor); empty: the progress lives in memory only, for
+    // the one run (the explorer's). Problems go to `err`, one line each. `fingerprint`: the story's
+    // FingerprintOf, when known already; empty: worked out here.
+    ProgressKeeper(const Platform::Story& story, std::filesystem::path file, std::ostream& err,
+                   std::string fingerprint = {});
+
+    // What tells one state of the story's files from another: a hash of every file's path
+    // and bytes.
+    static std::string FingerprintOf(const Platform::Story& story);
 
     // $XDG_DATA_HOME/comicstage, else ~/.local/share/comicstage; empty when neither is known.
     static std::filesystem::path DefaultFolder();
@@ -63,7 +70,6 @@ class ProgressKeeper {
     void BeginScene(Platform::Engine& engine, const std::string& scene);
     void BeginSceneState(Platform::Engine& engine, bool keepSession);
     void SetAside(const std::string& why);
-    std::string Fingerprint() const;
 
     const Platform::Story& story_;
     std::filesystem::path file_;

@@ -7,6 +7,7 @@
 
 #include "app/AllTypes.h"
 #include "app/ExploreSearch.h"
+#include "app/Progress.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/story/StoryLoader.h"
 
@@ -25,6 +26,8 @@ void BM_ExploreChapterDemo(benchmark::State& state) {
     context.registry = &registry;
     context.story = load.story.get();
     context.clock = {2026, 1, 1, 12, 0, 0};
+    context.fingerprint = App::ProgressKeeper::FingerprintOf(*load.story);
+    context.resumes = true;  // its menu offers Continue
     App::SearchLimits limits;
     limits.maxPaths = 1500;
     limits.maxSeconds = 600;

@@ -36,6 +36,28 @@ fs::path Source(const std::string& relative) {
     return fs::path(COMICSTAGE_SOURCE_DIR) / relative;
 }
 
+// Replays a script the explorer wrote, with the options its header names (a new folder for
+// the reader's progress where it restarts the app).
+std::string ReplayScript(const fs::path& story, const fs::path& script, const fs::path& scratch) {
+    std::ifstream in(script);
+    std::vector<std::string> args{"run",     story.string(),        "--input", script.string(),
+                                  "--clock", "2026-01-01T12:00:00", "--seed",  "0"};
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            if (word == "--until") words >> word, args.insert(args.end(), {"--until", word});
+            if (word == "--save-dir") {
+                fs::remove_all(scratch);
+                args.insert(args.end(), {"--save-dir", scratch.string()});
+            }
+        }
+    }
+    const Result run = Program(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    fs::remove_all(scratch);
+    return run.out;
+}
+
 // A scratch copy of a bundled story with one text of one file replaced.
 class PlantedFault : public ::testing::Test {
   protected:
@@ -66,18 +88,8 @@ class PlantedFault : public ::testing::Test {
         return nlohmann::json::parse(in);
     }
 
-    // Replays a script the explorer wrote, with the options its header names.
     std::string Replay(const fs::path& story, const std::string& file) {
-        std::ifstream in(dir_ / "scripts" / file);
-        std::string line, until;
-        while (std::getline(in, line))
-            if (auto at = line.find("--until "); at != std::string::npos)
-                until = line.substr(at + 8);
-        const Result run =
-            Program({"run", story.string(), "--input", (dir_ / "scripts" / file).string(),
-                     "--clock", "2026-01-01T12:00:00", "--seed", "0", "--until", until});
-        EXPECT_EQ(run.code, 0) << run.err;
-        return run.out;
+        return ReplayScript(story, dir_ / "scripts" / file, dir_ / "progress");
     }
 
     fs::path dir_;
@@ -90,39 +102,40 @@ TEST(ExploreTest, BundledDemosAreExploredCompletely) {
         const char* story;
         bool slow;
     };
+    const fs::path dir = fs::temp_directory_path() / "explore-bundled";
     for (const Case& c :
          {Case{"demo-cinematic", false}, Case{"demo", true}, Case{"demo-pages", true}}) {
         if (c.slow && kSanitized) continue;
         SCOPED_TRACE(c.story);
-        const fs::path json =
-            fs::temp_directory_path() / (std::string("explore-") + c.story + ".json");
-        const Result run = Program({"explore", Source(std::string("stories/") + c.story).string(),
-                                    "--jobs", "2", "--json", json.string()});
-        std::ifstream in(json);
+        fs::remove_all(dir);
+        const fs::path story = Source(std::string("stories/") + c.story);
+        const Result run =
+            Program({"explore", story.string(), "--jobs", "2", "--json",
+                     (dir / "report.json").string(), "--scripts", (dir / "scripts").string()});
+        std::ifstream in(dir / "report.json");
         const nlohmann::json report = nlohmann::json::parse(in);
-        fs::remove(json);
         EXPECT_TRUE(report["complete"]) << run.out;
         EXPECT_TRUE(report["errors"].empty()) << run.out;
         EXPECT_TRUE(report["deadEnds"].empty()) << run.out;
-        // The menu's Continue entry shows only when a reader's progress was kept by an
-        // earlier session; every explored path is a first session.
-        bool onlyContinueMissed = true;
         for (const char* list : {"scenes", "elements"})
             for (const auto& item : report[list]) {
-                if (item["item"] == "Menu:Buttons/Continue") {
-                    onlyContinueMissed = onlyContinueMissed && !item["reached"];
-                    continue;
-                }
                 // The end-of-page panel's "previous" on the first page and "next" on the
                 // last are shown greyed out: no choice to make.
                 const bool greyed = item["item"] == "ComicsPage-1:Overlay/EndPanel/Prev" ||
                                     item["item"] == "ComicsPage-2:Overlay/EndPanel/Next";
                 EXPECT_EQ(item["reached"], !greyed) << item["item"];
                 EXPECT_EQ(item.value("disabled", false), greyed) << item["item"];
+                // The menu's Continue shows once an earlier launch kept a place: its script
+                // closes and opens the app, and goes back there.
+                if (item["item"] == "Menu:Buttons/Continue") {
+                    const std::string trace =
+                        ReplayScript(story, dir / "scripts" / item["file"], dir / "progress");
+                    EXPECT_NE(trace.find(" progress resumed "), std::string::npos) << trace;
+                }
             }
-        EXPECT_EQ(run.code, onlyContinueMissed && std::string(c.story) == "demo" ? 1 : 0)
-            << run.out;
+        EXPECT_EQ(run.code, 0) << run.out;
     }
+    fs::remove_all(dir);
 }
 
 TEST_F(PlantedFault, JumpIntoADeadEndIsFoundAndItsScriptLeadsThere) {
