@@ -92,40 +92,25 @@ void Entries(GameObject& o, std::map<const void*, std::string>& held, Coverage& 
 // at the end of the frame it went down in, before a tap's release clicks), the fields it
 // fills and the options it picks, and the scenes shown.
 void Cover(const ReplayContext& context, const InputScript& script, Coverage& coverage) {
-    Engine engine(*context.registry);
-    engine.trace().SetKeepLines(true);
-    engine.SetFixedFrameClock(true);
-    engine.random().Seed(context.seed);
-    engine.app().SetClockStart(context.clock);
-    context.story->Install(engine);
-    ScriptPlayer player(engine, script, kExploreFps);
-    player.Attach();
-    engine.LoadSceneNow(context.story->firstScene);
-    const double until = script.EndTime() + 1;
-    const double dt = 1.0 / kExploreFps;
     std::map<const void*, std::string> held;
-    for (int64_t frame = 0;; ++frame) {
-        const double now = static_cast<double>(frame) * dt;
-        if (player.Finished() && now > std::max(until, player.EndMoment() + 1) + 1e-6) break;
-        if (!player.Failure().empty()) break;
-        if (static_cast<double>(frame) * dt > until + 3600) break;
-        engine.Frame(dt);
-        player.EndFrame();
-        const Input& input = engine.input();
-        for (int i = 0; i < input.touchCount(); ++i) {
-            const Touch& t = input.GetTouch(i);
-            if (t.phase != TouchPhase::Began) continue;
-            for (const std::string& key :
-                 {TapTarget(engine, t.position), DragTarget(engine, t.position)})
-                if (!key.empty()) coverage.covered.insert(key);
-        }
-        for (int i = 0; i < engine.LoadedSceneCount(); ++i)
-            for (auto& root : engine.LoadedScene(i)->roots)
-                Entries(*root, held, coverage, frame > 0);
-        if (player.QuitRequested()) break;
-    }
-    engine.SetFrameStartHook(nullptr);
-    for (const TraceLine& line : engine.trace().Lines())
+    int seen = -1;  // a relaunch brings a fresh engine: what it holds is new
+    const std::vector<TraceLine> lines =
+        PlayScript(context, script, [&](Engine& engine, int launch) {
+            const bool first = launch != seen;
+            if (first) held.clear(), seen = launch;
+            const Input& input = engine.input();
+            for (int i = 0; i < input.touchCount(); ++i) {
+                const Touch& t = input.GetTouch(i);
+                if (t.phase != TouchPhase::Began) continue;
+                for (const std::string& key :
+                     {TapTarget(engine, t.position), DragTarget(engine, t.position)})
+                    if (!key.empty()) coverage.covered.insert(key);
+            }
+            for (int i = 0; i < engine.LoadedSceneCount(); ++i)
+                for (auto& root : engine.LoadedScene(i)->roots)
+                    Entries(*root, held, coverage, !first);
+        });
+    for (const TraceLine& line : lines)
         if (line.kind == "scene" && line.text.rfind("show ", 0) == 0)
             coverage.covered.insert("scene:" + line.text.substr(5));
 }
@@ -337,6 +322,56 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
     return static_cast<bool>(file);
 }
 
+nlohmann::json ReportJson(const Story& story, const SearchResult& r,
+                          const std::map<const void*, std::string>& fileNames) {
+    nlohmann::json j;
+    j["story"] = story.name;
+    j["version"] = story.version;
+    j["paths"] = r.paths;
+    j["states"] = r.nodes.size();
+    j["seconds"] = r.seconds;
+    j["complete"] = r.Complete();
+    j["unexplored"] = r.unexplored;
+    j["stoppedBy"] = r.stoppedBy;
+    j["depthCuts"] = r.depthCuts;
+    for (const char* list : {"scenes", "elements", "errors", "deadEnds"})
+        j[list] = nlohmann::json::array();
+    for (const Finding& f : r.scenes) j["scenes"].push_back(FindingJson(f, fileNames));
+    for (const Finding& f : r.elements) j["elements"].push_back(FindingJson(f, fileNames));
+    for (const Finding& f : r.errors) j["errors"].push_back(FindingJson(f, fileNames));
+    for (int i : r.deadEnds) {
+        const StateNode& n = r.nodes[i];
+        nlohmann::json d{{"scene", n.at.scene}, {"time", n.time}, {"script", StepsJson(n.steps)}};
+        if (auto it = fileNames.find(&n); it != fileNames.end()) d["file"] = it->second;
+        j["deadEnds"].push_back(std::move(d));
+    }
+    return j;
+}
+
+bool WriteJson(const std::filesystem::path& file, const Story& story, const SearchResult& r,
+               const std::map<const void*, std::string>& fileNames) {
+    return WriteFile(file, ReportJson(story, r, fileNames).dump(2) + "\n");
+}
+
+SearchLimits Limits(const ExploreOptions& options) {
+    SearchLimits limits;
+    limits.maxPaths = options.maxPaths;
+    limits.maxDepth = options.maxDepth;
+    limits.maxSeconds = options.maxSeconds;
+    limits.jobs = options.jobs;
+    limits.depthFirst = options.depthFirst;
+    return limits;
+}
+
+// Every choice reached, no error line, no dead end, nothing left unexplored. A button only
+// ever shown greyed out is no choice a reader has.
+bool Clean(const SearchResult& r) {
+    bool all = true;
+    for (const Finding& f : r.scenes) all = all && f.reached;
+    for (const Finding& f : r.elements) all = all && (f.reached || f.disabled);
+    return all && r.errors.empty() && r.deadEnds.empty() && r.Complete();
+}
+
 }  // namespace
 
 int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream& err) {
@@ -374,13 +409,7 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
         }
     }
 
-    SearchLimits limits;
-    limits.maxPaths = options.maxPaths;
-    limits.maxDepth = options.maxDepth;
-    limits.maxSeconds = options.maxSeconds;
-    limits.jobs = options.jobs;
-    limits.depthFirst = options.depthFirst;
-    const SearchResult result = Search(context, inventory, limits);
+    const SearchResult result = Search(context, inventory, Limits(options));
 
     std::map<const void*, std::string> names;
     const std::vector<ScriptFile> scripts = Scripts(options, result, names);
@@ -395,34 +424,10 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
         out << "scripts: " << scripts.size() << " written to " << options.scripts.string() << '\n';
     }
     const std::map<const void*, std::string> noNames;
-    const auto& fileNames = options.scripts.empty() ? noNames : names;
-    if (!options.json.empty()) {
-        nlohmann::json j;
-        j["story"] = load.story->name;
-        j["version"] = load.story->version;
-        j["paths"] = result.paths;
-        j["states"] = result.nodes.size();
-        j["seconds"] = result.seconds;
-        j["complete"] = result.Complete();
-        j["unexplored"] = result.unexplored;
-        j["stoppedBy"] = result.stoppedBy;
-        j["depthCuts"] = result.depthCuts;
-        for (const char* list : {"scenes", "elements", "errors", "deadEnds"})
-            j[list] = nlohmann::json::array();
-        for (const Finding& f : result.scenes) j["scenes"].push_back(FindingJson(f, fileNames));
-        for (const Finding& f : result.elements) j["elements"].push_back(FindingJson(f, fileNames));
-        for (const Finding& f : result.errors) j["errors"].push_back(FindingJson(f, fileNames));
-        for (int i : result.deadEnds) {
-            const StateNode& n = result.nodes[i];
-            nlohmann::json d{
-                {"scene", n.at.scene}, {"time", n.time}, {"script", StepsJson(n.steps)}};
-            if (auto it = fileNames.find(&n); it != fileNames.end()) d["file"] = it->second;
-            j["deadEnds"].push_back(std::move(d));
-        }
-        if (!WriteFile(options.json, j.dump(2) + "\n")) {
-            Complain(err, "--json", "cannot write " + options.json.string());
-            return kExitBadInput;
-        }
+    if (!options.json.empty() &&
+        !WriteJson(options.json, *load.story, result, options.scripts.empty() ? noNames : names)) {
+        Complain(err, "--json", "cannot write " + options.json.string());
+        return kExitBadInput;
     }
     if (!options.graph.empty()) {
         std::string error;
@@ -432,11 +437,7 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
         }
     }
 
-    bool all = true;
-    for (const Finding& f : result.scenes) all = all && f.reached;
-    // A button only ever shown greyed out is no choice a reader has.
-    for (const Finding& f : result.elements) all = all && (f.reached || f.disabled);
-    const bool clean = all && result.errors.empty() && result.deadEnds.empty() && result.Complete();
+    const bool clean = Clean(result);
     out << "result: "
         << (clean ? "every choice reached, no error line, no dead end"
                   : "found unreached choices, error lines, dead ends or unexplored branches")

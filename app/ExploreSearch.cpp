@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -349,20 +350,24 @@ class Session {
     int64_t frame() const { return frame_; }  // frames run so far; the next has time frame * dt
     bool Quit() const { return player_.QuitRequested(); }
 
-    // Runs frames until `end` or until the story quits; a `restart` line or the reader's
-    // Continue relaunches the app in a fresh engine as `run` does, the clock going on.
+    // Runs frames until `end` or until the story quits.
     void RunTo(int64_t end) {
+        while (frame_ < end && !Quit()) Frame();
+    }
+
+    // Runs one frame, and then `watch` on it; a `restart` line or the reader's Continue
+    // relaunches the app in a fresh engine as `run` does, the clock going on.
+    void Frame(const std::function<void(Engine&, int)>& watch = {}) {
         const double dt = 1.0 / kExploreFps;
-        while (frame_ < end && !Quit()) {
-            engine_->Frame(dt);
-            player_.EndFrame();
-            if (keeper_) keeper_->EndFrame(*engine_, dt);
-            ++frame_;
-            if (Quit()) break;
-            const bool continueWanted = engine_->app().progress().continueWanted;
-            if (player_.RestartRequested() || continueWanted)
-                Relaunch(continueWanted || context_.story->resumeAtLaunch);
-        }
+        engine_->Frame(dt);
+        player_.EndFrame();
+        if (keeper_) keeper_->EndFrame(*engine_, dt);
+        ++frame_;
+        if (watch) watch(*engine_, launches_);
+        if (Quit()) return;
+        const bool continueWanted = engine_->app().progress().continueWanted;
+        if (player_.RestartRequested() || continueWanted)
+            Relaunch(continueWanted || context_.story->resumeAtLaunch);
     }
 
     // The trace lines of every engine the run has had, the ended ones first; what the
@@ -419,6 +424,7 @@ class Session {
         ended_.insert(ended_.end(), lines.begin(), lines.end());
         engine_.reset();
         engine_ = MakeEngine();
+        ++launches_;
         Start(resume, at, next);
         player_.Rebind(*engine_);
     }
@@ -430,6 +436,7 @@ class Session {
     std::unique_ptr<ProgressKeeper> keeper_;
     std::vector<TraceLine> ended_;
     int64_t frame_ = 0;
+    int launches_ = 0;  // relaunches so far
 };
 
 bool Restarts(const std::vector<Step>& steps) {
@@ -520,6 +527,21 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
     if (outcome.quit) outcome.time = static_cast<double>(session.frame() - 1) / kExploreFps;
     GatherTrace(request, session, outcome);
     return outcome;
+}
+
+std::vector<TraceLine> PlayScript(const ReplayContext& context, const InputScript& script,
+                                  const std::function<void(Engine&, int)>& watch) {
+    Session session(context, script, true);
+    // A second after the script's last line and the end of what it set off (a drag).
+    const double until = script.EndTime() + 1;
+    for (;;) {
+        const double now = static_cast<double>(session.frame()) / kExploreFps;
+        const ScriptPlayer& player = session.player();
+        if (player.Finished() && now > std::max(until, player.EndMoment() + 1) + 1e-6) break;
+        if (!player.Failure().empty() || now > until + 3600 || session.Quit()) break;
+        session.Frame(watch);
+    }
+    return session.Lines();
 }
 
 // ---------------------------------------------------------------- the search

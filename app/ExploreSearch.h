@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/ExploreModel.h"
+#include "platform/core/Trace.h"
 #include "platform/services/LocalDateTime.h"
 
 namespace Platform {
@@ -17,6 +19,8 @@ class Story;
 }  // namespace Platform
 
 namespace App {
+
+struct InputScript;
 
 // What every replay shares: the loaded story, its registry and the run settings.
 struct ReplayContext {
@@ -46,6 +50,13 @@ struct ReplayRequest {
 std::string OfferKey(const Action& action);
 
 Outcome Replay(const ReplayContext& context, const ReplayRequest& request);
+
+// Plays an input script as `run --save-dir` with an empty folder would (restarts and the
+// menu's Continue included), until a second after its end; `watch` sees the engine after
+// each frame, with the number of relaunches so far. Returns the trace lines of the whole run.
+std::vector<Platform::TraceLine> PlayScript(
+    const ReplayContext& context, const InputScript& script,
+    const std::function<void(Platform::Engine&, int launch)>& watch);
 
 // Both sides of the pipe to a worker process.
 std::string Serialize(const ReplayRequest& request);

@@ -206,6 +206,12 @@ TEST(ExploreTest, CoverageOfScriptsIsMeasuredAndHeldToAFigure) {
     EXPECT_NE(run.out.find("  missed   MainMenu:Menu/Play"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("below --min-coverage 50%"), std::string::npos) << run.out;
     fs::remove(partial);
+    // A script that closes and opens the app keeps the reader's progress in between, as
+    // `run --save-dir` does: the menu's Continue shows, and is covered.
+    run = Program({"explore", Source("stories/demo").string(), "--coverage",
+                   Source("tests/stories/demo-continue/input.txt").string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("  covered  Menu:Buttons/Continue"), std::string::npos) << run.out;
 }
 
 TEST(ExploreTest, BadInputIsRefusedWithExitTwo) {
