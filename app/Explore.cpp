@@ -185,7 +185,10 @@ std::string Header(const ExploreOptions& options, const std::string& what,
     char untilText[32];
     std::snprintf(untilText, sizeof untilText, "%.0f", std::ceil(until) + 1);
     const bool restarts = RestartsApp(steps);
-    return "# " + what +
+    std::string line = what;
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return "# " + line +
            "\n# Found by comicstage explore; it replays to the same trace with\n#   comicstage "
            "run " +
            options.story.string() + " --input " + file + " --clock " + options.clock.ToString() +

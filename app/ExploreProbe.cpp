@@ -443,8 +443,13 @@ std::string ElementKey(const GameObject& o) {
     std::string key = SceneOf(o) + ":" + o.Path();
     // Copies of a template share their path: their text tells them apart (replies, rows).
     if (key.find("(Clone)") != std::string::npos)
-        if (const Text* t = o.GetComponentInChildren<Text>(); t && !t->text.empty())
-            key += " '" + t->text.substr(0, 60) + "'";
+        if (const Text* t = o.GetComponentInChildren<Text>(); t && !t->text.empty()) {
+            // On one line, as every report and script comment writes it.
+            std::string text = t->text.substr(0, 60);
+            for (char& c : text)
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+            key += " '" + text + "'";
+        }
     return key;
 }
 

@@ -117,6 +117,16 @@ TEST(ExploreTest, BundledDemosAreExploredCompletely) {
         EXPECT_TRUE(report["complete"]) << run.out;
         EXPECT_TRUE(report["errors"].empty()) << run.out;
         EXPECT_TRUE(report["deadEnds"].empty()) << run.out;
+        // Each scene's script replays with `run` to the moment the explorer saw it shown.
+        for (const auto& scene : report["scenes"]) {
+            char line[128];
+            std::snprintf(line, sizeof line, "\n%.3f scene show %s\n", scene["time"].get<double>(),
+                          scene["item"].get<std::string>().substr(6).c_str());
+            EXPECT_NE(ReplayScript(story, dir / "scripts" / scene["file"], dir / "progress")
+                          .find(line + 1),
+                      std::string::npos)
+                << line;
+        }
         for (const char* list : {"scenes", "elements"})
             for (const auto& item : report[list]) {
                 // The end-of-page panel's "previous" on the first page and "next" on the
