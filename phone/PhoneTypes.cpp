@@ -124,12 +124,18 @@ void RegisterChat(Platform::TypeRegistry& registry) {
     registry.Record<Chat::ChatEntry>("VEL.Phone.ChatController.ChatEntry")
         .Field(&Chat::ChatEntry::chatMsg, "chatMsg")
         .Field(&Chat::ChatEntry::chatPic, "chatPic")
+        .NeededWhen(
+            "bubbleType is Picture",
+            [](const Chat::ChatEntry& e) { return e.bubbleType == Chat::BubbleType::Picture; })
         .Field(&Chat::ChatEntry::bubbleType, "bubbleType")
         .Field(&Chat::ChatEntry::OnClickEvent, "OnClickEvent");
     registry.Record<Chat::ReplyEntry>("VEL.Phone.ChatController.ReplyEntry")
         .Field(&Chat::ReplyEntry::chatMsg, "chatMsg")
         .Field(&Chat::ReplyEntry::shortText, "shortText")
         .Field(&Chat::ReplyEntry::chatPic, "chatPic")
+        .NeededWhen(
+            "bubbleType is Picture",
+            [](const Chat::ReplyEntry& e) { return e.bubbleType == Chat::BubbleType::Picture; })
         .Field(&Chat::ReplyEntry::bubbleType, "bubbleType")
         .Field(&Chat::ReplyEntry::replyBranchIndex, "replyBranchIndex");
     registry.Record<Chat::ConversationBranch>("VEL.Phone.ChatController.ConversationBranch")
