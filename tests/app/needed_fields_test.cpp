@@ -31,6 +31,7 @@ std::vector<std::string> Errors(const std::string& components) {
           R"({ "name": "T", "version": "1", "firstScene": "Main",
                       "scenes": { "Main": "scenes/main.json" } })"},
          {"art/p.png", story_test::PngBytes(8, 8)},
+         {"templates/bubble.json", R"({ "name": "Bubble" })"},
          {"scenes/main.json", R"({ "objects": [ { "name": "Page", "components": [ )" + components +
                                   R"( ], "children": [ { "name": "Art" } ] } ] })"}});
     std::vector<std::string> out;
@@ -69,6 +70,13 @@ TEST(NeededFieldsTest, EmptyNeededReferencesInRecordsAndEngineComponentsAreLoadE
                 { "chatMsg": "hi" }, { "bubbleType": "Picture", "chatPic": "art/p.png" } ] } ] })",
          "convoBranches/0/messages/1/chatPic (Page): 'convoBranches/0/messages/1/chatPic' is "
          "empty, but VEL.Phone.ChatController uses it when bubbleType is Picture"},
+        {"needed by what the records hold: a bubble a message shows",
+         R"({ "type": "VEL.Phone.ChatController", "convoBranches": [ { "messages": [
+                { "bubbleType": "Large" } ] } ] })",
+         R"({ "type": "VEL.Phone.ChatController", "largeBubble": "templates/bubble.json",
+              "convoBranches": [ { "messages": [ { "bubbleType": "Large" } ] } ] })",
+         "largeBubble (Page): 'largeBubble' is empty, but VEL.Phone.ChatController uses it "
+         "when a message or reply is Large"},
         {"an engine component", R"({ "type": "Timeline" })",
          R"({ "type": "Timeline", "timeline": { "duration": 1 } })",
          "timeline (Page): 'timeline' is empty, but Timeline uses it in every run"},
