@@ -231,7 +231,7 @@ struct ExploreCommand {
         cmd->add_option("--max-seconds", explore.maxSeconds,
                         "Stop after this much real time (default 120)")
             ->check(CLI::PositiveNumber);
-        cmd->add_option("--jobs", explore.jobs, "Worker processes (default 1)")
+        cmd->add_option("--jobs", explore.jobs, "Worker processes (default: one a core, at most 4)")
             ->check(CLI::Range(1, 256));
         cmd->add_flag("--depth-first", explore.depthFirst,
                       "Search depth-first (default breadth-first)");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
+#include <thread>
 
 #include "app/AllTypes.h"
 #include "app/ExploreGraph.h"
@@ -361,7 +362,11 @@ SearchLimits Limits(const ExploreOptions& options) {
     limits.maxPaths = options.maxPaths;
     limits.maxDepth = options.maxDepth;
     limits.maxSeconds = options.maxSeconds;
-    limits.jobs = options.jobs;
+    // By default the search keeps the machine's cores busy, up to the point where the
+    // parent's bookkeeping, not the replays, sets the pace.
+    limits.jobs = options.jobs > 0
+                      ? options.jobs
+                      : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     limits.depthFirst = options.depthFirst;
     return limits;
 }

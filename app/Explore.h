@@ -18,7 +18,7 @@ struct ExploreOptions {
     int64_t maxPaths = 20000;  // runs of the story, each replaying a path from the start
     int maxDepth = 200;        // reader actions on one path
     double maxSeconds = 120;   // wall-clock time of the whole search
-    int jobs = 1;              // worker processes
+    int jobs = 0;              // worker processes; 0: one a core, at most 4
     bool depthFirst = false;   // breadth-first by default: the first script found is shortest
     uint64_t seed = 0;
     Platform::LocalDateTime clock{2026, 1, 1, 12, 0, 0};  // the runs' local time at time 0
