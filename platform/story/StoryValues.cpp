@@ -9,6 +9,7 @@
 #include "platform/animation/TimelineAsset.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -25,25 +26,15 @@ void CompileCurves(Session& s, const Json& list, const std::string& file, const 
 namespace {
 
 const char* ArgWords(ArgKind k) {
-    switch (k) {
-        case ArgKind::None:
-            return "no argument";
-        case ArgKind::Bool:
-            return "a bool";
-        case ArgKind::Int:
-            return "an int";
-        case ArgKind::Float:
-            return "a float";
-        case ArgKind::String:
-            return "a string";
-        case ArgKind::Object:
-            return "an object reference";
-        case ArgKind::Component:
-            return "a component reference";
-        case ArgKind::Asset:
-            return "a data-asset reference";
-    }
-    return "?";
+    static constexpr const char* kWords[] = {"no argument",
+                                             "a bool",
+                                             "an int",
+                                             "a float",
+                                             "a string",
+                                             "an object reference",
+                                             "a component reference",
+                                             "a data-asset reference"};
+    return EnumName(k, kWords, "?");
 }
 
 std::string CppName(std::type_index t) {

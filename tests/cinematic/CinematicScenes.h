@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestRegistry.h"
 #include "TestScene.h"
 #include "cinematic/CinematicTypes.h"
 #include "cinematic/ComicBook.h"
@@ -34,14 +35,8 @@ using VeltraneCinematic::ComicDirector;
 using Lines = std::vector<std::string>;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPagePlayerTypes(r);
-        RegisterCinematicTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPagePlayerTypes,
+                                   RegisterCinematicTypes>();
 }
 
 // The loading screen: Hidden <-> Shown on "Show" and "Hide".

@@ -58,10 +58,7 @@ inline AnimatorControllerPtr PanelController() {
 }
 
 inline GameObject* Box(Engine& e, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->localPosition = {at.x, at.y, 0};
-    o->size = size;
-    return o;
+    return TestKit::Place(e, name, at, size, parent);
 }
 
 // An engine with the trace kept and animator triggers traced, driven at 60 fps.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestRegistry.h"
 #include "TestScene.h"
 #include "page_player/BranchActionUITap.h"
 #include "page_player/ComicBookManager.h"
@@ -33,13 +34,7 @@ using namespace Veltrane;
 using List = std::vector<std::string>;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPagePlayerTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPagePlayerTypes>();
 }
 
 // Hidden <-> Shown: "Show" shows, "Hide" and "Close" hide.

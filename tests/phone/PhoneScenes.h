@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestRegistry.h"
 #include "TestScene.h"
 #include "phone/AppMarketScreen.h"
 #include "phone/ChatController.h"
@@ -59,14 +60,8 @@ using UserStatus = ChatListScreen::UserStatus;
 using Strings = std::vector<std::string>;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPlayerTypes(r);
-        RegisterPhoneTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPlayerTypes,
+                                   RegisterPhoneTypes>();
 }
 
 // Hidden <-> Shown: "Show" and "Open" show, "Close" hides.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestRegistry.h"
+#include "TestScene.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Timeline.h"
 #include "platform/core/Engine.h"
@@ -35,13 +37,7 @@ using VEL::Utility::ChapterFader;
 using VEL::Utility::SceneChanger;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPlayerTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPlayerTypes>();
 }
 
 // Hidden <-> Shown: "Show" and "Open" show, "Close" hides.
@@ -58,10 +54,7 @@ inline TimelineAssetPtr EmptyTimeline(double duration) {
 }
 
 inline GameObject* Box(Engine& e, const char* name, GameObject* parent, Vec2 local, Vec2 size) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->localPosition = {local.x, local.y, 0};
-    o->size = size;
-    return o;
+    return TestKit::Place(e, name, local, size, parent);
 }
 
 inline Button* AddButton(Engine& e, const char* name, GameObject* parent) {

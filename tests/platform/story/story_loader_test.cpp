@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "TestRegistry.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Timeline.h"
@@ -43,13 +44,7 @@ using story_test::Widget;
 namespace {
 
 const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        story_test::RegisterStoryTestTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, story_test::RegisterStoryTestTypes>();
 }
 
 const char* kStory =
