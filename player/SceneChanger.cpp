@@ -3,7 +3,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
-#include "platform/core/OutOfRange.h"
 #include "platform/core/Singleton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LoadingBars.h"
@@ -52,14 +51,8 @@ void SceneChanger::ChangeScene(const std::string& sceneName, bool loadDiscretely
 }
 
 void SceneChanger::ChangeScene(int index, bool loadDiscretely) {
-    if (index < 0 || index >= engine().LoadedSceneCount()) {
-        Platform::LogOutOfRange(*this, "ChangeScene", index, "the loaded scenes", 0,
-                                engine().LoadedSceneCount() - 1, "nothing loads");
-        return;
-    }
-    // Copied: the name lives in the scene list that the load replaces.
-    const std::string name = engine().LoadedSceneName(index);
-    ChangeScene(name, loadDiscretely);
+    if (auto name = Platform::LoadedSceneAt(*this, "ChangeScene", index))
+        ChangeScene(*name, loadDiscretely);
 }
 
 Platform::Routine SceneChanger::LoadScene() {

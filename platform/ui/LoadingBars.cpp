@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/OutOfRange.h"
 
 namespace Platform {
 
@@ -20,6 +21,17 @@ Routine FillLoadingBars(const AsyncOperation& load, float& shown,
             co_await NextFrame();
         }
     }
+}
+
+std::optional<std::string> LoadedSceneAt(const Component& caller, const char* operation,
+                                         int index) {
+    const Engine& e = caller.engine();
+    if (index < 0 || index >= e.LoadedSceneCount()) {
+        LogOutOfRange(caller, operation, index, "the loaded scenes", 0, e.LoadedSceneCount() - 1,
+                      "nothing loads");
+        return std::nullopt;
+    }
+    return e.LoadedSceneName(index);
 }
 
 }  // namespace Platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -15,5 +17,10 @@ namespace Platform {
 // with no bars still waits a frame). Ends when the shown progress is exactly 1.
 Routine FillLoadingBars(const AsyncOperation& load, float& shown,
                         const std::vector<Ref<Image>>& bars);
+
+// The name of the loaded scene at `index` (0: the scene now shown) for a scene change that
+// `caller`'s `operation` asks for, copied: the name lives in the scene list the load replaces.
+// None, with an error line, when the index is outside the loaded scenes.
+std::optional<std::string> LoadedSceneAt(const Component& caller, const char* operation, int index);
 
 }  // namespace Platform
