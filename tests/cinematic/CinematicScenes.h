@@ -83,13 +83,8 @@ inline void BuildManagers(Engine& e, std::vector<std::string> pages) {
 // An engine with the trace kept and animator triggers traced, driven at 60 fps with one
 // physics step a frame. The scene "Page" holds the director and whatever `build` adds; it
 // is shown and run for one frame (starts done).
-struct Rig {
-    Engine e{Registry()};
-    HeadlessDriver driver{e};
-
-    Rig() {
-        e.trace().SetKeepLines(true);
-        e.trace().SetAnimatorTracing(true);
+struct Rig : TestKit::TracedRig {
+    Rig() : TracedRig(Registry()) {
         e.SetFixedDeltaTime(1.0f / 60);
         e.MakeCurrent();
     }
@@ -101,11 +96,6 @@ struct Rig {
         e.LoadSceneNow("Page");
         driver.Step();
         e.trace().ClearLines();
-    }
-    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
-    template <class T>
-    T& Get(const std::string& path) {
-        return TestKit::GetComponent<T>(e, path);
     }
     Timeline& PageTimeline() { return *ComicDirector::reference->director; }
     double Now() { return PageTimeline().time(); }

@@ -116,27 +116,11 @@ inline void BuildChapter(Engine& e, double duration = 100, bool withPanel = true
 }
 
 // An engine with the trace kept and animator triggers traced, driven at 60 fps.
-struct Rig {
-    Engine e{Registry()};
-    HeadlessDriver driver{e};
-    Rig() {
-        e.trace().SetKeepLines(true);
-        e.trace().SetAnimatorTracing(true);
-    }
+struct Rig : TestKit::LineRig {
+    Rig() : LineRig(Registry()) {}
     Timeline& ChapterTimeline() { return *ChapterDirector::reference->chapterDirector; }
     ComicControlPanel& Panel() { return *ComicControlPanel::reference; }
-    GameObject& Find(const char* path) {
-        GameObject* o = e.FindByPath(path);
-        if (!o) throw std::runtime_error(std::string("no object ") + path);
-        return *o;
-    }
     bool Active(const char* path) { return Find(path).ActiveInHierarchy(); }
-    std::vector<std::string> Lines(const char* kind) { return e.trace().Texts(kind); }
-    size_t Count(const char* kind, const std::string& text) {
-        size_t n = 0;
-        for (const auto& t : e.trace().Texts(kind)) n += t == text ? 1 : 0;
-        return n;
-    }
 };
 
 }  // namespace PlayerTest
