@@ -67,17 +67,10 @@ void PreloadManager::ChangeSceneDiscrete(int index) {
 }
 
 Platform::Routine PreloadManager::LoadAsync() {
-    isLoadingInProgress = true;
-    asyncOp = engine().LoadSceneAsync(sceneToLoadName);
-    if (!asyncOp) {
-        isLoadingInProgress = false;
-        co_return;
-    }
-    asyncOp->allowSceneActivation = false;
-    co_await Platform::FillLoadingBars(*asyncOp, normalizedProgress, progressBarFills);
-    asyncOp->allowSceneActivation = true;
-    if (!isDiscrete) SetLoadingScreenTrigger(closeParam);
-    isLoadingInProgress = false;
+    return Platform::LoadSceneBehindBars(engine(), sceneToLoadName, asyncOp, normalizedProgress,
+                                         progressBarFills, isLoadingInProgress, [this] {
+                                             if (!isDiscrete) SetLoadingScreenTrigger(closeParam);
+                                         });
 }
 
 }  // namespace Veltrane

@@ -56,17 +56,10 @@ void SceneChanger::ChangeScene(int index, bool loadDiscretely) {
 }
 
 Platform::Routine SceneChanger::LoadScene() {
-    isLoadingInProgress = true;
-    asyncOp = engine().LoadSceneAsync(sceneToLoadName);
-    if (!asyncOp) {
-        isLoadingInProgress = false;
-        co_return;
-    }
-    asyncOp->allowSceneActivation = false;
-    co_await Platform::FillLoadingBars(*asyncOp, normalizedProgress, progressBars);
-    asyncOp->allowSceneActivation = true;
-    if (!isDiscrete) HideLoadingScreen();
-    isLoadingInProgress = false;
+    return Platform::LoadSceneBehindBars(engine(), sceneToLoadName, asyncOp, normalizedProgress,
+                                         progressBars, isLoadingInProgress, [this] {
+                                             if (!isDiscrete) HideLoadingScreen();
+                                         });
 }
 
 void SceneChanger::CheckScene(Platform::CheckContext& context) const {

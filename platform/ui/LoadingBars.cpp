@@ -23,6 +23,22 @@ Routine FillLoadingBars(const AsyncOperation& load, float& shown,
     }
 }
 
+Routine LoadSceneBehindBars(Engine& engine, const std::string& scene, AsyncOperationPtr& op,
+                            float& shown, const std::vector<Ref<Image>>& bars, bool& busy,
+                            std::function<void()> appearing) {
+    busy = true;
+    op = engine.LoadSceneAsync(scene);
+    if (!op) {
+        busy = false;
+        co_return;
+    }
+    op->allowSceneActivation = false;
+    co_await FillLoadingBars(*op, shown, bars);
+    op->allowSceneActivation = true;
+    appearing();
+    busy = false;
+}
+
 std::optional<std::string> LoadedSceneAt(const Component& caller, const char* operation,
                                          int index) {
     const Engine& e = caller.engine();
