@@ -61,18 +61,11 @@ std::string Where::Pointer() const {
     for (const Where* w = this; w && w->parent; w = w->parent) chain.push_back(w);
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        out += '/';
         if ((*it)->isIndex) {
+            out += '/';
             out += std::to_string((*it)->index);
-            continue;
-        }
-        for (char c : (*it)->key) {
-            if (c == '~')
-                out += "~0";
-            else if (c == '/')
-                out += "~1";
-            else
-                out += c;
+        } else {
+            AppendPointerToken(out, (*it)->key);
         }
     }
     return out;
