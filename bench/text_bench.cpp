@@ -1,8 +1,9 @@
 // Text against its length. BM_LayOutText calls the layout itself, past the label limits:
 // prose wrapped at a width, one long word broken over lines, short lines and rich-text tags,
-// from 500 to 50,000 characters. BM_DrawLabel draws a label offscreen (layout, shrink-to-fit
-// and rasterisation) from 500 to 5,000 characters (the label limit), once in a rect it fits
-// and once in one a third of its height, which shrinks it by the same steps at every length.
+// from 500 to 50,000 characters. BM_DrawLabel draws a label of prose or of one long word
+// offscreen (layout, shrink-to-fit and rasterisation) from 500 to 5,000 characters (the
+// label limit), once in a rect it fits and once in one a third of its height, which shrinks
+// it by the same steps at every length.
 // Every figure to read is a cost per character: flat means linear.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -123,12 +124,13 @@ BENCHMARK(BM_LayOutText)
     ->ArgsProduct({{kProse, kLongWord, kLineBreaks, kTags}, {500, 5000, 50000}})
     ->Unit(benchmark::kMicrosecond);
 
-// A label of prose (rich, 24 pixels, 1000 wide) drawn on a 1080 x 1080 canvas; its rect is
-// tall enough (range 1 = 0) or a third of what it needs (1).
+// A label of prose or one word (rich, 24 pixels, 1000 wide) drawn on a 1080 x 1080 canvas;
+// its rect is tall enough (shrink = 0) or a third of what it needs (1).
 void BM_DrawLabel(benchmark::State& state) {
-    const auto n = static_cast<size_t>(state.range(0));
-    const bool shrink = state.range(1) != 0;
-    const std::string text = Sample(kProse, n);
+    const auto kind = static_cast<Kind>(state.range(0));
+    const auto n = static_cast<size_t>(state.range(1));
+    const bool shrink = state.range(2) != 0;
+    const std::string text = Sample(kind, n);
     const Vec2 canvas{1080, 1080};
     App::OffscreenRenderer renderer(canvas);
     if (!renderer.ok()) {
@@ -159,8 +161,8 @@ void BM_DrawLabel(benchmark::State& state) {
     PerCharacter(state, n);
 }
 BENCHMARK(BM_DrawLabel)
-    ->ArgNames({"chars", "shrink"})
-    ->ArgsProduct({{500, 5000}, {0, 1}})
+    ->ArgNames({"kind", "chars", "shrink"})
+    ->ArgsProduct({{kProse, kLongWord}, {500, 5000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
