@@ -50,6 +50,7 @@ void RegisterManagers(Platform::TypeRegistry& registry) {
         .Field(&ComicBook::menuPageName, "menuPageName")
         .Op("InitialSetup", &ComicBook::InitialSetup)
         .Op("OpenNextPage", &ComicBook::OpenNextPage)
+        .WhenCalled(&ComicBook::CheckMenuPage)
         .Op("OpenPrevPage", &ComicBook::OpenPrevPage)
         .Validate(&ComicBook::OnValidate)
         .Check(&ComicBook::CheckScene);
@@ -69,7 +70,8 @@ void RegisterManagers(Platform::TypeRegistry& registry) {
         .Menu("Comics (Cinematic)/Utility/Chapter Change")
         .Group("Open Settings")
         .Field(&ChapterFaderController::openPageDiscrete, "openPageDiscrete")
-        .Op("GotoNextPage", &ChapterFaderController::GotoNextPage);
+        .Op("GotoNextPage", &ChapterFaderController::GotoNextPage)
+        .Reaches<ComicBook>("OpenNextPage");
 
     registry.Component<TimelineLooper>("VeltraneCinematic.TimelineLooper")
         .Menu("Comics (Cinematic)/Utility/Timeline Jump")
@@ -109,7 +111,8 @@ void RegisterTapInteractions(Platform::TypeRegistry& registry) {
     branch.Op("InitialSetup", &InteractionBranch::InitialSetup)
         .Op("SetElementsInteractableObject", &InteractionBranch::SetElementsInteractableObject)
         .Op("SetElementsInteractibility", &InteractionBranch::SetElementsInteractibility)
-        .Op("SelectBranch", &InteractionBranch::SelectBranch);
+        .Op("SelectBranch", &InteractionBranch::SelectBranch)
+        .ArgRange(&InteractionBranch::BranchRange);
 
     registry.Component<BranchUITapElement>("VeltraneCinematic.BranchUITapElement")
         .Menu("Comics (Cinematic)/Interactions/Branch Interaction/UI Tap Element")

@@ -3,10 +3,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
 #include "platform/services/AppServices.h"
 #include "player/ComicManager.h"
-#include "player/SceneCalls.h"
 #include "player/SceneChecks.h"
 
 namespace VEL::UI {
@@ -120,16 +118,6 @@ void MenuScreenManager::OpenChapter(int chapterNum) {
 }
 
 void MenuScreenManager::CheckScene(Platform::CheckContext& context) const {
-    // The chapters are those of a comic manager of the same scene, when there is one.
-    if (const Platform::Ref<Platform::GameObject> self = gameObjectRef())
-        if (const Platform::Scene* scene = self->OwnerScene())
-            for (const auto& root : scene->roots)
-                if (const auto* manager =
-                        root->GetComponentInChildren<Managers::ComicManager>(true)) {
-                    WarnOfCallsOutOfRange(context, "", *this, "OpenChapter", "the chapters", 1,
-                                          static_cast<int>(manager->chapterNames.size()));
-                    break;
-                }
     if (quennetSocialPanel.IsUnset())
         context.Note("quennetSocialPanel",
                      "not set: ToggleQuennetSocialPanel will do nothing but write an error line");

@@ -44,6 +44,7 @@ void RegisterBranch(Platform::TypeRegistry& registry) {
         .Field(&InteractionBranch::branchTwoForcedJump, "branchTwoForcedJump");
     ShotOperations(branch);
     branch.Op("SelectBranch", &InteractionBranch::SelectBranch)
+        .ArgRange(&InteractionBranch::BranchRange)
         .Check(&InteractionBranch::CheckScene);
 
     registry.Component<InteractionBranchElement>("VEL.Interactables.InteractionBranchElement")

@@ -83,6 +83,7 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Field(&ComicBookManager::autoConfigNames, "autoConfigNames")
         .Op("InitialSetup", &ComicBookManager::InitialSetup)
         .Op<int>("OpenPage", &ComicBookManager::OpenPage)
+        .ArgRange(&ComicBookManager::PageRange)
         .Op("OpenNextPage", &ComicBookManager::OpenNextPage)
         .Op("OpenPrevPage", &ComicBookManager::OpenPrevPage)
         .Validate(&ComicBookManager::OnValidate)
@@ -106,9 +107,13 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Op("RewindComicPanel", &ComicPageManager::RewindComicPanel)
         .Op("ForwardComicPanel", &ComicPageManager::ForwardComicPanel)
         .Op<int>("NotifyPanelWait", &ComicPageManager::NotifyPanelWait)
+        .ArgRange(&ComicPageManager::PanelRange)
         .Op<int>("NotifyPanelStart", &ComicPageManager::NotifyPanelStart)
+        .ArgRange(&ComicPageManager::PanelRange)
         .Op<int>("NotifyPanelPreEnd", &ComicPageManager::NotifyPanelPreEnd)
+        .ArgRange(&ComicPageManager::PanelRange)
         .Op<int>("NotifyPanelEnd", &ComicPageManager::NotifyPanelEnd)
+        .ArgRange(&ComicPageManager::PanelRange)
         .Check(&ComicPageManager::CheckScene);
 
     {
@@ -141,6 +146,7 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         PanelOperations(type);
         type.Op<int>("OnBranchActionStart", &ComicPanelBranch::OnBranchActionStart)
             .Op<int>("OnBranchActionEnd", &ComicPanelBranch::OnBranchActionEnd)
+            .ArgRange(&ComicPanelBranch::BranchRange)
             .Check(&ComicPanelBranch::CheckScene);
     }
     {
@@ -210,11 +216,13 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Field(&MainMenuSceneManager::settingsPanelShowParam, "settingsPanelShowParam")
         .Field(&MainMenuSceneManager::settingsPanelHideParam, "settingsPanelHideParam")
         .Op("PlayButtonPress", &MainMenuSceneManager::PlayButtonPress)
+        .Reaches<ComicBookManager>("OpenPage")
         .Op("SettingsButtonPress", &MainMenuSceneManager::SettingsButtonPress)
         .Op("SettingsCloseButtonPress", &MainMenuSceneManager::SettingsCloseButtonPress)
         .Op("PagesButtonPress", &MainMenuSceneManager::PagesButtonPress)
         .Op("PagesCloseButtonPress", &MainMenuSceneManager::PagesCloseButtonPress)
         .Op<int>("SelectPage", &MainMenuSceneManager::SelectPage)
+        .Reaches<ComicBookManager>("OpenPage", true)
         .Op("PagesPanelResetAnimParams", &MainMenuSceneManager::PagesPanelResetAnimParams)
         .Op("SettingsPanelResetAnimParams", &MainMenuSceneManager::SettingsPanelResetAnimParams);
 

@@ -37,10 +37,13 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Field(&ComicManager::menuSceneName, "menuSceneName")
         .Field(&ComicManager::titleSceneName, "titleSceneName")
         .Op<int>("OpenChapter", &ComicManager::OpenChapter)
+        .ArgRange(&ComicManager::ChapterRange)
         .Op<bool>("OpenNextChapter", &ComicManager::OpenNextChapter)
         .Op<bool>("OpenPrevChapter", &ComicManager::OpenPrevChapter)
         .Op<bool>("OpenTitleScreen", &ComicManager::OpenTitleScreen)
+        .WhenCalled(&ComicManager::CheckTitleScene)
         .Op<bool>("OpenMenuScreen", &ComicManager::OpenMenuScreen)
+        .WhenCalled(&ComicManager::CheckMenuScene)
         .Validate(&ComicManager::OnValidate)
         .Check(&ComicManager::CheckScene);
 
@@ -120,8 +123,11 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Op<bool>("ToggleConfirmExitPanel", &ComicControlPanel::ToggleConfirmExitPanel)
         .Op<bool>("ToggleMenuPanel", &ComicControlPanel::ToggleMenuPanel)
         .Op("GoToMainMenu", &ComicControlPanel::GoToMainMenu)
+        .Reaches<ComicManager>("OpenMenuScreen")
         .Op("GoToNextChapter", &ComicControlPanel::GoToNextChapter)
+        .Reaches<ComicManager>("OpenNextChapter")
         .Op("GoToPrevChapter", &ComicControlPanel::GoToPrevChapter)
+        .Reaches<ComicManager>("OpenPrevChapter")
         .Op("DisableControls", &ComicControlPanel::DisableControls)
         .Op("EnableControls", &ComicControlPanel::EnableControls)
         .Check(&ComicControlPanel::CheckScene);
@@ -162,10 +168,15 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Group("Chapter Change Settings")
         .Field(&ChapterFader::openChapterDiscrete, "openChapterDiscrete")
         .Op("OpenNextChapter", &ChapterFader::OpenNextChapter)
+        .Reaches<ComicManager>("OpenNextChapter")
         .Op("GoToMenu", &ChapterFader::GoToMenu)
+        .WhenCalled(&ChapterFader::CheckMenuScene)
         .Op("GoToTitle", &ChapterFader::GoToTitle)
+        .Reaches<ComicManager>("OpenTitleScreen")
         .Op("GoToEnd", &ChapterFader::GoToEnd)
+        .WhenCalled(&ChapterFader::CheckEndScene)
         .Op<int>("AnswerSelected", &ChapterFader::AnswerSelected)
+        .ArgRange(&ChapterFader::AnswerRange)
         .Check(&ChapterFader::CheckScene);
 
     registry.Component<Utility::ChapterIntro>("VEL.Utility.ChapterIntro")

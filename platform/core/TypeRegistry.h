@@ -91,12 +91,31 @@ struct FieldInfo {
     bool needed = false;
 };
 
+// The whole numbers an int operation acts on; it ignores any other with an error line.
+// last < first: there are none.
+struct ArgRange {
+    int first = 0, last = -1;
+    std::string what;  // "the chapters"
+};
+
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::type_index argType = typeid(void);  // Component/Asset: the parameter's class
     bool (*argAccepts)(const Object*) = nullptr;
     std::function<void(void*, const Value&)> invoke;  // object (as registered type), arg
+
+    // Load time, on a built target (as registered type): the numbers it takes, so that `check`
+    // warns of a call in a file whose number the operation would ignore.
+    std::function<ArgRange(const void*, const CheckContext&)> range;
+    // The operation goes on to `reachesOp` of the story's one instance of `reaches` (a
+    // singleton kept across scenes), handing on its number when `handsOn`.
+    std::type_index reaches = typeid(void);
+    std::string reachesOp;
+    bool handsOn = false;
+    // Load-time check of a built target whose problems count only where something in the
+    // story calls the operation (a scene it loads that the story lacks, say).
+    std::function<void(const void*, CheckContext&)> whenCalled;
 };
 
 // Object: the scene object itself, as the target of event calls without a component
@@ -313,6 +332,37 @@ class TypeBuilder {
         info_.operations.push_back(std::move(op));
         return *this;
     }
+    // The last operation's range of numbers, asked of a built target at load time:
+    // .ArgRange(&ComicManager::ChapterRange) with `ArgRange ChapterRange(const CheckContext&)
+    // const`.
+    template <class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& ArgRange(
+        Platform::ArgRange (C::*fn)(const CheckContext&) const) {
+        info_.operations.back().range = [fn](const void* object, const CheckContext& context) {
+            return (static_cast<const T*>(object)->*fn)(context);
+        };
+        return *this;
+    }
+    // The last operation calls `op` of the story's one instance of U (a singleton); with
+    // `handsOn`, with its own number.
+    template <class U>
+    TypeBuilder& Reaches(std::string op, bool handsOn = false) {
+        OperationInfo& last = info_.operations.back();
+        last.reaches = typeid(U);
+        last.reachesOp = std::move(op);
+        last.handsOn = handsOn;
+        return *this;
+    }
+    // A check of the last operation's own, reported only where the story calls it:
+    // .WhenCalled(&ComicManager::CheckMenuScene) with `void CheckMenuScene(CheckContext&)
+    // const`.
+    template <class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& WhenCalled(void (C::*fn)(CheckContext&) const) {
+        info_.operations.back().whenCalled = [fn](const void* object, CheckContext& context) {
+            (static_cast<const T*>(object)->*fn)(context);
+        };
+        return *this;
+    }
     // Editor-time rule (chapter names built from a stem, clamped fields): run at load.
     template <class C>
     requires std::is_base_of_v<C, T> TypeBuilder& Validate(void (C::*fn)()) {
@@ -348,6 +398,14 @@ class TypeBuilder {
             o.invoke = [baseInvoke](void* object, const Value& v) {
                 baseInvoke(static_cast<B*>(static_cast<T*>(object)), v);
             };
+            if (auto baseRange = bo.range)
+                o.range = [baseRange](const void* object, const CheckContext& context) {
+                    return baseRange(static_cast<const B*>(static_cast<const T*>(object)), context);
+                };
+            if (auto baseCheck = bo.whenCalled)
+                o.whenCalled = [baseCheck](const void* object, CheckContext& context) {
+                    baseCheck(static_cast<const B*>(static_cast<const T*>(object)), context);
+                };
             info_.operations.push_back(std::move(o));
         }
         if (!info_.validate && base->validate) {
