@@ -5,7 +5,9 @@
 
 namespace Platform {
 class Button;
-}
+class CheckContext;
+struct ArgRange;
+}  // namespace Platform
 
 namespace VeltraneCinematic {
 
@@ -21,6 +23,8 @@ class BranchUITapElement : public Platform::Component {
     void SetInteractionObject(Platform::Ref<InteractionBranch> _interactionController);
     void SetInteractibility(bool _isInteractable);
     void TapAction(int branchNum);
+    // The branches TapAction takes, for the load-time check of its calls.
+    Platform::ArgRange BranchRange(const Platform::CheckContext& context) const;
 
     bool Interactable() const { return IsInteractable; }
 

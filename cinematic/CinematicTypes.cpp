@@ -120,7 +120,8 @@ void RegisterTapInteractions(Platform::TypeRegistry& registry) {
         .Op("InitialSetup", &BranchUITapElement::InitialSetup)
         .Op("SetInteractionObject", &BranchUITapElement::SetInteractionObject)
         .Op("SetInteractibility", &BranchUITapElement::SetInteractibility)
-        .Op("TapAction", &BranchUITapElement::TapAction);
+        .Op("TapAction", &BranchUITapElement::TapAction)
+        .ArgRange(&BranchUITapElement::BranchRange);
 
     auto tap = registry.Component<InteractionUITap>("VeltraneCinematic.InteractionUITap");
     tap.Menu("Comics (Cinematic)/Interactions/UI Tap Interaction/Interaction")

@@ -5,7 +5,9 @@
 
 namespace Platform {
 class Button;
-}
+class CheckContext;
+struct ArgRange;
+}  // namespace Platform
 
 namespace VEL::Interactables {
 
@@ -20,6 +22,8 @@ class InteractionBranchElement : public Platform::Component {
     void SetInteractionObject(Platform::Ref<InteractionBranch> controller);
     void SetInteractibility(bool isInteractable);
     void TapAction(int branchNum);
+    // The branches TapAction takes, for the load-time check of its calls.
+    Platform::ArgRange BranchRange(const Platform::CheckContext& context) const;
 
     bool IsInteractable() const { return isInteractable; }
 

@@ -52,7 +52,8 @@ void RegisterBranch(Platform::TypeRegistry& registry) {
         .Requires<Platform::Button>()
         .Op("SetInteractionObject", &InteractionBranchElement::SetInteractionObject)
         .Op("SetInteractibility", &InteractionBranchElement::SetInteractibility)
-        .Op("TapAction", &InteractionBranchElement::TapAction);
+        .Op("TapAction", &InteractionBranchElement::TapAction)
+        .ArgRange(&InteractionBranchElement::BranchRange);
 }
 
 // The fields and operations both goal element types share.
