@@ -88,10 +88,12 @@ void StoryCalls::EndBuild() {
 }
 
 int StoryCalls::Chosen(std::type_index type) const {
+    if (auto it = chosen_.find(type); it != chosen_.end()) return it->second;
     int best = -1;
     for (size_t i = 0; i < targets_.size(); ++i)
         if (targets_[i].type->cpp == type && (best < 0 || targets_[i].rank < targets_[best].rank))
             best = static_cast<int>(i);
+    chosen_.emplace(type, best);
     return best;
 }
 

@@ -57,6 +57,7 @@ class StoryCalls {
         const Object* object = nullptr;  // the target while its build exists
         int target = -1;                 // into targets_, or none
     };
+    // The story's one instance of a type: the first of the earliest-played build.
     int Chosen(std::type_index type) const;
     std::string Describe(const Target& t) const;
 
@@ -67,6 +68,7 @@ class StoryCalls {
     std::vector<Site> sites_;
     size_t pending_ = 0;  // the first site of the current build
     std::unordered_map<const Object*, int> built_;
+    mutable std::unordered_map<std::type_index, int> chosen_;
 };
 
 }  // namespace loader
