@@ -151,6 +151,7 @@ void RegisterComicsUIManager(Platform::TypeRegistry& registry) {
         .Field(&M::endPanelHideParam, "endPanelHideParam")
         .Op("MenuButtonPress", &M::MenuButtonPress)
         .Op("MenuNotificationYesPress", &M::MenuNotificationYesPress)
+        .WhenCalled(&M::CheckMenuScene)
         .Op("MenuNotificationNoPress", &M::MenuNotificationNoPress)
         .Op("SettingsButtonPress", &M::SettingsButtonPress)
         .Op("PauseButtonPress", &M::PauseButtonPress)
