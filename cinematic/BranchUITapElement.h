@@ -17,6 +17,8 @@ class InteractionBranch;
 // the branch number (1 or 2); the button is on only while the interaction runs.
 class BranchUITapElement : public Platform::Component {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<InteractionBranch>& Controller() const { return interactionController; }
     void Awake() override;
 
     void InitialSetup();

@@ -41,6 +41,7 @@ void ShotOperations(Platform::TypeBuilder<T>& type) {
 
 void RegisterManagers(Platform::TypeRegistry& registry) {
     registry.Component<ComicBook>("VeltraneCinematic.ComicBook")
+        .Single(ComicBook::reference, true)
         .Menu("Comics (Cinematic)/Managers/Comic Book")
         .Group("Comic Book Params")
         .Field(&ComicBook::pageNames, "pageNames")
@@ -56,6 +57,7 @@ void RegisterManagers(Platform::TypeRegistry& registry) {
         .Check(&ComicBook::CheckScene);
 
     registry.Component<ComicDirector>("VeltraneCinematic.ComicDirector")
+        .Single(ComicDirector::reference, false)
         .Group("Timeline Settings")
         .Field(&ComicDirector::director, "director")
         .Needed()
@@ -115,6 +117,9 @@ void RegisterTapInteractions(Platform::TypeRegistry& registry) {
         .ArgRange(&InteractionBranch::BranchRange);
 
     registry.Component<BranchUITapElement>("VeltraneCinematic.BranchUITapElement")
+        .Held(&BranchUITapElement::Controller, "interactionController",
+              "when the VeltraneCinematic.InteractionBranch that lists this element among its "
+              "elements is set up")
         .Menu("Comics (Cinematic)/Interactions/Branch Interaction/UI Tap Element")
         .Requires<Platform::Button>()
         .Op("InitialSetup", &BranchUITapElement::InitialSetup)
@@ -138,6 +143,9 @@ void RegisterTapInteractions(Platform::TypeRegistry& registry) {
         .Op("SetElementsInteractibility", &InteractionUITap::SetElementsInteractibility);
 
     registry.Component<UITapElement>("VeltraneCinematic.UITapElement")
+        .Held(&UITapElement::Controller, "interactionController",
+              "when the VeltraneCinematic.InteractionUITap that lists this element among its "
+              "elements is set up")
         .Menu("Comics (Cinematic)/Interactions/UI Tap Interaction/UI Tap Element")
         .Requires<Platform::Button>()
         .Op("InitialSetup", &UITapElement::InitialSetup)

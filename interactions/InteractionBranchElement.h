@@ -17,6 +17,8 @@ class InteractionBranch;
 // event (scene data) calls TapAction with the choice's branch number.
 class InteractionBranchElement : public Platform::Component {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<InteractionBranch>& Controller() const { return interactionController; }
     void Awake() override;
 
     void SetInteractionObject(Platform::Ref<InteractionBranch> controller);

@@ -48,6 +48,9 @@ void RegisterBranch(Platform::TypeRegistry& registry) {
         .Check(&InteractionBranch::CheckScene);
 
     registry.Component<InteractionBranchElement>("VEL.Interactables.InteractionBranchElement")
+        .Held(&InteractionBranchElement::Controller, "interactionController",
+              "when the VEL.Interactables.InteractionBranch that lists this element among its "
+              "elements is set up")
         .Menu("VEL/Interactions/Branch/UI Tap Element")
         .Requires<Platform::Button>()
         .Op("SetInteractionObject", &InteractionBranchElement::SetInteractionObject)

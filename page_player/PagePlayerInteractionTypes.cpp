@@ -98,12 +98,18 @@ void RegisterRevealInteraction(Platform::TypeRegistry& registry) {
 
 void RegisterTapInteraction(Platform::TypeRegistry& registry) {
     auto interaction = registry.Component<UITapInteraction>("Veltrane.UITapInteraction")
+                           .Held(&UITapInteraction::Panel, "panel",
+                                 "when the Veltrane.ComicPanelInteractable whose interactions name "
+                                 "this object is set up")
                            .Menu("Comics/Interactions/UI Tap Interaction/UI Tap Interaction")
                            .Group("Tap Elements")
                            .Field(&UITapInteraction::tapElements, "tapElements");
     InteractionOps(interaction);
 
     registry.Component<UITapElement>("Veltrane.UITapElement")
+        .Held(&UITapElement::Interaction, "interaction",
+              "when the Veltrane.UITapInteraction that lists this element among its elements is "
+              "set up")
         .Menu("Comics/Interactions/UI Tap Interaction/UI Tap Element")
         .Requires<Platform::Button>()
         .Group("Particle Effects")

@@ -80,6 +80,7 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Field(&InteractionModule::controller, "controller");
 
     registry.Component<ComicBookManager>("Veltrane.ComicBookManager")
+        .Single(ComicBookManager::reference, true)
         .Group("Comic Book Params")
         .Field(&ComicBookManager::pageNames, "pageNames")
         .Group("Config Settings")
@@ -93,6 +94,7 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Check(&ComicBookManager::CheckScene);
 
     registry.Component<ComicPageManager>("Veltrane.ComicPageManager")
+        .Single(ComicPageManager::reference, false)
         .Menu("Comics/ComicPageManager")
         .Group("Comic Panels")
         .Field(&ComicPageManager::comicPanels, "comicPanels")
@@ -166,6 +168,8 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
     }
 
     registry.Component<BranchActionUITap>("Veltrane.BranchActionUITap")
+        .Held(&BranchActionUITap::Panel, "panel",
+              "when the Veltrane.ComicPanelBranch whose branches name this object is set up")
         .Menu("Comics/Branch Actions/UI Tap Action/BrachActionUITap")
         .Requires<Platform::Button>()
         .Op("InitialSetup", &BranchActionUITap::InitialSetup)
@@ -180,6 +184,7 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Op("OnEnd", &BranchActionUITap::OnEnd);
 
     registry.Component<PreloadManager>("Veltrane.PreloadManager")
+        .Single(PreloadManager::reference, true)
         .Requires<Platform::Animator>()
         .Group("UI Elements")
         .Field(&PreloadManager::progressBarFills, "progressBarFills")

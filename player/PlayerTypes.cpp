@@ -28,6 +28,7 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
     using Utility::SceneChanger;
 
     registry.Component<ComicManager>("VEL.Managers.ComicManager")
+        .Single(ComicManager::reference, true)
         .Menu("VEL/Managers/ComicManager")
         .Group("Comic Chapter Settings")
         .Field(&ComicManager::chapterNames, "chapterNames")
@@ -48,6 +49,7 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Check(&ComicManager::CheckScene);
 
     registry.Component<SceneChanger>("VEL.Utility.SceneChanger")
+        .Single(SceneChanger::reference, true)
         .Menu("VEL/Utility/SceneChanger")
         .Group("UI Elements")
         .Field(&SceneChanger::progressBars, "progressBars")
@@ -59,6 +61,7 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Check(&SceneChanger::CheckScene);
 
     registry.Component<ChapterDirector>("VEL.Managers.ChapterDirector")
+        .Single(ChapterDirector::reference, false)
         .Menu("VEL/Managers/ChapterDirector")
         .Group("Director Settings")
         .Field(&ChapterDirector::chapterDirector, "chapterDirector")
@@ -81,6 +84,7 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Field(&ComicControlPanel::TimeData::isDialog, "isDialog");
 
     registry.Component<ComicControlPanel>("VEL.UI.ComicControlPanel")
+        .Single(ComicControlPanel::reference, false)
         .Group("Settings")
         .Field(&ComicControlPanel::autoPauseOnDialog, "autoPauseOnDialog")
         .Group("Dialog Times")
