@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/services/AppServices.h"
 #include "player/ComicManager.h"
 #include "player/SceneChecks.h"
@@ -34,7 +35,7 @@ void MenuScreenManager::OpenQuennetSocial() {
     OpenURL(quennetURL);
 }
 void MenuScreenManager::ToggleQuennetSocialPanel() {
-    TogglePanel(quennetSocialPanel, "quennetSocialPanel");
+    TogglePanel(quennetSocialPanel, "ToggleQuennetSocialPanel", "quennetSocialPanel");
 }
 
 void MenuScreenManager::OpenTeskSocialFacebook() {
@@ -53,7 +54,7 @@ void MenuScreenManager::OpenTeskSocial() {
     OpenURL(teskURL);
 }
 void MenuScreenManager::ToggleTeskSocialPanel() {
-    TogglePanel(teskSocialPanel, "teskSocialPanel");
+    TogglePanel(teskSocialPanel, "ToggleTeskSocialPanel", "teskSocialPanel");
 }
 
 void MenuScreenManager::OpenURL(const std::string& URL) {
@@ -64,10 +65,10 @@ void MenuScreenManager::OpenPrivacyPolicy() {
 }
 
 void MenuScreenManager::TogglePanel(const Platform::Ref<Platform::GameObject>& panel,
-                                    const char* field) {
+                                    const char* operation, const char* field) const {
     if (panel.IsUnset()) {
-        Platform::Debug::LogError(std::string("MenuScreenManager: toggling needs '") + field +
-                                  "', which this menu leaves out");
+        Platform::LogErrorOf(
+            *this, std::string(operation) + " needs '" + field + "', which this menu leaves out");
         return;
     }
     panel->SetActive(!panel->ActiveInHierarchy());

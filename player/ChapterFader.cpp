@@ -115,9 +115,10 @@ void ChapterFader::AnswerSelected(int ansIndex) {
     }
     const std::string& answer = q.answers[static_cast<size_t>(ansIndex)];
     if (chapterData.Find(q.question)) {
-        Platform::Debug::LogError(
-            "ArgumentException: An item with the same key has already been added. Key: " +
-            q.question);
+        Platform::LogErrorOf(*this, "AnswerSelected(" + std::to_string(ansIndex) +
+                                        "): the question \"" + q.question +
+                                        "\" already has an answer; this one is not recorded "
+                                        "(questions with the same text share one answer)");
         return;
     }
     chapterData.Add(q.question, answer);

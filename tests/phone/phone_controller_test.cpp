@@ -266,10 +266,10 @@ TEST(PhoneControllerTest, APhoneOfChatsOnlyPlaysAndNamesWhatAnOperationLacks) {
     for (auto op : {&PhoneController::OpenAppMarketScreen, &PhoneController::CloseSignUpScreen})
         r.Guarded([&] { (phone.*op)(); });
     EXPECT_EQ(r.Lines("error"),
-              (Strings{"PhoneController: OpenAppMarketScreen needs 'appMarketScreen', which this "
-                       "phone leaves out",
-                       "PhoneController: CloseSignUpScreen needs 'signUpScreen', which this phone "
-                       "leaves out"}));
+              (Strings{"VEL.Phone.PhoneController on 'Phone': OpenAppMarketScreen needs "
+                       "'appMarketScreen', which this phone leaves out",
+                       "VEL.Phone.PhoneController on 'Phone': CloseSignUpScreen needs "
+                       "'signUpScreen', which this phone leaves out"}));
 }
 
 }  // namespace
