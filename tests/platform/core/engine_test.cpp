@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -306,6 +307,17 @@ TEST_F(EngineTest, AnEmptyHeldHandleNamesItselfWhatRanAndWhatSetsIt) {
                   "Test.Pinger awakes; one is kept across scenes, so the story needs one in this "
                   "scene or an earlier one)",
                   "Exception in Test.Pinger on 'A' during the delayed call 'Throw': boom"}));
+
+    // An event call whose target is gone names the target's type and the operation.
+    Event<> event;
+    event.calls.push_back({Ref<Object>(p), e.registry().Find("Test.Pinger"),
+                           e.registry().Find("Test.Pinger")->FindOperation("Ping"), Value{}});
+    e.Destroy(a);
+    Frames(1);
+    event.Invoke();
+    EXPECT_EQ(e.trace().Texts("error").back(),
+              "MissingReferenceException: the target (Test.Pinger) of an event call to 'Ping' has "
+              "been destroyed");
 }
 
 TEST_F(EngineTest, RoutineFirstStepRunsAtOnceAndWaitsEndOnTime) {
