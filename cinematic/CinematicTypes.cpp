@@ -181,6 +181,8 @@ void GoalElement(Platform::TypeBuilder<Goal> goal) {
         .Op("InitialSetup", &Goal::InitialSetup)
         .Op("CheckOverlap", &Goal::CheckOverlap)
         .Op("HandleOverlap", &Goal::HandleOverlap)
+        .Held(&Goal::Controller, "interactionController",
+              "when the interaction that lists this goal among its goal elements is set up")
         .Op("SetInteractionObject", &Goal::SetInteractionObject)
         .Op("SetInteractibility", &Goal::SetInteractibility);
 }

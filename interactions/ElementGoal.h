@@ -21,6 +21,8 @@ class InteractionSlide;
 template <class Interaction, int kReachedAt>
 class ElementGoal : public Platform::Component {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<Interaction>& Controller() const { return interactionController; }
     Platform::ContactFilter2D contactFilter;
     int maxExpectedColliders;
     bool autoSetupRigidbody = true;

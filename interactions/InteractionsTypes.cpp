@@ -72,7 +72,9 @@ void GoalElement(Platform::TypeBuilder<Goal> goal) {
         .Group("Effect Settings")
         .Field(&Goal::endParticleEffect, "endParticleEffect")
         .Op("SetInteractionObject", &Goal::SetInteractionObject)
-        .Op("SetInteractibility", &Goal::SetInteractibility);
+        .Op("SetInteractibility", &Goal::SetInteractibility)
+        .Held(&Goal::Controller, "interactionController",
+              "when the interaction that lists this goal among its goal elements is set up");
 }
 
 void RegisterReveal(Platform::TypeRegistry& registry) {

@@ -30,6 +30,9 @@ void InteractionOps(Platform::TypeBuilder<T>& type) {
         .Op("InitialSetup", &T::InitialSetup)
         .Op("SetElementsInteractionObject", &T::SetElementsInteractionObject)
         .Op("SetElementsInteractibility", &T::SetElementsInteractibility)
+        .Held(&T::Panel, "panel",
+              "when the Veltrane.ComicPanelInteractable whose interactions name this object is "
+              "set up")
         .Check(&T::CheckScene);
 }
 
@@ -52,6 +55,8 @@ void GoalOps(Platform::TypeBuilder<T>& type) {
         .Op("CheckOverlap", &T::CheckOverlap)
         .Op("HandleOverlap", &T::HandleOverlap)
         .template Op<Ref<Interaction>>("SetInteractionObject", &T::SetInteractionObject)
+        .Held(&T::Interaction, "interaction",
+              "when the interaction that lists this goal among its goalElements is set up")
         .template Op<bool>("SetInteractibility", &T::SetInteractibility)
         .Check(&T::CheckScene);
 }
@@ -98,9 +103,6 @@ void RegisterRevealInteraction(Platform::TypeRegistry& registry) {
 
 void RegisterTapInteraction(Platform::TypeRegistry& registry) {
     auto interaction = registry.Component<UITapInteraction>("Veltrane.UITapInteraction")
-                           .Held(&UITapInteraction::Panel, "panel",
-                                 "when the Veltrane.ComicPanelInteractable whose interactions name "
-                                 "this object is set up")
                            .Menu("Comics/Interactions/UI Tap Interaction/UI Tap Interaction")
                            .Group("Tap Elements")
                            .Field(&UITapInteraction::tapElements, "tapElements");
