@@ -637,7 +637,7 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                 break;
             }
             Record("type " + c.path + " " + QuotedScriptWord(c.text));
-            engine_->Guard(field, [&] { field->SetText(c.text); });
+            engine_->Guard(field, "", "SetText", [&] { field->SetText(c.text); });
             break;
         }
         case CommandKind::Select: {
@@ -649,7 +649,7 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
                 break;
             }
             Record("select " + c.path + " " + std::to_string(c.index));
-            engine_->Guard(dropdown, [&] { dropdown->SetValue(c.index); });
+            engine_->Guard(dropdown, "", "SetValue", [&] { dropdown->SetValue(c.index); });
             break;
         }
         case CommandKind::Key:
@@ -755,7 +755,7 @@ void ScriptPlayer::Call(const ScriptCommand& c) {
                               " takes a data asset, which a script cannot name");
             return;
     }
-    engine_->Guard(target, [&] { type->Call(*target, *op, value); });
+    engine_->Guard(target, "the call", op->name, [&] { type->Call(*target, *op, value); });
 }
 
 }  // namespace App

@@ -178,7 +178,7 @@ TEST(PhoneControllerTest, ChatScreensOpenTheirConversationOnceAndCloseByIdentity
     r.Guarded([&] { phone.OpenChatScreen(3); });
     const Strings errors = r.Lines("error");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("index 3 is outside chatScreens (1 entries)"), std::string::npos);
+    EXPECT_NE(errors[0].find("index 3 is outside chatScreens (1 entry)"), std::string::npos);
     EXPECT_TRUE(r.Lines("anim").empty());
 }
 
