@@ -326,6 +326,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
     return static_cast<bool>(file);
 }
 
+// The --json report: the run's figures, the findings and the dead ends, each with the file
+// of its script when scripts were written.
 nlohmann::json ReportJson(const Story& story, const SearchResult& r,
                           const std::map<const void*, std::string>& fileNames) {
     nlohmann::json j;
@@ -369,6 +371,16 @@ SearchLimits Limits(const ExploreOptions& options) {
                       : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     limits.depthFirst = options.depthFirst;
     return limits;
+}
+
+bool WriteScripts(const std::filesystem::path& folder, const std::vector<ScriptFile>& scripts,
+                  std::ostream& err) {
+    for (const ScriptFile& f : scripts)
+        if (!WriteFile(folder / f.name, f.text)) {
+            Complain(err, "--scripts", "cannot write " + (folder / f.name).string());
+            return false;
+        }
+    return true;
 }
 
 // Every choice reached, no error line, no dead end, nothing left unexplored. A button only
@@ -424,11 +436,7 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
     TextReport(options, *load.story, result, out);
 
     if (!options.scripts.empty()) {
-        for (const ScriptFile& f : scripts)
-            if (!WriteFile(options.scripts / f.name, f.text)) {
-                Complain(err, "--scripts", "cannot write " + (options.scripts / f.name).string());
-                return kExitBadInput;
-            }
+        if (!WriteScripts(options.scripts, scripts, err)) return kExitBadInput;
         out << "scripts: " << scripts.size() << " written to " << options.scripts.string() << '\n';
     }
     const std::map<const void*, std::string> noNames;

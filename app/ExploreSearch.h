@@ -14,6 +14,7 @@
 #include "platform/services/LocalDateTime.h"
 
 namespace Platform {
+class Engine;
 class TypeRegistry;
 class Story;
 }  // namespace Platform

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,11 @@ fs::path Source(const std::string& relative) {
     return fs::path(COMICSTAGE_SOURCE_DIR) / relative;
 }
 
+// A scratch path of this process's own: other builds may run the same test at the same time.
+fs::path Scratch(const std::string& name) {
+    return fs::temp_directory_path() / ("explore-" + std::to_string(::getpid()) + "-" + name);
+}
+
 // Replays a script the explorer wrote, with the options its header names (a new folder for
 // the reader's progress where it restarts the app).
 std::string ReplayScript(const fs::path& story, const fs::path& script, const fs::path& scratch) {
@@ -62,9 +68,7 @@ std::string ReplayScript(const fs::path& story, const fs::path& script, const fs
 class PlantedFault : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("explore-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = Scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -102,7 +106,7 @@ TEST(ExploreTest, BundledDemosAreExploredCompletely) {
         const char* story;
         bool slow;
     };
-    const fs::path dir = fs::temp_directory_path() / "explore-bundled";
+    const fs::path dir = Scratch("bundled");
     for (const Case& c :
          {Case{"demo-cinematic", false}, Case{"demo", true}, Case{"demo-pages", true}}) {
         if (c.slow && kSanitized) continue;
@@ -204,7 +208,7 @@ TEST_F(PlantedFault, ReplyToAMissingBranchIsRefusedBeforeAnyPathIsPlayed) {
 TEST(ExploreTest, CoverageOfScriptsIsMeasuredAndHeldToAFigure) {
     const std::string story = Source("stories/demo-cinematic").string();
     const std::string full = Source("tests/stories/demo-cinematic-playthrough/input.txt").string();
-    const fs::path partial = fs::temp_directory_path() / "explore-partial.txt";
+    const fs::path partial = Scratch("partial.txt");
     std::ofstream(partial) << "at 0.5 drag 720 1080 400 1080 0.3\n";
     Result run = Program({"explore", story, "--coverage", full, "--min-coverage", "100"});
     EXPECT_EQ(run.code, 0) << run.out;
@@ -247,7 +251,7 @@ TEST(ExploreTest, BadInputIsRefusedWithExitTwo) {
 }
 
 TEST(ExploreTest, GraphIsDrawnWithUnreachedScenesMarked) {
-    const fs::path svg = fs::temp_directory_path() / "explore-hello.svg";
+    const fs::path svg = Scratch("hello.svg");
     const Result run =
         Program({"explore", Source("stories/hello").string(), "--graph", svg.string()});
     EXPECT_EQ(run.code, 1);  // its credits scene is never shown
