@@ -284,6 +284,14 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     CLI::App* stringsCmd =
         app.add_subcommand("strings", "Write every text of a story as a table for translators");
     stringsCmd->add_option("STORY", stringsStory, "The story folder")->required();
+    bool makeKeys = false;
+    std::string keysLang;
+    stringsCmd->add_flag("--make-keys", makeKeys,
+                         "Turn the story's literal texts into keys of its first language's table");
+    stringsCmd
+        ->add_option("--lang", keysLang,
+                     "With --make-keys: the language of a story that lists none (default en)")
+        ->needs("--make-keys");
 
     try {
         app.parse(argc, argv);
@@ -299,7 +307,9 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     if (typesCmd->parsed()) return RunTypes(types, out, err);
     if (explore.cmd->parsed()) return explore.Run(out, err);
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
-    if (stringsCmd->parsed()) return WriteStrings(stringsStory, out, err);
+    if (stringsCmd->parsed())
+        return makeKeys ? MakeKeys(stringsStory, keysLang, out, err)
+                        : WriteStrings(stringsStory, out, err);
     if (play.cmd->parsed()) return play.Run(out, err);
     if (shot.cmd->parsed()) return shot.Run(out, err);
     return run.Run(out, err);

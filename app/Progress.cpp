@@ -1,8 +1,5 @@
 #include "app/Progress.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +10,7 @@
 
 #include "app/InputScript.h"
 #include "app/Runner.h"
+#include "app/render/FileOutput.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
@@ -58,41 +56,6 @@ Platform::Value JsonValue(const Json& j) {
     if (kind == "float") return v.get<float>();
     if (kind == "string") return v.get<std::string>();
     throw std::runtime_error("a variable's value");
-}
-
-// Writes the whole file or nothing: a temporary file beside it, flushed to the disk, then
-// renamed over it (and the folder flushed, so the rename itself survives a power loss).
-bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string* why) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path temp = file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *why = "cannot write " + temp.string();
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        *why = "cannot write " + file.string();
-        return false;
-    }
-    const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 }  // namespace
@@ -395,7 +358,9 @@ bool ProgressKeeper::Save(Platform::Engine& engine) {
                          {"variables", vars}};
     }
     std::string why;
-    if (!WriteAtomically(file_, doc.dump(1) + "\n", &why)) {
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    if (!WriteFileAtomically(file_.string(), doc.dump(1) + "\n", 0600, &why)) {
         Platform::Problem problem;
         problem.file = file_.string();
         problem.message = "the reader's progress was not saved: " + why;
