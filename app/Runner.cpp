@@ -132,6 +132,8 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
     PlayOptions options;
     options.trace = &out;
     options.size = request.size;
+    options.maxFrames = request.maxFrames;
+    options.beforeFrame = request.beforeFrame;
     options.storyName = folder.string();
     auto open = [&](std::ostream& file, const std::filesystem::path& path, const char* option) {
         auto* buffer = static_cast<FileOutputBuffer*>(file.rdbuf());
