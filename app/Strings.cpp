@@ -354,7 +354,11 @@ bool WriteStoryFile(const fs::path& folder, const StoryFile& file, const std::st
     std::error_code ec;
     fs::create_directories(file.real.parent_path(), ec);
     const fs::path parent = fs::canonical(file.real.parent_path(), ec);
-    if (ec || !(parent == folder || Inside(folder, parent))) {
+    if (ec) {
+        why = "cannot be written: " + ec.message();
+        return false;
+    }
+    if (!(parent == folder || Inside(folder, parent))) {
         why = "leads outside the story folder; nothing is written there";
         return false;
     }
@@ -465,7 +469,8 @@ int MakeKeys(const fs::path& story, const std::string& langOption, std::ostream&
     if (!ReadStoryFile(folder, tableName, table, why)) return problem(tableName, "", why);
     Json tableDoc = Json::object();
     if (table.exists) {
-        tableDoc = Json::parse(table.bytes, nullptr, false, true);
+        tableDoc = Spans(table.bytes).Scan() ? Json::parse(table.bytes, nullptr, false, true)
+                                             : Json(Json::value_t::discarded);
         if (!tableDoc.is_object())
             return problem(tableName, "", "expected the texts { KEY: TEXT, ... }");
     }
@@ -488,7 +493,10 @@ int MakeKeys(const fs::path& story, const std::string& langOption, std::ostream&
         StoryFile file;
         if (!ReadStoryFile(folder, name, file, why)) return problem(name, "", why);
         if (!file.exists || !seen.insert(file.real).second) continue;
-        const Json doc = Json::parse(file.bytes, nullptr, false, true);
+        // The scan (bounded in depth, as the loader is) before the parse.
+        Spans spans(file.bytes);
+        const Json doc = spans.Scan() ? Json::parse(file.bytes, nullptr, false, true)
+                                      : Json(Json::value_t::discarded);
         if (doc.is_discarded()) return problem(name, "", "cannot be parsed; nothing was changed");
         std::vector<std::pair<std::string, std::string>> literals;  // pointer, text
         Walker w{registry, [&](const std::string& pointer, const Json& v) {
@@ -497,8 +505,6 @@ int MakeKeys(const fs::path& story, const std::string& langOption, std::ostream&
                  }};
         w.Walk(doc, "");
         if (literals.empty()) continue;
-        Spans spans(file.bytes);
-        if (!spans.Scan()) return problem(name, "", "cannot be parsed; nothing was changed");
         std::vector<std::tuple<size_t, size_t, std::string>> splices;
         Json expected = doc;
         for (const auto& [pointer, text] : literals) {
