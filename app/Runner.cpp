@@ -174,7 +174,10 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
             *load.story, ProgressKeeper::FileFor(saveDir, *load.story), err);
         keeper->Load();
         options.start = [&](Engine& e, const std::string& scene) {
-            keeper->Start(e, scene, load.story->resumeAtLaunch, 0, 0, true, [] {});
+            // The replay of the kept place is not traced again: the trace goes on after it.
+            e.trace().SetStream(nullptr);
+            keeper->Start(e, scene, load.story->resumeAtLaunch, 0, 0, true,
+                          [&] { e.trace().SetStream(options.trace); });
             request.settings.Apply(e);
             return e.ActiveScene() != nullptr;
         };

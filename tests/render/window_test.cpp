@@ -359,8 +359,10 @@ TEST(WindowTest, AClosedWindowOpensAgainWhereTheReaderLeft) {
     EXPECT_NE(first.find("scene show Title"), std::string::npos) << first;
 
     const Seen resumed = play(3, nullptr, &second);
-    EXPECT_NE(second.find(" progress resumed Title after 40 frames\n"), std::string::npos)
-        << second;
+    // The replayed frames are not traced again: the trace goes on from the resumed moment.
+    const std::string resumedLine = " progress resumed Title after 40 frames\n";
+    const size_t firstLineEnd = second.find('\n') + 1;
+    EXPECT_EQ(second.find(resumedLine), firstLineEnd - resumedLine.size()) << second;
     EXPECT_TRUE(resumed.greeting) << second;
     EXPECT_EQ(resumed.name, "Ada") << second;
     fs::remove_all(scratch);
