@@ -655,15 +655,30 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     slot->width = slot->height = 0;
     ++rasterizations_;
     Rasterise(*slot);
-    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set
-    // smaller until it fits, rather than overflow.
-    while (fit > 0 && slot->height > fit && slot->size * 9 / 10 >= kMinShrunkFontSize) {
-        for (SDL_Texture* texture : {slot->texture, slot->colored, slot->mask})
-            if (texture) SDL_DestroyTexture(texture);
-        slot->texture = slot->colored = slot->mask = nullptr;
-        slot->width = slot->height = 0;
-        slot->size = slot->size * 9 / 10;
-        Rasterise(*slot);
+    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set at
+    // the largest size below that fits, rather than overflow: found by halving the range, so
+    // a text that fitted before the scale never comes out smaller than it was.
+    if (fit > 0 && slot->height > fit && slot->size > kMinShrunkFontSize) {
+        auto setAt = [&](int fontSize) {
+            for (SDL_Texture* texture : {slot->texture, slot->colored, slot->mask})
+                if (texture) SDL_DestroyTexture(texture);
+            slot->texture = slot->colored = slot->mask = nullptr;
+            slot->width = slot->height = 0;
+            slot->size = fontSize;
+            Rasterise(*slot);
+        };
+        int lo = kMinShrunkFontSize, hi = slot->size - 1, best = kMinShrunkFontSize;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            setAt(mid);
+            if (slot->height <= fit) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        if (slot->size != best) setAt(best);
     }
     return slot;
 }
