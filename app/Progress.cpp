@@ -150,6 +150,7 @@ void ProgressKeeper::Load() {
             place.random = r.at("random").get<std::array<uint32_t, 4>>();
             place.fixedPhase = r.at("fixedPhase").get<double>();
             place.fixedClock = r.at("fixedClock").get<bool>();
+            place.shownAtFrameEnd = r.value("shownAtFrameEnd", false);
             place.frames = r.at("frames").get<std::vector<double>>();
             for (const Json& i : r.at("inputs"))
                 place.inputs.emplace_back(i.at(0).get<double>(), i.at(1).get<std::string>());
@@ -218,7 +219,14 @@ bool ProgressKeeper::Start(Platform::Engine& engine, const std::string& scene, b
         start = engine.fixedFrameClock() ? static_cast<double>(startFrame) * frames[0] : time - sum;
     }
     engine.random().SetState(place.random);
-    engine.StartClockAt(start, startFrame, start + place.fixedPhase);
+    if (place.shownAtFrameEnd && !frames.empty()) {
+        // The scene first showed at the end of a frame: an empty frame stands for that one, so
+        // that the scene is built a frame before its first one, as it was.
+        engine.StartClockAt(start - frames[0], startFrame - 1, start + place.fixedPhase);
+        engine.Frame(frames[0]);
+    } else {
+        engine.StartClockAt(start, startFrame, start + place.fixedPhase);
+    }
     engine.LoadSceneNow(place.scene);
     // The kept inputs are script lines; their times (which may be before 0) are set after.
     std::string session;
@@ -245,9 +253,10 @@ bool ProgressKeeper::Start(Platform::Engine& engine, const std::string& scene, b
     // The session goes on from here: what was replayed stays part of it.
     current_ = place;
     current_.fingerprint = fingerprint_;
-    if (!same) {
+    if (!same) {  // the scene starts afresh, shown before its first frame
         current_.frames.clear();
         current_.inputs.clear();
+        current_.shownAtFrameEnd = false;
     }
     BeginSceneState(engine, same);
     originKnown_ = !frames.empty();
@@ -299,6 +308,7 @@ void ProgressKeeper::EndFrame(Platform::Engine& engine, double dt) {
     if (active && active->name != current_.scene) {
         // Saved after the scene's first frame, once it is known whether it is a menu.
         BeginScene(engine, active->name);
+        current_.shownAtFrameEnd = true;
         sceneSaveDue_ = true;
         return;
     }
@@ -353,6 +363,7 @@ bool ProgressKeeper::Save(Platform::Engine& engine) {
                          {"random", kept_.random},
                          {"fixedPhase", kept_.fixedPhase},
                          {"fixedClock", kept_.fixedClock},
+                         {"shownAtFrameEnd", kept_.shownAtFrameEnd},
                          {"frames", kept_.frames},
                          {"inputs", inputs},
                          {"variables", vars}};

@@ -78,6 +78,9 @@ class ProgressKeeper {
         std::array<uint32_t, 4> random{};
         double fixedPhase = 0;  // the next fixed step's time less the first frame's time
         bool fixedClock = true;
+        // Shown at the end of a frame (a scene change), a frame before its own first one; else
+        // shown before it (a launch, a resume).
+        bool shownAtFrameEnd = false;
         std::vector<double> frames;                          // delta times since the start
         std::vector<std::pair<double, std::string>> inputs;  // times after the first frame's
     };
