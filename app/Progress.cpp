@@ -131,7 +131,8 @@ void ProgressKeeper::Load() {
     std::stringstream bytes;
     bytes << in.rdbuf();
     Json doc = Json::parse(bytes.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return SetAside("damaged (not JSON)");
+    if (doc.is_discarded()) return SetAside("damaged (not JSON)");
+    if (!doc.is_object()) return SetAside("damaged (not a JSON object)");
     try {
         if (doc.value("format", "") != kFormat || doc.value("formatVersion", 0) != kFormatVersion)
             return SetAside("not a progress file of this version");
@@ -372,12 +373,17 @@ bool ProgressKeeper::Save(Platform::Engine& engine) {
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
     if (!WriteFileAtomically(file_.string(), doc.dump(1) + "\n", 0600, &why)) {
-        Platform::Problem problem;
-        problem.file = file_.string();
-        problem.message = "the reader's progress was not saved: " + why;
-        err_ << problem.Format() << '\n';
+        // Said once, not at every checkpoint, until a save succeeds again.
+        if (!saveFailing_) {
+            Platform::Problem problem;
+            problem.file = file_.string();
+            problem.message = "the reader's progress was not saved: " + why;
+            err_ << problem.Format() << '\n';
+        }
+        saveFailing_ = true;
         return false;
     }
+    saveFailing_ = false;
     return true;
 }
 

@@ -91,6 +91,7 @@ class ProgressKeeper {
     Place current_;                      // the scene playing now
     // Launch and menu scenes are no place to resume: until a Progress component (a menu) has
     // shown in a launch, and in the scenes that hold one, the kept place stays.
+    bool saveFailing_ = false;  // the last save failed (and said so)
     bool launching_ = true;
     bool menuInScene_ = false;
     bool originKnown_ = false;

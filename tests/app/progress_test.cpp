@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,7 @@ TEST_F(ProgressRun, ALaunchGoesBackToWhatTheReaderDid) {
 TEST_F(ProgressRun, ADamagedOrForeignFileIsSetAsideAndTheReaderStartsAfresh) {
     const std::vector<std::string> files = {
         "{ not json",
+        "[1, 2]",
         R"({"format": "comicstage progress", "formatVersion": 1, "story": {"name": "Other", "version": "1"}})",
         R"({"format": "comicstage progress", "formatVersion": 1, "story": {"name": "Resume", "version": "1"}, "reached": 3})",
         R"({"format": "something else"})",
@@ -116,6 +118,17 @@ TEST_F(ProgressRun, SettingsChosenAtAStartAreKeptForTheNext) {
     for (const char* field : {"\"textScale\": 1.5", "\"musicVolume\": 0.25",
                               "\"soundVolume\": 0.25", "\"reducedMotion\": true"})
         EXPECT_NE(kept.find(field), std::string::npos) << field << "\n" << kept;
+}
+
+// A save folder that cannot be written: the story plays on, and the reader is told once, not
+// at every checkpoint.
+TEST_F(ProgressRun, AProgressThatCannotBeSavedIsSaidOnce) {
+    std::ofstream(saves) << "a file, not a folder";
+    ASSERT_EQ(Run("at 20 inspect Canvas/Field\n"), 0) << err.str();
+    EXPECT_EQ(FieldText(), "abc");
+    const std::string e = err.str();
+    EXPECT_NE(e.find("the reader's progress was not saved"), std::string::npos) << e;
+    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
 }
 
 }  // namespace
