@@ -1,3 +1,5 @@
+#include "app/Progress.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/AllTypes.h"
 #include "app/Cli.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/story/StoryLoader.h"
+#include "zell/IntSO.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +136,61 @@ TEST_F(ProgressRun, AProgressThatCannotBeSavedIsSaidOnce) {
     const std::string e = err.str();
     EXPECT_NE(e.find("the reader's progress was not saved"), std::string::npos) << e;
     EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+}
+
+// A component that names a data-asset variable, so that the story installs it.
+struct CountHolder : Platform::Component {
+    Platform::Ref<ZELL::UtilityTools::IntSO> count;
+};
+
+// A data asset's variable, changed by the story, is what the scene it reaches starts with;
+// the progress keeps it, and the next start begins there with it.
+TEST(ProgressKeeperTest, DataAssetVariablesAreKept) {
+    const fs::path root = fs::temp_directory_path() / "comicstage-progress-variables";
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "assets");
+    std::ofstream(root / "story.json") << R"({ "name": "V", "version": "1", "firstScene": "A",
+        "resume": "launch", "scenes": { "A": "scenes/a.json", "B": "scenes/b.json" } })";
+    for (const char* name : {"scenes/a.json", "scenes/b.json"})
+        std::ofstream(root / name) << R"({ "objects": [ { "name": "Holder", "components": [
+            { "type": "Test.CountHolder", "count": { "asset": "assets/count.json" } } ] } ] })";
+    std::ofstream(root / "assets/count.json")
+        << R"({ "type": "ZELL.UtilityTools.IntSO", "Value": 1 })";
+    Platform::TypeRegistry registry;
+    App::RegisterAllTypes(registry);
+    registry.Component<CountHolder>("Test.CountHolder").Field(&CountHolder::count, "count");
+    Platform::StoryLoad load = Platform::LoadStory(root, registry);
+    ASSERT_FALSE(load.HasErrors()) << (load.problems.empty() ? "" : load.problems[0].Format());
+    std::ostringstream err;
+    const fs::path file = root / "saves/V-1.json";
+    auto count = [](Platform::Engine& e) {
+        return dynamic_cast<ZELL::UtilityTools::IntSO*>(e.assets().at(0).get());
+    };
+    {
+        Platform::Engine e(registry);
+        load.story->Install(e);
+        App::ProgressKeeper keeper(*load.story, file, err);
+        keeper.Load();
+        keeper.Start(e, "A", true, 0, 0, true, [] {});
+        ASSERT_NE(count(e), nullptr);
+        count(e)->Value = 7;
+        e.LoadSceneNow("B");
+        e.Frame(1.0 / 60);
+        keeper.EndFrame(e, 1.0 / 60);  // B begins: kept with the value it starts with
+        count(e)->Value = 9;           // changed in B after its start: the replay does that
+        ASSERT_TRUE(keeper.Save(e)) << err.str();
+    }
+    Platform::Engine e(registry);
+    load.story->Install(e);
+    App::ProgressKeeper keeper(*load.story, file, err);
+    keeper.Load();
+    keeper.Start(e, "A", true, 1, 60, true, [] {});
+    ASSERT_NE(e.ActiveScene(), nullptr);
+    EXPECT_EQ(e.ActiveScene()->name, "B");
+    EXPECT_EQ(count(e)->Value, 7) << "B starts again with what it started with";
+    EXPECT_EQ(err.str(), "");
+    fs::remove_all(root);
 }
 
 }  // namespace
