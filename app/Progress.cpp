@@ -50,7 +50,10 @@ Json ValueJson(const Platform::Value& v) {
 
 Platform::Value JsonValue(const Json& j) {
     if (!j.is_object() || j.size() != 1) throw std::runtime_error("a variable's value");
-    const auto& [kind, v] = *j.items().begin();
+    // The key through the object's own iterator: a binding to items() would outlive it.
+    const auto it = j.begin();
+    const std::string& kind = it.key();
+    const Json& v = it.value();
     if (kind == "bool") return v.get<bool>();
     if (kind == "int") return v.get<int>();
     if (kind == "float") return v.get<float>();
