@@ -1,6 +1,7 @@
 #include "app/Progress.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,7 +28,8 @@ class ProgressRun : public ::testing::Test {
     void SetUp() override {
         root = fs::temp_directory_path() /
                ("comicstage-progress-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy(fs::path(COMICSTAGE_SOURCE_DIR) / "tests/stories/restart-resume/story",
@@ -146,7 +148,8 @@ struct CountHolder : Platform::Component {
 // A data asset's variable, changed by the story, is what the scene it reaches starts with;
 // the progress keeps it, and the next start begins there with it.
 TEST(ProgressKeeperTest, DataAssetVariablesAreKept) {
-    const fs::path root = fs::temp_directory_path() / "comicstage-progress-variables";
+    const fs::path root =
+        fs::temp_directory_path() / ("comicstage-progress-variables-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "assets");
