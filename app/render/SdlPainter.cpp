@@ -683,6 +683,136 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     return slot;
 }
 
+// The line breaking of one text: pieces are placed left to right, a word whole on this line
+// when it fits, else on the next; a word wider than a line is broken where the line is full.
+struct SdlPainter::Layout {
+    SdlPainter& p;
+    const TextEntry& e;
+    std::string_view text;
+    int x = 0;
+    bool wrapped = false;  // the line began where a long one was broken
+    size_t wordStart = 0;  // the first piece of the word being placed
+
+    void EndLine() {
+        Line line;
+        line.firstPiece = p.lines_.empty() ? 0 : p.lines_.back().endPiece;
+        line.endPiece = p.pieces_.size();
+        // Spaces at the end of a line take no room.
+        size_t last = line.endPiece;
+        while (last > line.firstPiece && p.pieces_[last - 1].space) --last;
+        line.width = last > line.firstPiece ? p.pieces_[last - 1].x + p.pieces_[last - 1].width : 0;
+        p.lines_.push_back(line);
+        x = 0;
+    }
+
+    bool LineHasText() const {
+        const size_t first = p.lines_.empty() ? 0 : p.lines_.back().endPiece;
+        for (size_t i = first; i < wordStart; ++i)
+            if (!p.pieces_[i].space) return true;
+        return false;
+    }
+
+    // The word just ended goes to a new line when it overflows this one and fits on its own
+    // (dropping the spaces before it at the wrap).
+    void PlaceWord() {
+        if (wordStart == p.pieces_.size()) return;
+        const int wordWidth = x - p.pieces_[wordStart].x;
+        if (e.wrap > 0 && x > e.wrap && wordWidth <= e.wrap && LineHasText()) {
+            std::vector<Piece> word(p.pieces_.begin() + static_cast<std::ptrdiff_t>(wordStart),
+                                    p.pieces_.end());
+            p.pieces_.resize(wordStart);
+            EndLine();
+            for (Piece& piece : word) {
+                piece.x = x;
+                x += piece.width;
+                p.pieces_.push_back(piece);
+            }
+        }
+        wordStart = p.pieces_.size();
+    }
+
+    void Run(size_t r) {
+        const TextRun& run = p.runs_[r];
+        TTF_Font* font = p.FontFor(*e.family, run.size, run.bold, run.italic);
+        if (!font) return;
+        size_t at = run.begin;
+        while (at < run.end) {
+            const char c = text[at];
+            if (c == '\n') {
+                PlaceWord();
+                EndLine();
+                wrapped = false;
+                ++at;
+                continue;
+            }
+            const bool space = c == ' ';
+            size_t end = at;
+            while (end < run.end && text[end] != '\n' && (text[end] == ' ') == space) ++end;
+            if (space)
+                Spaces(r, font, at, end);
+            else
+                WordPart(r, font, text.substr(at, end - at));
+            at = end;
+        }
+    }
+
+    // Spaces end the word before them; at the start of a broken line they take no room.
+    void Spaces(size_t r, TTF_Font* font, size_t begin, size_t end) {
+        PlaceWord();
+        if (!(wrapped && x == 0)) {
+            const int w = p.Measure(font, text.substr(begin, end - begin));
+            p.pieces_.push_back({r, begin, end, x, w, font, true});
+            x += w;
+        }
+        wordStart = p.pieces_.size();
+    }
+
+    void Push(size_t r, TTF_Font* font, std::string_view part, int w) {
+        const size_t at = static_cast<size_t>(part.data() - text.data());
+        p.pieces_.push_back({r, at, at + part.size(), x, w, font, false});
+        x += w;
+    }
+
+    // Part of a word (a word may go on in the next run).
+    void WordPart(size_t r, TTF_Font* font, std::string_view part) {
+        int w = p.Measure(font, part);
+        while (e.wrap > 0 && x + w > e.wrap && x + w > 0) {
+            // Does the whole word fit on a line of its own? Then PlaceWord moves it.
+            const int wordSoFar = x - (wordStart < p.pieces_.size() ? p.pieces_[wordStart].x : x);
+            if (wordSoFar + w <= e.wrap) break;
+            // Too long for any line: break it where this line is full.
+            const size_t bytes = FittingBytes(font, part);
+            if (bytes > 0)
+                Push(r, font, part.substr(0, bytes), p.Measure(font, part.substr(0, bytes)));
+            EndLine();
+            wrapped = true;
+            wordStart = p.pieces_.size();
+            part.remove_prefix(bytes);
+            if (part.empty()) break;
+            w = p.Measure(font, part);
+        }
+        if (!part.empty()) Push(r, font, part, w);
+    }
+
+    // The bytes of whole characters of part that fit the rest of the line; one character
+    // when not even one fits on an empty line.
+    size_t FittingBytes(TTF_Font* font, std::string_view part) {
+        p.scratch_.assign(part);
+        int extent = 0, count = 0;
+        TTF_MeasureUTF8(font, p.scratch_.c_str(), std::max(0, e.wrap - x), &extent, &count);
+        auto nextCharacter = [&](size_t bytes) {
+            ++bytes;
+            while (bytes < part.size() && (static_cast<unsigned char>(part[bytes]) & 0xC0) == 0x80)
+                ++bytes;
+            return bytes;
+        };
+        size_t bytes = 0;
+        for (int n = 0; n < count && bytes < part.size(); ++n) bytes = nextCharacter(bytes);
+        if (bytes == 0 && x == 0) bytes = nextCharacter(0);
+        return bytes;
+    }
+};
+
 void SdlPainter::LayOut(const TextEntry& e) {
     // Held to the label limits: a text set at run time (typed, built by a component) may pass
     // what the story was checked for.
@@ -690,121 +820,15 @@ void SdlPainter::LayOut(const TextEntry& e) {
     ParseRichText(text, e.rich, e.size, kMaxFontSize, runs_, view_.scale);
     pieces_.clear();
     lines_.clear();
-    int x = 0;
-    bool wrapped = false;  // the line began where a long one was broken
-    auto endLine = [&] {
-        Line line;
-        line.firstPiece = lines_.empty() ? 0 : lines_.back().endPiece;
-        line.endPiece = pieces_.size();
-        // Spaces at the end of a line take no room.
-        size_t last = line.endPiece;
-        while (last > line.firstPiece && pieces_[last - 1].space) --last;
-        line.width = last > line.firstPiece ? pieces_[last - 1].x + pieces_[last - 1].width : 0;
-        lines_.push_back(line);
-        x = 0;
-    };
-    // A word is placed whole: on this line when it fits, else on the next; a word wider
-    // than a line is broken where the line is full.
-    size_t wordStart = pieces_.size();
-    auto placeWord = [&] {
-        if (wordStart == pieces_.size()) return;
-        const int wordWidth = x - pieces_[wordStart].x;
-        auto lineHasText = [&] {
-            const size_t first = lines_.empty() ? 0 : lines_.back().endPiece;
-            for (size_t i = first; i < wordStart; ++i)
-                if (!pieces_[i].space) return true;
-            return false;
-        };
-        if (e.wrap > 0 && x > e.wrap && wordWidth <= e.wrap && lineHasText()) {
-            // Move the word to a new line (dropping the spaces before it at the wrap).
-            std::vector<Piece> word(pieces_.begin() + static_cast<std::ptrdiff_t>(wordStart),
-                                    pieces_.end());
-            pieces_.resize(wordStart);
-            endLine();
-            for (Piece& p : word) {
-                p.x = x;
-                x += p.width;
-                pieces_.push_back(p);
-            }
-        }
-        wordStart = pieces_.size();
-    };
-    for (size_t r = 0; r < runs_.size(); ++r) {
-        const TextRun& run = runs_[r];
-        TTF_Font* font = FontFor(*e.family, run.size, run.bold, run.italic);
-        if (!font) continue;
-        size_t p = run.begin;
-        while (p < run.end) {
-            const char c = text[p];
-            if (c == '\n') {
-                placeWord();
-                endLine();
-                wrapped = false;
-                ++p;
-                continue;
-            }
-            const bool space = c == ' ';
-            size_t q = p;
-            while (q < run.end && text[q] != '\n' && (text[q] == ' ') == space) ++q;
-            if (space) {
-                placeWord();
-                if (!(wrapped && x == 0)) {
-                    const int w = Measure(font, text.substr(p, q - p));
-                    pieces_.push_back({r, p, q, x, w, font, true});
-                    x += w;
-                }
-                wordStart = pieces_.size();
-                p = q;
-                continue;
-            }
-            // Part of a word (a word may go on in the next run).
-            std::string_view part = text.substr(p, q - p);
-            int w = Measure(font, part);
-            while (e.wrap > 0 && x + w > e.wrap && x + w > 0) {
-                // Does the whole word fit on a line of its own? Then placeWord moves it.
-                const int wordSoFar = x - (wordStart < pieces_.size() ? pieces_[wordStart].x : x);
-                if (wordSoFar + w <= e.wrap) break;
-                // Too long for any line: break it where this line is full.
-                scratch_.assign(part);
-                int extent = 0, count = 0;
-                TTF_MeasureUTF8(font, scratch_.c_str(), std::max(0, e.wrap - x), &extent, &count);
-                size_t bytes = 0;
-                for (int n = 0; n < count && bytes < part.size(); ++n) {
-                    ++bytes;
-                    while (bytes < part.size() &&
-                           (static_cast<unsigned char>(part[bytes]) & 0xC0) == 0x80)
-                        ++bytes;
-                }
-                if (bytes == 0 && x == 0) {  // not even one character fits: take one anyway
-                    bytes = 1;
-                    while (bytes < part.size() &&
-                           (static_cast<unsigned char>(part[bytes]) & 0xC0) == 0x80)
-                        ++bytes;
-                }
-                if (bytes > 0) {
-                    const size_t at = static_cast<size_t>(part.data() - text.data());
-                    const int pw = Measure(font, part.substr(0, bytes));
-                    pieces_.push_back({r, at, at + bytes, x, pw, font, false});
-                    x += pw;
-                }
-                endLine();
-                wrapped = true;
-                wordStart = pieces_.size();
-                part.remove_prefix(bytes);
-                if (part.empty()) break;
-                w = Measure(font, part);
-            }
-            if (!part.empty()) {
-                const size_t at = static_cast<size_t>(part.data() - text.data());
-                pieces_.push_back({r, at, at + part.size(), x, w, font, false});
-                x += w;
-            }
-            p = q;
-        }
-    }
-    placeWord();
-    endLine();
-    // Each line is as tall as its tallest font.
+    Layout layout{*this, e, text};
+    for (size_t r = 0; r < runs_.size(); ++r) layout.Run(r);
+    layout.PlaceWord();
+    layout.EndLine();
+    SetLineHeights(e);
+}
+
+// Each line is as tall as its tallest font; an empty line as the text's own size.
+void SdlPainter::SetLineHeights(const TextEntry& e) {
     TTF_Font* base = FontFor(*e.family, e.size, false, false);
     for (Line& line : lines_) {
         for (size_t i = line.firstPiece; i < line.endPiece; ++i) {

@@ -171,6 +171,8 @@ class SdlPainter {
     // Lays out and rasterises the entry's text.
     void Rasterise(TextEntry& entry);
     void LayOut(const TextEntry& entry);
+    struct Layout;
+    void SetLineHeights(const TextEntry& entry);
     int Measure(TTF_Font* font, std::string_view text);
     void EvictTexts();
     void Log(const SdlCall& call) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/FreeSlots.h"
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeRegistry.h"
@@ -443,14 +444,7 @@ void Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
                  "' is inactive!");
         return;
     }
-    uint32_t index;
-    if (!freeRoutines_.empty()) {
-        index = freeRoutines_.back();
-        freeRoutines_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(routines_.size());
-        routines_.emplace_back();
-    }
+    const uint32_t index = TakeFreeSlot(routines_, freeRoutines_);
     RoutineSlot& slot = routines_[index];
     slot.root = routine.Release();
     slot.state = RoutineState{};
@@ -567,14 +561,7 @@ void Engine::Invoke(Component& target, std::string_view operation, float delay) 
                  std::string(operation) + " couldn't be called.");
         return;
     }
-    uint32_t index;
-    if (!freeInvokes_.empty()) {
-        index = freeInvokes_.back();
-        freeInvokes_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(invokes_.size());
-        invokes_.emplace_back();
-    }
+    const uint32_t index = TakeFreeSlot(invokes_, freeInvokes_);
     InvokeSlot& slot = invokes_[index];
     slot.target = Ref<Component>(&target);
     slot.operation = op;
