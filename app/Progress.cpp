@@ -195,6 +195,7 @@ bool ProgressKeeper::Start(Platform::Engine& engine, const std::string& scene, b
     progress_.menuShown = false;
     engine.app().progress() = progress_;
     engine.app().settings() = settings_;
+    if (choose_) choose_(engine);
     const bool replay = resume && !kept_.scene.empty();
     const Place& place = kept_;
     if (!kept_.scene.empty())

@@ -50,6 +50,11 @@ class ProgressKeeper {
     // `goLive` is called once the replay is over (it connects the trace).
     bool Start(Platform::Engine& engine, const std::string& scene, bool resume, double time,
                int64_t frame, bool replayEndsThere, const std::function<void()>& goLive);
+    // The settings chosen for this session (the command line's), put over the kept ones at
+    // every start before anything loads, so that they hold for a resumed scene too.
+    void SetSettingsChoice(std::function<void(Platform::Engine&)> choose) {
+        choose_ = std::move(choose);
+    }
 
     // What the reader did, at the engine time it acted (an input script line).
     void Input(double time, const std::string& line);
@@ -69,6 +74,7 @@ class ProgressKeeper {
     std::filesystem::path file_;
     std::ostream& err_;
     std::string fingerprint_;  // of the story's files now
+    std::function<void(Platform::Engine&)> choose_;
 
     // A place to resume: a scene and the session since it began.
     struct Place {

@@ -129,6 +129,18 @@ TEST_F(ProgressRun, SettingsChosenAtAStartAreKeptForTheNext) {
         EXPECT_NE(kept.find(field), std::string::npos) << field << "\n" << kept;
 }
 
+// The command line's settings hold for a resumed scene too: it is built in the language
+// chosen now, not the kept one.
+TEST_F(ProgressRun, TheCommandLinesLanguageHoldsForAResumedScene) {
+    fs::remove_all(root / "story");
+    fs::copy(fs::path(COMICSTAGE_SOURCE_DIR) / "tests/stories/settings-ops/story", root / "story",
+             fs::copy_options::recursive);
+    ASSERT_EQ(Run("at 0.5 quit\n"), 0) << err.str();
+    ASSERT_EQ(Run("at 0.1 inspect Canvas/Greeting\n", {"--lang", "fr"}), 0) << err.str();
+    EXPECT_TRUE(Traced("-0.017 progress resumed Main after 31 frames")) << out.str();
+    EXPECT_EQ(FieldText(), "Bonjour");
+}
+
 // A save folder that cannot be written: the story plays on, and the reader is told once, not
 // at every checkpoint.
 TEST_F(ProgressRun, AProgressThatCannotBeSavedIsSaidOnce) {
