@@ -31,6 +31,7 @@
 #include "platform/story/StoryLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
 extern char** environ;
 
@@ -382,6 +383,33 @@ TEST(WindowTest, AClosedWindowOpensAgainWhereTheReaderLeft) {
     EXPECT_TRUE(resumed.greeting) << second;
     EXPECT_EQ(resumed.name, "Ada") << second;
     fs::remove_all(scratch);
+}
+
+// The language chosen on the command line holds from the window's first scene on, also when
+// the reader's progress is kept (and so loads the scene).
+TEST(WindowTest, TheFirstSceneShowsTheLanguageChosenOnTheCommandLine) {
+    namespace fs = std::filesystem;
+    const fs::path saves =
+        fs::path(::testing::TempDir()) / ("window-language-" + std::to_string(getpid()));
+    fs::remove_all(saves);
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "offscreen");
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    SoftwareOnly(env);
+    App::PlayRequest request;
+    request.story = COMICSTAGE_SOURCE_DIR "/tests/stories/settings-ops/story";
+    request.saveDir = saves;
+    request.settings.language = "fr";
+    request.maxFrames = 2;
+    std::string shown;
+    request.beforeFrame = [&](App::Window&, Engine& engine, int frame) {
+        GameObject* o = engine.FindByPath("Canvas/Greeting");
+        if (frame == 1 && o && o->GetComponent<Text>()) shown = o->GetComponent<Text>()->text;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(App::PlayStory(request, out, err), 0) << err.str();
+    EXPECT_EQ(shown, "Bonjour");
+    fs::remove_all(saves);
 }
 
 // --watch in the window: a save that breaks the story keeps the last good one playing with
