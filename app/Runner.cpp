@@ -773,7 +773,7 @@ void ScriptPlayer::RunOnObject(const ScriptCommand& c) {
             return;
         }
         Record("type " + c.path + " " + QuotedScriptWord(c.text));
-        engine_->Guard(field, [&] { field->SetText(c.text); });
+        engine_->Guard(field, "", "SetText", [&] { field->SetText(c.text); });
     } else if (c.kind == CommandKind::Select) {
         Dropdown* dropdown = o ? o->GetComponent<Dropdown>() : nullptr;
         if (!dropdown) {
@@ -782,7 +782,7 @@ void ScriptPlayer::RunOnObject(const ScriptCommand& c) {
             return;
         }
         Record("select " + c.path + " " + std::to_string(c.index));
-        engine_->Guard(dropdown, [&] { dropdown->SetValue(c.index); });
+        engine_->Guard(dropdown, "", "SetValue", [&] { dropdown->SetValue(c.index); });
     }
 }
 
@@ -861,7 +861,7 @@ void ScriptPlayer::Call(const ScriptCommand& c) {
                               " takes a data asset, which a script cannot name");
             return;
     }
-    engine_->Guard(target, [&] { type->Call(*target, *op, value); });
+    engine_->Guard(target, "the call", op->name, [&] { type->Call(*target, *op, value); });
 }
 
 }  // namespace App

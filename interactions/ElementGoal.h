@@ -21,6 +21,8 @@ class InteractionSlide;
 template <class Interaction, int kReachedAt>
 class ElementGoal : public Platform::GoalElementCore {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<Interaction>& Controller() const { return interactionController; }
     bool autoSetupRigidbody = true;
     Platform::Ref<Platform::ParticleSystem> endParticleEffect;
 

@@ -595,13 +595,6 @@ TTF_Font* SdlPainter::FontFor(const FamilyEntry& family, int size, bool bold, bo
     return &family == &builtIn_ ? nullptr : FontFor(builtIn_, size, bold, italic);
 }
 
-int SdlPainter::Measure(TTF_Font* font, std::string_view text) {
-    scratch_.assign(text);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
 const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     if (d.text.empty() || d.fontSize <= 0) return nullptr;
     const FamilyEntry* family = FamilyFor(d.font);
@@ -629,7 +622,7 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
             break;
         }
         TextEntry& t = it->second;
-        if (t.family == family && t.size == size && t.wrap == wrap && t.align == align &&
+        if (t.family == family && t.asked == size && t.wrap == wrap && t.align == align &&
             t.rich == d.richText && t.lineSpacing == spacing && t.fit == fit && t.text == d.text) {
             t.lastUsed = frameCount_;
             return &t;
@@ -645,7 +638,7 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     slot->texture = slot->colored = slot->mask = nullptr;
     slot->text.assign(d.text);
     slot->family = family;
-    slot->size = size;
+    slot->asked = slot->size = size;
     slot->wrap = wrap;
     slot->align = align;
     slot->rich = d.richText;
@@ -654,196 +647,75 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     slot->fit = fit;
     slot->width = slot->height = 0;
     ++rasterizations_;
+    FitToHeight(*slot);
     Rasterise(*slot);
-    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set at
-    // the largest size below that fits, rather than overflow: found by halving the range, so
-    // a text that fitted before the scale never comes out smaller than it was.
-    if (fit > 0 && slot->height > fit && slot->size > kMinShrunkFontSize) {
-        auto setAt = [&](int fontSize) {
-            for (SDL_Texture* texture : {slot->texture, slot->colored, slot->mask})
-                if (texture) SDL_DestroyTexture(texture);
-            slot->texture = slot->colored = slot->mask = nullptr;
-            slot->width = slot->height = 0;
-            slot->size = fontSize;
-            Rasterise(*slot);
-        };
-        int lo = kMinShrunkFontSize, hi = slot->size - 1, best = kMinShrunkFontSize;
-        while (lo <= hi) {
-            const int mid = lo + (hi - lo) / 2;
-            setAt(mid);
-            if (slot->height <= fit) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-        if (slot->size != best) setAt(best);
-    }
     return slot;
 }
 
-// The line breaking of one text: pieces are placed left to right, a word whole on this line
-// when it fits, else on the next; a word wider than a line is broken where the line is full.
-struct SdlPainter::Layout {
-    SdlPainter& p;
-    const TextEntry& e;
-    std::string_view text;
-    int x = 0;
-    bool wrapped = false;  // the line began where a long one was broken
-    size_t wordStart = 0;  // the first piece of the word being placed
-
-    void EndLine() {
-        Line line;
-        line.firstPiece = p.lines_.empty() ? 0 : p.lines_.back().endPiece;
-        line.endPiece = p.pieces_.size();
-        // Spaces at the end of a line take no room.
-        size_t last = line.endPiece;
-        while (last > line.firstPiece && p.pieces_[last - 1].space) --last;
-        line.width = last > line.firstPiece ? p.pieces_[last - 1].x + p.pieces_[last - 1].width : 0;
-        p.lines_.push_back(line);
-        x = 0;
+void SdlPainter::FitToHeight(TextEntry& e) {
+    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set at
+    // the largest size that fits, rather than overflow. The size is found by halving the
+    // range, so a text that fitted before the scale never comes out smaller than it was. A
+    // size too large stops being laid out where its lines pass the rect, so each costs about
+    // what of it fits.
+    auto fits = [&](int size) {
+        e.size = size;
+        LayOut(e, e.fit);
+        return !layout_.Overflowed() && Extent(e.lineSpacing).height <= e.fit;
+    };
+    const int asked = e.size;
+    if (e.fit <= 0 || e.fit >= kMaxWrapWidth || asked <= kMinShrunkFontSize) {
+        LayOut(e, 0);
+        return;
     }
-
-    bool LineHasText() const {
-        const size_t first = p.lines_.empty() ? 0 : p.lines_.back().endPiece;
-        for (size_t i = first; i < wordStart; ++i)
-            if (!p.pieces_[i].space) return true;
-        return false;
-    }
-
-    // The word just ended goes to a new line when it overflows this one and fits on its own
-    // (dropping the spaces before it at the wrap).
-    void PlaceWord() {
-        if (wordStart == p.pieces_.size()) return;
-        const int wordWidth = x - p.pieces_[wordStart].x;
-        if (e.wrap > 0 && x > e.wrap && wordWidth <= e.wrap && LineHasText()) {
-            std::vector<Piece> word(p.pieces_.begin() + static_cast<std::ptrdiff_t>(wordStart),
-                                    p.pieces_.end());
-            p.pieces_.resize(wordStart);
-            EndLine();
-            for (Piece& piece : word) {
-                piece.x = x;
-                x += piece.width;
-                p.pieces_.push_back(piece);
-            }
-        }
-        wordStart = p.pieces_.size();
-    }
-
-    void Run(size_t r) {
-        const TextRun& run = p.runs_[r];
-        TTF_Font* font = p.FontFor(*e.family, run.size, run.bold, run.italic);
-        if (!font) return;
-        size_t at = run.begin;
-        while (at < run.end) {
-            const char c = text[at];
-            if (c == '\n') {
-                PlaceWord();
-                EndLine();
-                wrapped = false;
-                ++at;
-                continue;
-            }
-            const bool space = c == ' ';
-            size_t end = at;
-            while (end < run.end && text[end] != '\n' && (text[end] == ' ') == space) ++end;
-            if (space)
-                Spaces(r, font, at, end);
-            else
-                WordPart(r, font, text.substr(at, end - at));
-            at = end;
+    if (fits(asked)) return;
+    int lo = kMinShrunkFontSize, hi = asked - 1, best = kMinShrunkFontSize;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
         }
     }
+    e.size = best;
+    LayOut(e, 0);  // in full: the smallest size may still pass the rect
+}
 
-    // Spaces end the word before them; at the start of a broken line they take no room.
-    void Spaces(size_t r, TTF_Font* font, size_t begin, size_t end) {
-        PlaceWord();
-        if (!(wrapped && x == 0)) {
-            const int w = p.Measure(font, text.substr(begin, end - begin));
-            p.pieces_.push_back({r, begin, end, x, w, font, true});
-            x += w;
-        }
-        wordStart = p.pieces_.size();
-    }
-
-    void Push(size_t r, TTF_Font* font, std::string_view part, int w) {
-        const size_t at = static_cast<size_t>(part.data() - text.data());
-        p.pieces_.push_back({r, at, at + part.size(), x, w, font, false});
-        x += w;
-    }
-
-    // Part of a word (a word may go on in the next run).
-    void WordPart(size_t r, TTF_Font* font, std::string_view part) {
-        int w = p.Measure(font, part);
-        while (e.wrap > 0 && x + w > e.wrap && x + w > 0) {
-            // Does the whole word fit on a line of its own? Then PlaceWord moves it.
-            const int wordSoFar = x - (wordStart < p.pieces_.size() ? p.pieces_[wordStart].x : x);
-            if (wordSoFar + w <= e.wrap) break;
-            // Too long for any line: break it where this line is full.
-            const size_t bytes = FittingBytes(font, part);
-            if (bytes > 0)
-                Push(r, font, part.substr(0, bytes), p.Measure(font, part.substr(0, bytes)));
-            EndLine();
-            wrapped = true;
-            wordStart = p.pieces_.size();
-            part.remove_prefix(bytes);
-            if (part.empty()) break;
-            w = p.Measure(font, part);
-        }
-        if (!part.empty()) Push(r, font, part, w);
-    }
-
-    // The bytes of whole characters of part that fit the rest of the line; one character
-    // when not even one fits on an empty line.
-    size_t FittingBytes(TTF_Font* font, std::string_view part) {
-        p.scratch_.assign(part);
-        int extent = 0, count = 0;
-        TTF_MeasureUTF8(font, p.scratch_.c_str(), std::max(0, e.wrap - x), &extent, &count);
-        auto nextCharacter = [&](size_t bytes) {
-            ++bytes;
-            while (bytes < part.size() && (static_cast<unsigned char>(part[bytes]) & 0xC0) == 0x80)
-                ++bytes;
-            return bytes;
-        };
-        size_t bytes = 0;
-        for (int n = 0; n < count && bytes < part.size(); ++n) bytes = nextCharacter(bytes);
-        if (bytes == 0 && x == 0) bytes = nextCharacter(0);
-        return bytes;
-    }
-};
-
-void SdlPainter::LayOut(const TextEntry& e) {
+void SdlPainter::LayOut(const TextEntry& e, int heightLimit) {
     // Held to the label limits: a text set at run time (typed, built by a component) may pass
     // what the story was checked for.
     const std::string_view text = Platform::TextWithinLimits(e.text);
     ParseRichText(text, e.rich, e.size, kMaxFontSize, runs_, view_.scale);
-    pieces_.clear();
-    lines_.clear();
-    Layout layout{*this, e, text};
-    for (size_t r = 0; r < runs_.size(); ++r) layout.Run(r);
-    layout.PlaceWord();
-    layout.EndLine();
-    SetLineHeights(e);
+    // Runs next to each other often share a style: one font look-up for them.
+    runFonts_.clear();
+    TTF_Font* font = nullptr;
+    const TextRun* previous = nullptr;
+    for (const TextRun& run : runs_) {
+        if (!previous || run.size != previous->size || run.bold != previous->bold ||
+            run.italic != previous->italic)
+            font = FontFor(*e.family, run.size, run.bold, run.italic);
+        runFonts_.push_back(font);
+        previous = &run;
+    }
+    layout_.LayOut(text, runs_, runFonts_, FontFor(*e.family, e.size, false, false), e.wrap,
+                   {heightLimit, e.lineSpacing});
 }
 
-// Each line is as tall as its tallest font; an empty line as the text's own size.
-void SdlPainter::SetLineHeights(const TextEntry& e) {
-    TTF_Font* base = FontFor(*e.family, e.size, false, false);
-    for (Line& line : lines_) {
-        for (size_t i = line.firstPiece; i < line.endPiece; ++i) {
-            TTF_Font* f = pieces_[i].font;
-            line.ascent = std::max(line.ascent, TTF_FontAscent(f));
-            line.descent = std::max(line.descent, -TTF_FontDescent(f));
-            line.skip = std::max(line.skip, TTF_FontLineSkip(f));
-        }
-        if (line.firstPiece == line.endPiece && base) {
-            line.ascent = TTF_FontAscent(base);
-            line.descent = -TTF_FontDescent(base);
-            line.skip = TTF_FontLineSkip(base);
-        }
-        line.skip = std::max(line.skip, line.ascent + line.descent);
+SdlPainter::TextSize SdlPainter::Extent(float lineSpacing) const {
+    const std::vector<TextLayout::Line>& lines = layout_.lines();
+    int width = 0, height = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        width = std::max(width, lines[i].width);
+        const float advance = static_cast<float>(lines[i].skip) * lineSpacing;
+        height = i + 1 < lines.size() ? height + static_cast<int>(std::lround(advance))
+                                      : height + lines[i].ascent + lines[i].descent;
     }
+    width = std::min(width, kMaxWrapWidth);
+    height = std::min(height, kMaxWrapWidth);
+    if (width <= 0 || height <= 0) return {};
+    return {width, height};
 }
 
 namespace {
@@ -874,44 +746,53 @@ void Over(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, bool asWhite) {
     }
 }
 
+SDL_Surface* BlankSurface(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
 }  // namespace
 
 void SdlPainter::Rasterise(TextEntry& e) {
-    LayOut(e);
-    int width = 0, height = 0;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        width = std::max(width, lines_[i].width);
-        const float advance = static_cast<float>(lines_[i].skip) * e.lineSpacing;
-        height = i + 1 < lines_.size() ? height + static_cast<int>(std::lround(advance))
-                                       : height + lines_[i].ascent + lines_[i].descent;
-    }
-    width = std::min(width, kMaxWrapWidth);
-    height = std::min(height, kMaxWrapWidth);
-    if (width <= 0 || height <= 0) return;
+    const TextSize size = Extent(e.lineSpacing);
+    if (size.width <= 0) return;
     bool anyColored = false;
     for (const TextRun& r : runs_) anyColored = anyColored || r.colored;
-
-    auto surface = [&] {
-        SDL_Surface* s =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s) SDL_FillRect(s, nullptr, 0);
-        return s;
-    };
-    SDL_Surface* plain = surface();
-    SDL_Surface* colored = anyColored ? surface() : nullptr;
-    SDL_Surface* mask = anyColored ? surface() : nullptr;
-    if (!plain || (anyColored && (!colored || !mask))) {
-        for (SDL_Surface* s : {plain, colored, mask}) SDL_FreeSurface(s);
+    TextSurfaces s{BlankSurface(size.width, size.height), nullptr, nullptr};
+    if (anyColored) {
+        s.colored = BlankSurface(size.width, size.height);
+        s.mask = BlankSurface(size.width, size.height);
+    }
+    if (!s.plain || (anyColored && (!s.colored || !s.mask))) {
+        for (SDL_Surface* surface : {s.plain, s.colored, s.mask}) SDL_FreeSurface(surface);
         return;
     }
+    DrawGlyphs(e, size.width, s);
+    auto texture = [&](SDL_Surface* surface) -> SDL_Texture* {
+        if (!surface) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    e.texture = texture(s.plain);
+    e.colored = texture(s.colored);
+    e.mask = texture(s.mask);
+    e.width = size.width;
+    e.height = size.height;
+}
+
+void SdlPainter::DrawGlyphs(const TextEntry& e, int width, const TextSurfaces& s) {
+    const std::vector<TextLayout::Piece>& pieces = layout_.pieces();
     int top = 0;
-    for (const Line& line : lines_) {
+    for (const TextLayout::Line& line : layout_.lines()) {
         const int shift = e.align == 0   ? 0
                           : e.align == 1 ? (width - line.width) / 2
                                          : width - line.width;
         const int baseline = top + line.ascent;
         for (size_t i = line.firstPiece; i < line.endPiece; ++i) {
-            const Piece& p = pieces_[i];
+            const TextLayout::Piece& p = pieces[i];
             if (p.space) continue;
             const TextRun& run = runs_[p.run];
             const SDL_Color ink =
@@ -927,24 +808,12 @@ void SdlPainter::Rasterise(TextEntry& e) {
                 if (!glyphs) continue;
             }
             const int gx = shift + p.x, gy = baseline - TTF_FontAscent(p.font);
-            Over(run.colored ? colored : plain, glyphs, gx, gy, false);
-            if (mask) Over(mask, glyphs, gx, gy, true);
+            Over(run.colored ? s.colored : s.plain, glyphs, gx, gy, false);
+            if (s.mask) Over(s.mask, glyphs, gx, gy, true);
             SDL_FreeSurface(glyphs);
         }
         top += static_cast<int>(std::lround(static_cast<float>(line.skip) * e.lineSpacing));
     }
-    auto texture = [&](SDL_Surface* s) -> SDL_Texture* {
-        if (!s) return nullptr;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        return t;
-    };
-    e.texture = texture(plain);
-    e.colored = texture(colored);
-    e.mask = texture(mask);
-    e.width = width;
-    e.height = height;
 }
 
 void SdlPainter::EvictTexts() {

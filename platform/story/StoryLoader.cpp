@@ -11,6 +11,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
+#include "platform/story/StoryCalls.h"
 #include "platform/story/StoryJson.h"
 #include "platform/story/StorySession.h"
 
@@ -177,15 +178,22 @@ void NameObjectPaths(const std::filesystem::path& folder, std::vector<Problem>& 
     }
 }
 
-// Builds every buildable scene for checking, then every template not yet built that way.
-void CheckBuilds(loader::Session& s, CheckBuild& check) {
+// Builds every buildable scene for checking, then every template not yet built that way;
+// then the story-wide checks of who calls what (a singleton is taken from the first scene
+// that has one, `firstScene` before the others).
+void CheckBuilds(loader::Session& s, CheckBuild& check, const std::string& firstScene) {
+    loader::StoryCalls calls(s.registry(), s.data.sceneNames);
+    s.calls = &calls;
+    const int scenes = static_cast<int>(s.data.scenes.size());
     for (size_t i = 0; i < s.data.scenes.size(); ++i) {
         const ObjectFile* scene = s.data.scenes[i];
         if (!scene || !scene->buildable) continue;
         check.engine().NewScene(s.data.sceneNames[i]);
+        calls.BeginBuild(s.data.sceneNames[i] == firstScene ? -1 : static_cast<int>(i));
         loader::Instance in;
         s.BuildScene(*scene, in);
         s.CheckScene(*scene, in);
+        calls.EndBuild();
     }
     // Templates named only by a field or event argument (made at run time) are built here:
     // their files are checked and their media loaded as for placed ones. Building one may
@@ -200,10 +208,14 @@ void CheckBuilds(loader::Session& s, CheckBuild& check) {
         if (!next) break;
         next->checked = true;
         check.engine().NewScene(next->path);
+        calls.BeginBuild(scenes);
         loader::Instance in;
         s.BuildTemplate(*next, nullptr, in);
         s.CheckTemplate(*next, in);
+        calls.EndBuild();
     }
+    s.calls = nullptr;
+    if (s.problems) calls.Report(*s.problems);
 }
 
 std::optional<std::string> StringField(loader::Session& s, const Json& doc, std::string_view key,
@@ -470,7 +482,7 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
             CheckBuild check(registry, data);
             loader::Session s(*data, check.state(), &problems);
             ReadStoryFile(s, *story, *storyFile.value);
-            CheckBuilds(s, check);
+            CheckBuilds(s, check, story->firstScene);
             out.story = std::move(story);
             std::set<std::string> read{"story.json"};
             auto add = [&](const auto& files) {
@@ -513,7 +525,7 @@ std::vector<Problem> CheckSceneBytes(std::string_view bytes, const TypeRegistry&
             CheckBuild check(registry, data);
             loader::Session s(*data, check.state(), &problems);
             s.CompileObjectFile(*scene);
-            CheckBuilds(s, check);
+            CheckBuilds(s, check, "Scene");
         }
     } catch (const std::exception& e) {
         problems.Add({file, "", std::string("the scene could not be checked: ") + e.what()});

@@ -27,9 +27,8 @@ class ProgressRun : public ::testing::Test {
   protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("comicstage-progress-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
+               ("comicstage-progress-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy(fs::path(COMICSTAGE_SOURCE_DIR) / "tests/stories/restart-resume/story",

@@ -329,6 +329,9 @@ TEST_F(RenderTest, TheReadersTextScaleGrowsTextThatStillStaysInItsRect) {
     const Ink inside = InkIn(10, 110, 190, 190);
     EXPECT_GT(inside.count, 50);
     EXPECT_EQ(inside.count, InkAll().count) << "wrapped and shrunk to fit its rect";
+    const uint64_t shrunk = renderer.TextRasterizations();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(renderer.TextRasterizations(), shrunk) << "kept at the size it was shrunk to";
 
     // What an input field shows grows with the rest.
     tight->gameObject().SetActive(false);
