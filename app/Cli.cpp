@@ -39,12 +39,14 @@ bool ParseSeconds(const std::string& text, double& seconds) {
     return true;
 }
 
-// The reader settings a start may choose (they are kept with the progress).
-void AddSettingsOptions(CLI::App& command, SettingsChoice& s) {
+// The reader settings a start may choose (they are kept with the progress); a shot has no
+// sound, so no volume.
+void AddSettingsOptions(CLI::App& command, SettingsChoice& s, bool volume = true) {
     command.add_option("--text-scale", s.textScale, "Scale of every text (0.5 to 3)")
         ->check(CLI::Range(0.5, 3.0));
-    command.add_option("--volume", s.volume, "Volume of music and sounds (0 to 1)")
-        ->check(CLI::Range(0.0, 1.0));
+    if (volume)
+        command.add_option("--volume", s.volume, "Volume of music and sounds (0 to 1)")
+            ->check(CLI::Range(0.0, 1.0));
     command.add_flag("--reduced-motion", s.reducedMotion, "Hold still what moves for show");
     command.add_option("--lang", s.language, "The story's language");
 }
@@ -168,6 +170,7 @@ struct ShotCommand {
     std::string scene, size;
     std::vector<std::string> atTexts;
     int pngLevel = kPngFastLevel;
+    SettingsChoice settings;
     CLI::App* cmd = nullptr;
 
     void Add(CLI::App& app) {
@@ -185,6 +188,7 @@ struct ShotCommand {
         cmd->add_option("--png-level", pngLevel,
                         "zlib level of the PNG file: 1 (fast, the default) to 9 (smallest)")
             ->check(CLI::Range(0, kPngMaxLevel));
+        AddSettingsOptions(*cmd, settings, false);
     }
 
     int Run(std::ostream& out, std::ostream& err) {
@@ -207,6 +211,7 @@ struct ShotCommand {
         shot.scene = scene;
         shot.shot = output;
         shot.pngLevel = pngLevel;
+        shot.settings = settings;
         return RunStory(shot, out, err);
     }
 };
@@ -284,6 +289,14 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     CLI::App* stringsCmd =
         app.add_subcommand("strings", "Write every text of a story as a table for translators");
     stringsCmd->add_option("STORY", stringsStory, "The story folder")->required();
+    bool makeKeys = false;
+    std::string keysLang;
+    stringsCmd->add_flag("--make-keys", makeKeys,
+                         "Turn the story's literal texts into keys of its first language's table");
+    stringsCmd
+        ->add_option("--lang", keysLang,
+                     "With --make-keys: the language of a story that lists none (default en)")
+        ->needs("--make-keys");
 
     try {
         app.parse(argc, argv);
@@ -299,7 +312,9 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     if (typesCmd->parsed()) return RunTypes(types, out, err);
     if (explore.cmd->parsed()) return explore.Run(out, err);
     if (checkCmd->parsed()) return CheckStory(checkStory, out, err);
-    if (stringsCmd->parsed()) return WriteStrings(stringsStory, out, err);
+    if (stringsCmd->parsed())
+        return makeKeys ? MakeKeys(stringsStory, keysLang, out, err)
+                        : WriteStrings(stringsStory, out, err);
     if (play.cmd->parsed()) return play.Run(out, err);
     if (shot.cmd->parsed()) return shot.Run(out, err);
     return run.Run(out, err);

@@ -1,8 +1,5 @@
 #include "app/Progress.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +10,7 @@
 
 #include "app/InputScript.h"
 #include "app/Runner.h"
+#include "app/render/FileOutput.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
@@ -52,47 +50,15 @@ Json ValueJson(const Platform::Value& v) {
 
 Platform::Value JsonValue(const Json& j) {
     if (!j.is_object() || j.size() != 1) throw std::runtime_error("a variable's value");
-    const auto& [kind, v] = *j.items().begin();
+    // The key through the object's own iterator: a binding to items() would outlive it.
+    const auto it = j.begin();
+    const std::string& kind = it.key();
+    const Json& v = it.value();
     if (kind == "bool") return v.get<bool>();
     if (kind == "int") return v.get<int>();
     if (kind == "float") return v.get<float>();
     if (kind == "string") return v.get<std::string>();
     throw std::runtime_error("a variable's value");
-}
-
-// Writes the whole file or nothing: a temporary file beside it, flushed to the disk, then
-// renamed over it (and the folder flushed, so the rename itself survives a power loss).
-bool WriteAtomically(const fs::path& file, const std::string& bytes, std::string* why) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path temp = file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *why = "cannot write " + temp.string();
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        *why = "cannot write " + file.string();
-        return false;
-    }
-    const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 }  // namespace
@@ -169,7 +135,8 @@ void ProgressKeeper::Load() {
     std::stringstream bytes;
     bytes << in.rdbuf();
     Json doc = Json::parse(bytes.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return SetAside("damaged (not JSON)");
+    if (doc.is_discarded()) return SetAside("damaged (not JSON)");
+    if (!doc.is_object()) return SetAside("damaged (not a JSON object)");
     try {
         if (doc.value("format", "") != kFormat || doc.value("formatVersion", 0) != kFormatVersion)
             return SetAside("not a progress file of this version");
@@ -188,6 +155,7 @@ void ProgressKeeper::Load() {
             place.random = r.at("random").get<std::array<uint32_t, 4>>();
             place.fixedPhase = r.at("fixedPhase").get<double>();
             place.fixedClock = r.at("fixedClock").get<bool>();
+            place.shownAtFrameEnd = r.value("shownAtFrameEnd", false);
             place.frames = r.at("frames").get<std::vector<double>>();
             for (const Json& i : r.at("inputs"))
                 place.inputs.emplace_back(i.at(0).get<double>(), i.at(1).get<std::string>());
@@ -228,6 +196,7 @@ bool ProgressKeeper::Start(Platform::Engine& engine, const std::string& scene, b
     progress_.menuShown = false;
     engine.app().progress() = progress_;
     engine.app().settings() = settings_;
+    if (choose_) choose_(engine);
     const bool replay = resume && !kept_.scene.empty();
     const Place& place = kept_;
     if (!kept_.scene.empty())
@@ -256,7 +225,14 @@ bool ProgressKeeper::Start(Platform::Engine& engine, const std::string& scene, b
         start = engine.fixedFrameClock() ? static_cast<double>(startFrame) * frames[0] : time - sum;
     }
     engine.random().SetState(place.random);
-    engine.StartClockAt(start, startFrame, start + place.fixedPhase);
+    if (place.shownAtFrameEnd && !frames.empty()) {
+        // The scene first showed at the end of a frame: an empty frame stands for that one, so
+        // that the scene is built a frame before its first one, as it was.
+        engine.StartClockAt(start - frames[0], startFrame - 1, start + place.fixedPhase);
+        engine.Frame(frames[0]);
+    } else {
+        engine.StartClockAt(start, startFrame, start + place.fixedPhase);
+    }
     engine.LoadSceneNow(place.scene);
     // The kept inputs are script lines; their times (which may be before 0) are set after.
     std::string session;
@@ -283,9 +259,10 @@ bool ProgressKeeper::Start(Platform::Engine& engine, const std::string& scene, b
     // The session goes on from here: what was replayed stays part of it.
     current_ = place;
     current_.fingerprint = fingerprint_;
-    if (!same) {
+    if (!same) {  // the scene starts afresh, shown before its first frame
         current_.frames.clear();
         current_.inputs.clear();
+        current_.shownAtFrameEnd = false;
     }
     BeginSceneState(engine, same);
     originKnown_ = !frames.empty();
@@ -337,6 +314,7 @@ void ProgressKeeper::EndFrame(Platform::Engine& engine, double dt) {
     if (active && active->name != current_.scene) {
         // Saved after the scene's first frame, once it is known whether it is a menu.
         BeginScene(engine, active->name);
+        current_.shownAtFrameEnd = true;
         sceneSaveDue_ = true;
         return;
     }
@@ -392,18 +370,26 @@ bool ProgressKeeper::Save(Platform::Engine& engine) {
                          {"random", kept_.random},
                          {"fixedPhase", kept_.fixedPhase},
                          {"fixedClock", kept_.fixedClock},
+                         {"shownAtFrameEnd", kept_.shownAtFrameEnd},
                          {"frames", kept_.frames},
                          {"inputs", inputs},
                          {"variables", vars}};
     }
     std::string why;
-    if (!WriteAtomically(file_, doc.dump(1) + "\n", &why)) {
-        Platform::Problem problem;
-        problem.file = file_.string();
-        problem.message = "the reader's progress was not saved: " + why;
-        err_ << problem.Format() << '\n';
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    if (!WriteFileAtomically(file_.string(), doc.dump(1) + "\n", 0600, &why)) {
+        // Said once, not at every checkpoint, until a save succeeds again.
+        if (!saveFailing_) {
+            Platform::Problem problem;
+            problem.file = file_.string();
+            problem.message = "the reader's progress was not saved: " + why;
+            err_ << problem.Format() << '\n';
+        }
+        saveFailing_ = true;
         return false;
     }
+    saveFailing_ = false;
     return true;
 }
 

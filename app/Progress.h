@@ -57,6 +57,11 @@ class ProgressKeeper {
     // `goLive` is called once the replay is over (it connects the trace).
     bool Start(Platform::Engine& engine, const std::string& scene, bool resume, double time,
                int64_t frame, bool replayEndsThere, const std::function<void()>& goLive);
+    // The settings chosen for this session (the command line's), put over the kept ones at
+    // every start before anything loads, so that they hold for a resumed scene too.
+    void SetSettingsChoice(std::function<void(Platform::Engine&)> choose) {
+        choose_ = std::move(choose);
+    }
 
     // What the reader did, at the engine time it acted (an input script line).
     void Input(double time, const std::string& line);
@@ -75,6 +80,7 @@ class ProgressKeeper {
     std::filesystem::path file_;
     std::ostream& err_;
     std::string fingerprint_;  // of the story's files now
+    std::function<void(Platform::Engine&)> choose_;
 
     // A place to resume: a scene and the session since it began.
     struct Place {
@@ -84,6 +90,9 @@ class ProgressKeeper {
         std::array<uint32_t, 4> random{};
         double fixedPhase = 0;  // the next fixed step's time less the first frame's time
         bool fixedClock = true;
+        // Shown at the end of a frame (a scene change), a frame before its own first one; else
+        // shown before it (a launch, a resume).
+        bool shownAtFrameEnd = false;
         std::vector<double> frames;                          // delta times since the start
         std::vector<std::pair<double, std::string>> inputs;  // times after the first frame's
     };
@@ -94,6 +103,7 @@ class ProgressKeeper {
     Place current_;                      // the scene playing now
     // Launch and menu scenes are no place to resume: until a Progress component (a menu) has
     // shown in a launch, and in the scenes that hold one, the kept place stays.
+    bool saveFailing_ = false;  // the last save failed (and said so)
     bool launching_ = true;
     bool menuInScene_ = false;
     bool originKnown_ = false;

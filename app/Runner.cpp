@@ -155,9 +155,12 @@ void WatchStory(const std::filesystem::path& folder, const TypeRegistry& registr
 void KeepProgress(const PlayRequest& request, const Story& story, const TypeRegistry& registry,
                   PlayOptions& options, ProgressKeeper& keeper) {
     keeper.Load();
-    options.start = [&request, &story, &keeper](Engine& e, const std::string& scene) {
-        keeper.Start(e, scene, story.resumeAtLaunch, 0, 0, true, [] {});
-        request.settings.Apply(e);
+    keeper.SetSettingsChoice([&request](Engine& e) { request.settings.Apply(e); });
+    options.start = [&request, &story, &keeper, &options](Engine& e, const std::string& scene) {
+        // The replay of the kept place is not traced again: the trace goes on after it.
+        e.trace().SetStream(nullptr);
+        keeper.Start(e, scene, story.resumeAtLaunch, 0, 0, true,
+                     [&] { e.trace().SetStream(options.trace); });
         return e.ActiveScene() != nullptr;
     };
     options.input = [&keeper](double time, const std::string& line) { keeper.Input(time, line); };
@@ -201,6 +204,8 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
     PlayOptions options;
     options.trace = &out;
     options.size = request.size;
+    options.maxFrames = request.maxFrames;
+    options.beforeFrame = request.beforeFrame;
     options.storyName = folder.string();
     if (!request.trace.empty()) {
         if (!OpenOutput(traceFile, request.trace, "--trace", err)) return kExitBadInput;
@@ -331,6 +336,7 @@ class HeadlessRun {
             keeper_ = std::make_unique<ProgressKeeper>(
                 story, ProgressKeeper::FileFor(options.saveDir, story), err);
             keeper_->Load();
+            keeper_->SetSettingsChoice([&options](Engine& e) { options.settings.Apply(e); });
         }
     }
 
@@ -343,6 +349,7 @@ class HeadlessRun {
         Engine& e = *engine_;
         if (!keeper_) {
             GoLive(e);
+            options_.settings.Apply(e);
             e.StartClockAt(at, next, at);
             e.LoadSceneNow(scene_);
             e.SetScreen(options_.screen);
@@ -384,10 +391,7 @@ class HeadlessRun {
         return e;
     }
 
-    void GoLive(Engine& e) const {
-        e.trace().SetStream(traceOut_, options_.format);
-        options_.settings.Apply(e);
-    }
+    void GoLive(Engine& e) const { e.trace().SetStream(traceOut_, options_.format); }
 
     const RunOptions& options_;
     const TypeRegistry& registry_;

@@ -60,6 +60,10 @@ struct PlayRequest {
     std::filesystem::path saveDir;  // --save-dir: where progress is kept (default: the data folder)
     SettingsChoice settings;
     Platform::Vec2 size;  // --size: the window's size in pixels; 0: fitted to the display
+    // Tests: the window closes after this many frames (0: when the reader closes it), and
+    // `beforeFrame` runs before each frame (to push synthetic events).
+    int maxFrames = 0;
+    std::function<void(class Window&, Platform::Engine&, int frame)> beforeFrame;
 };
 
 // `comicstage play`: checks the story, then plays it in a window, the trace going to `out`.

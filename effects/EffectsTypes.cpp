@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/CameraShake.h"
 #include "effects/ClockController.h"
 #include "effects/DepthParallax.h"
 #include "effects/DepthParallaxAccelerometer.h"
@@ -213,6 +214,21 @@ void RegisterEffectsTypes(Platform::TypeRegistry& registry) {
         .Group("Audio Settings")
         .Field(&ClockController::playAudio, "playAudio")
         .Field(&ClockController::clockTickClip, "clockTickClip");
+
+    using Effects::CameraShake;
+    registry.Component<CameraShake>("CameraShake")
+        .Group("Shake")
+        .Field(&CameraShake::amplitude, "amplitude")
+        .Range(0, 1000)
+        .Description("How far (in pixels) the object swings at the start of a shake")
+        .Field(&CameraShake::duration, "duration")
+        .Range(0, 10)
+        .Description("How long (in secs) a shake lasts, fading to nothing")
+        .Field(&CameraShake::frequency, "frequency")
+        .Range(0, 60)
+        .Description("Swings a second")
+        .Op("Shake", &CameraShake::Shake)
+        .Op("Stop", &CameraShake::Stop);
 
     registry.Component<Veltrane::DisableAnimator>("Veltrane.DisableAnimator")
         .Requires<Platform::Animator>()

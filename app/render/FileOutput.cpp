@@ -50,6 +50,37 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     return true;
 }
 
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
+                         std::string* error) {
+    const std::string temp = path + ".tmp";
+    // A leftover of a crash (or anything placed there) goes first: the temporary file is
+    // always a new one, never followed through a link.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+    if (fd < 0) {
+        if (error) *error = Reason(temp, errno);
+        return false;
+    }
+    int failure = WriteAll(fd, bytes.data(), bytes.size());
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && ::rename(temp.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        ::unlink(temp.c_str());
+        if (error) *error = Reason(path, failure);
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 FileOutputBuffer::~FileOutputBuffer() {
     Close();
 }

@@ -11,6 +11,12 @@ namespace App {
 // ("cannot write 'PATH': No space left on device").
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error);
 
+// Writes the whole file or nothing: a temporary file beside it (PATH.tmp, made afresh with
+// `mode`), flushed to the disk, then renamed over it, and the folder flushed so the rename
+// itself survives a power loss. A crash leaves the old file or the new one, never a part.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
+                         std::string* error);
+
 // A stream buffer over a file that remembers the first failure (with its reason) of any
 // write or of the close, for output written piece by piece (the trace).
 class FileOutputBuffer : public std::streambuf {

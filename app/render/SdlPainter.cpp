@@ -653,16 +653,34 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
 }
 
 void SdlPainter::FitToHeight(TextEntry& e) {
-    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set
-    // smaller until it fits, rather than overflow. A size too large stops being laid out
-    // where its lines pass the rect, so each costs about what of it fits.
-    for (;;) {
-        const bool last =
-            e.fit <= 0 || e.fit >= kMaxWrapWidth || e.size * 9 / 10 < kMinShrunkFontSize;
-        LayOut(e, last ? 0 : e.fit);
-        if (last || (!layout_.Overflowed() && Extent(e.lineSpacing).height <= e.fit)) return;
-        e.size = e.size * 9 / 10;
+    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set at
+    // the largest size that fits, rather than overflow. The size is found by halving the
+    // range, so a text that fitted before the scale never comes out smaller than it was. A
+    // size too large stops being laid out where its lines pass the rect, so each costs about
+    // what of it fits.
+    auto fits = [&](int size) {
+        e.size = size;
+        LayOut(e, e.fit);
+        return !layout_.Overflowed() && Extent(e.lineSpacing).height <= e.fit;
+    };
+    const int asked = e.size;
+    if (e.fit <= 0 || e.fit >= kMaxWrapWidth || asked <= kMinShrunkFontSize) {
+        LayOut(e, 0);
+        return;
     }
+    if (fits(asked)) return;
+    int lo = kMinShrunkFontSize, hi = asked - 1, best = kMinShrunkFontSize;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    e.size = best;
+    LayOut(e, 0);  // in full: the smallest size may still pass the rect
 }
 
 void SdlPainter::LayOut(const TextEntry& e, int heightLimit) {

@@ -246,7 +246,9 @@ class Builder {
         DrawCommand d = Shape(o, p, DrawKind::Text, Color::Black());
         d.size.x = std::max(0.0f, o.size.x - 2 * kFieldInset);
         d.text = text;
-        d.fontSize = kFieldFontSize;
+        // The reader's text scale too; the painter shrinks what then overflows the field.
+        d.fontSize = std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(kFieldFontSize) * textScale_)));
         d.alignment = TextAnchor::MiddleLeft;
         WithEffects(d, 1);
     }

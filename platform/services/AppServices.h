@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/services/LocalDateTime.h"
 #include "platform/services/Progress.h"
@@ -23,6 +24,9 @@ class AppServices {
 
     const std::string& version() const { return version_; }
     void SetVersion(std::string version) { version_ = std::move(version); }
+    // The story's languages, the first the default (empty: it lists none).
+    const std::vector<std::string>& languages() const { return languages_; }
+    void SetLanguages(std::vector<std::string> languages) { languages_ = std::move(languages); }
 
     // Traces the address (kind "url"), then hands it to the opener when it is an http,
     // https or mailto address with something after the scheme; anything else is refused
@@ -49,6 +53,7 @@ class AppServices {
     ReaderProgress progress_;
     ReaderSettings settings_;
     std::string version_;
+    std::vector<std::string> languages_;
     UrlOpener opener_;
     LocalDateTime clockStart_;
 };

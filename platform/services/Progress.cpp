@@ -1,6 +1,7 @@
 #include "platform/services/Progress.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
@@ -90,6 +91,15 @@ void Settings::SetReducedMotion(bool on) {
 }
 
 void Settings::SetLanguage(const std::string& language) {
+    // A language the story has no strings for would show the first one while the reader's
+    // choice says otherwise: refused, the setting left as it was.
+    const std::vector<std::string>& known = engine().app().languages();
+    if (std::find(known.begin(), known.end(), language) == known.end()) {
+        std::string list;
+        for (const std::string& l : known) list += (list.empty() ? "" : ", ") + l;
+        throw std::runtime_error("the story has no language '" + language + "'" +
+                                 (list.empty() ? " (it lists none)" : " (it has " + list + ")"));
+    }
     engine().app().settings().language = language;
     Changed(engine(), "language " + language);
 }

@@ -538,6 +538,7 @@ void Story::Install(Engine& engine) const {
     engine.SetCanvas(Canvas());
     engine.SetFixedDeltaTime(fixedTimestep);
     engine.app().SetVersion(version);
+    engine.app().SetLanguages(languages);
     if (!data_) return;
     auto state = std::make_shared<loader::EngineState>();
     state->engine = &engine;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -211,6 +212,61 @@ TEST(CliTest, ShotsKeepNineSliceCornersAtEverySize) {
     }
     SDL_FreeSurface(s);
     SDL_FreeSurface(loaded);
+}
+
+// The reader's text scale in shots: a short label with room grows; a long caption in a tight
+// rect (x 20..180, y 70..130) wraps and is set as large as still fits, never past its rect
+// and never smaller than it was unscaled.
+TEST(CliTest, ShotsTakeTheReadersTextScaleAndTextStaysInItsRect) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "cli_shot_text_scale";
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "story.json") << R"({ "name": "S", "version": "1", "firstScene": "A",
+        "canvas": { "width": 200, "height": 300 }, "scenes": { "A": "scenes/a.json" } })";
+    std::ofstream(dir / "scenes/a.json") << R"({ "objects": [
+        { "name": "Page", "rect": { "x": 100, "y": 150, "w": 200, "h": 300 },
+          "components": [{ "type": "Image", "color": "#000000" }] },
+        { "name": "Label", "rect": { "x": 100, "y": 250, "w": 200, "h": 100 },
+          "components": [{ "type": "Text", "text": "Hi", "fontSize": 20, "color": "#FFFFFF" }] },
+        { "name": "Caption", "rect": { "x": 100, "y": 100, "w": 160, "h": 60 },
+          "components": [{ "type": "Text", "text": "a caption long enough to wrap",
+                           "fontSize": 20, "color": "#FFFFFF" }] }
+    ] })";
+    struct Ink {
+        int count = 0, x0 = 1000, x1 = -1, y0 = 1000, y1 = -1;
+    };
+    // Ink in file rows [r0, r1): the label is rows 0..100, the caption rows 170..230.
+    auto shoot = [&](const char* scale, int r0, int r1, int* outside) {
+        const std::string story = dir.string(), png = (dir / "shot.png").string();
+        const Outcome o = RunProgram(
+            {"shot", story.c_str(), "--at", "0", "-o", png.c_str(), "--text-scale", scale});
+        EXPECT_EQ(o.code, 0) << o.err;
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        Ink ink;
+        for (int y = r0; y < r1; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 v;
+                SDL_memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+                if ((v & 0xFF) < 128) continue;
+                const bool in = x >= 20 && x < 180 && y >= 170 && y < 230;
+                if (outside && !in) ++*outside;
+                ++ink.count;
+                ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+                ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+            }
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(loaded);
+        return ink;
+    };
+    const Ink small = shoot("1", 0, 100, nullptr), large = shoot("3", 0, 100, nullptr);
+    EXPECT_GT(large.y1 - large.y0, (small.y1 - small.y0) * 2) << "the label grew";
+    int outside = 0;
+    const Ink plain = shoot("1", 100, 300, &outside);
+    const Ink fitted = shoot("3", 100, 300, &outside);
+    EXPECT_EQ(outside, 0) << "the caption stays in its rect";
+    EXPECT_GT(fitted.count, 0);
+    EXPECT_GE(fitted.x1 - fitted.x0, plain.x1 - plain.x0) << "not smaller than unscaled";
 }
 
 }  // namespace

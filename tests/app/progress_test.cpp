@@ -1,13 +1,21 @@
+#include "app/Progress.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/AllTypes.h"
 #include "app/Cli.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/story/StoryLoader.h"
+#include "zell/IntSO.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +88,7 @@ TEST_F(ProgressRun, ALaunchGoesBackToWhatTheReaderDid) {
 TEST_F(ProgressRun, ADamagedOrForeignFileIsSetAsideAndTheReaderStartsAfresh) {
     const std::vector<std::string> files = {
         "{ not json",
+        "[1, 2]",
         R"({"format": "comicstage progress", "formatVersion": 1, "story": {"name": "Other", "version": "1"}})",
         R"({"format": "comicstage progress", "formatVersion": 1, "story": {"name": "Resume", "version": "1"}, "reached": 3})",
         R"({"format": "something else"})",
@@ -117,6 +126,85 @@ TEST_F(ProgressRun, SettingsChosenAtAStartAreKeptForTheNext) {
     for (const char* field : {"\"textScale\": 1.5", "\"musicVolume\": 0.25",
                               "\"soundVolume\": 0.25", "\"reducedMotion\": true"})
         EXPECT_NE(kept.find(field), std::string::npos) << field << "\n" << kept;
+}
+
+// The command line's settings hold for a resumed scene too: it is built in the language
+// chosen now, not the kept one.
+TEST_F(ProgressRun, TheCommandLinesLanguageHoldsForAResumedScene) {
+    fs::remove_all(root / "story");
+    fs::copy(fs::path(COMICSTAGE_SOURCE_DIR) / "tests/stories/settings-ops/story", root / "story",
+             fs::copy_options::recursive);
+    ASSERT_EQ(Run("at 0.5 quit\n"), 0) << err.str();
+    ASSERT_EQ(Run("at 0.1 inspect Canvas/Greeting\n", {"--lang", "fr"}), 0) << err.str();
+    EXPECT_TRUE(Traced("-0.017 progress resumed Main after 31 frames")) << out.str();
+    EXPECT_EQ(FieldText(), "Bonjour");
+}
+
+// A save folder that cannot be written: the story plays on, and the reader is told once, not
+// at every checkpoint.
+TEST_F(ProgressRun, AProgressThatCannotBeSavedIsSaidOnce) {
+    std::ofstream(saves) << "a file, not a folder";
+    ASSERT_EQ(Run("at 20 inspect Canvas/Field\n"), 0) << err.str();
+    EXPECT_EQ(FieldText(), "abc");
+    const std::string e = err.str();
+    EXPECT_NE(e.find("the reader's progress was not saved"), std::string::npos) << e;
+    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+}
+
+// A component that names a data-asset variable, so that the story installs it.
+struct CountHolder : Platform::Component {
+    Platform::Ref<ZELL::UtilityTools::IntSO> count;
+};
+
+// A data asset's variable, changed by the story, is what the scene it reaches starts with;
+// the progress keeps it, and the next start begins there with it.
+TEST(ProgressKeeperTest, DataAssetVariablesAreKept) {
+    const fs::path root =
+        fs::temp_directory_path() / ("comicstage-progress-variables-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "assets");
+    std::ofstream(root / "story.json") << R"({ "name": "V", "version": "1", "firstScene": "A",
+        "resume": "launch", "scenes": { "A": "scenes/a.json", "B": "scenes/b.json" } })";
+    for (const char* name : {"scenes/a.json", "scenes/b.json"})
+        std::ofstream(root / name) << R"({ "objects": [ { "name": "Holder", "components": [
+            { "type": "Test.CountHolder", "count": { "asset": "assets/count.json" } } ] } ] })";
+    std::ofstream(root / "assets/count.json")
+        << R"({ "type": "ZELL.UtilityTools.IntSO", "Value": 1 })";
+    Platform::TypeRegistry registry;
+    App::RegisterAllTypes(registry);
+    registry.Component<CountHolder>("Test.CountHolder").Field(&CountHolder::count, "count");
+    Platform::StoryLoad load = Platform::LoadStory(root, registry);
+    ASSERT_FALSE(load.HasErrors()) << (load.problems.empty() ? "" : load.problems[0].Format());
+    std::ostringstream err;
+    const fs::path file = root / "saves/V-1.json";
+    auto count = [](Platform::Engine& e) {
+        return dynamic_cast<ZELL::UtilityTools::IntSO*>(e.assets().at(0).get());
+    };
+    {
+        Platform::Engine e(registry);
+        load.story->Install(e);
+        App::ProgressKeeper keeper(*load.story, file, err);
+        keeper.Load();
+        keeper.Start(e, "A", true, 0, 0, true, [] {});
+        ASSERT_NE(count(e), nullptr);
+        count(e)->Value = 7;
+        e.LoadSceneNow("B");
+        e.Frame(1.0 / 60);
+        keeper.EndFrame(e, 1.0 / 60);  // B begins: kept with the value it starts with
+        count(e)->Value = 9;           // changed in B after its start: the replay does that
+        ASSERT_TRUE(keeper.Save(e)) << err.str();
+    }
+    Platform::Engine e(registry);
+    load.story->Install(e);
+    App::ProgressKeeper keeper(*load.story, file, err);
+    keeper.Load();
+    keeper.Start(e, "A", true, 1, 60, true, [] {});
+    ASSERT_NE(e.ActiveScene(), nullptr);
+    EXPECT_EQ(e.ActiveScene()->name, "B");
+    EXPECT_EQ(count(e)->Value, 7) << "B starts again with what it started with";
+    EXPECT_EQ(err.str(), "");
+    fs::remove_all(root);
 }
 
 }  // namespace

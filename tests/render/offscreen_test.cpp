@@ -7,6 +7,7 @@
 #include "RenderFixture.h"
 #include "platform/media/PageCurlBook.h"
 #include "platform/media/ParticleSystem.h"
+#include "platform/render/DrawList.h"
 #include "platform/services/AppServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -331,6 +332,15 @@ TEST_F(RenderTest, TheReadersTextScaleGrowsTextThatStillStaysInItsRect) {
     const uint64_t shrunk = renderer.TextRasterizations();
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(renderer.TextRasterizations(), shrunk) << "kept at the size it was shrunk to";
+
+    // What an input field shows grows with the rest.
+    tight->gameObject().SetActive(false);
+    Node("Field", {100, 150}, {180, 80})->AddComponent<InputField>()->text = "typed";
+    e.app().settings().textScale = 1.5f;
+    DrawList list;
+    BuildDrawList(e, list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.Commands()[0].fontSize, 48);
 }
 
 TEST_F(RenderTest, TextIsRasterisedOncePerChange) {

@@ -21,6 +21,7 @@
 
 #include "app/AllTypes.h"
 #include "app/Cli.h"
+#include "app/Runner.h"
 #include "app/Watch.h"
 #include "app/render/Play.h"
 #include "platform/core/Engine.h"
@@ -29,6 +30,8 @@
 #include "platform/render/DrawList.h"
 #include "platform/story/StoryLoader.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
 extern char** environ;
 
@@ -297,6 +300,116 @@ TEST(WindowTest, RecordedSessionReplaysToTheSameTrace) {
     EXPECT_NE(trace.str().find(" audio play Canvas/Choice chime.wav\n"), std::string::npos);
     if (getenv("SHOW_SESSION")) std::cout << record.str() << "----\n" << trace.str();
     std::filesystem::remove(file);
+}
+
+// The reader's progress in the window: a first session clicks Start and types a name, then
+// the window closes; the next `play` with the same save folder (the story resuming at
+// launch) opens where the reader left, the greeting shown and the name typed.
+TEST(WindowTest, AClosedWindowOpensAgainWhereTheReaderLeft) {
+    namespace fs = std::filesystem;
+    const fs::path scratch =
+        fs::path(::testing::TempDir()) / ("window-progress-" + std::to_string(getpid()));
+    fs::remove_all(scratch);
+    const fs::path story = scratch / "hello", saves = scratch / "saves";
+    fs::create_directories(scratch);
+    fs::copy(COMICSTAGE_SOURCE_DIR "/stories/hello", story, fs::copy_options::recursive);
+    std::string storyJson;
+    {
+        std::ifstream in(story / "story.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        storyJson = s.str();
+    }
+    storyJson.insert(storyJson.find("\"firstScene\""), "\"resume\": \"launch\", ");
+    std::ofstream(story / "story.json") << storyJson;
+
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "offscreen");
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    SoftwareOnly(env);
+    struct Seen {
+        bool greeting = false;
+        std::string name;
+    };
+    // One `play` session; `act` pushes the reader's events; what the first frame showed.
+    auto play = [&](int frames, const std::function<void(App::Window&, Engine&, int)>& act,
+                    std::string* trace) {
+        Seen seen;
+        App::PlayRequest request;
+        request.story = story;
+        request.saveDir = saves;
+        request.maxFrames = frames;
+        request.beforeFrame = [&](App::Window& window, Engine& engine, int frame) {
+            if (frame == 1) {
+                GameObject* greeting = engine.FindByPath("Canvas/Greeting");
+                GameObject* field = engine.FindByPath("Canvas/NameField");
+                seen.greeting = greeting && greeting->ActiveInHierarchy();
+                if (auto* f = field ? field->GetComponent<InputField>() : nullptr)
+                    seen.name = f->text;
+            }
+            if (act) act(window, engine, frame);
+        };
+        std::ostringstream out, err;
+        EXPECT_EQ(App::PlayStory(request, out, err), 0) << err.str();
+        EXPECT_EQ(err.str(), "");
+        if (trace) *trace = out.str();
+        return seen;
+    };
+    const Vec2 canvas{1080, 1920};
+    auto click = [&](App::Window& window, Engine& engine, const char* path, bool down) {
+        GameObject* o = engine.FindByPath(path);
+        ASSERT_TRUE(o) << path;
+        const Vec2 c = o->WorldRect().center;
+        PushMouse(window, down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, {c.x, canvas.y - c.y});
+    };
+    std::string first, second;
+    const Seen fresh = play(
+        40,
+        [&](App::Window& window, Engine& engine, int frame) {
+            if (frame == 5 || frame == 7) click(window, engine, "Canvas/StartButton", frame == 5);
+            if (frame == 20 || frame == 21) click(window, engine, "Canvas/NameField", frame == 20);
+            if (frame == 24) PushText("Ada");
+        },
+        &first);
+    EXPECT_FALSE(fresh.greeting);
+    EXPECT_EQ(fresh.name, "");
+    EXPECT_NE(first.find("scene show Title"), std::string::npos) << first;
+
+    const Seen resumed = play(3, nullptr, &second);
+    // The replayed frames are not traced again: the trace goes on from the resumed moment.
+    const std::string resumedLine = " progress resumed Title after 40 frames\n";
+    const size_t firstLineEnd = second.find('\n') + 1;
+    EXPECT_EQ(second.find(resumedLine), firstLineEnd - resumedLine.size()) << second;
+    EXPECT_TRUE(resumed.greeting) << second;
+    EXPECT_EQ(resumed.name, "Ada") << second;
+    fs::remove_all(scratch);
+}
+
+// The language chosen on the command line holds from the window's first scene on, also when
+// the reader's progress is kept (and so loads the scene).
+TEST(WindowTest, TheFirstSceneShowsTheLanguageChosenOnTheCommandLine) {
+    namespace fs = std::filesystem;
+    const fs::path saves =
+        fs::path(::testing::TempDir()) / ("window-language-" + std::to_string(getpid()));
+    fs::remove_all(saves);
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "offscreen");
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    SoftwareOnly(env);
+    App::PlayRequest request;
+    request.story = COMICSTAGE_SOURCE_DIR "/tests/stories/settings-ops/story";
+    request.saveDir = saves;
+    request.settings.language = "fr";
+    request.maxFrames = 2;
+    std::string shown;
+    request.beforeFrame = [&](App::Window&, Engine& engine, int frame) {
+        GameObject* o = engine.FindByPath("Canvas/Greeting");
+        if (frame == 1 && o && o->GetComponent<Text>()) shown = o->GetComponent<Text>()->text;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(App::PlayStory(request, out, err), 0) << err.str();
+    EXPECT_EQ(shown, "Bonjour");
+    fs::remove_all(saves);
 }
 
 // --watch in the window: a save that breaks the story keeps the last good one playing with
