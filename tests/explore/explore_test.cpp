@@ -160,9 +160,10 @@ TEST_F(PlantedFault, JumpIntoADeadEndIsFoundAndItsScriptLeadsThere) {
         Program({"explore", story.string(), "--json", (dir_ / "report.json").string(), "--scripts",
                  (dir_ / "scripts").string()});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.out.find("dead ends: 1\n  in Chapter-1"), std::string::npos) << run.out;
+    // Met twice: on the way in, and after a relaunch and the menu's Continue.
+    EXPECT_NE(run.out.find("dead ends: 2\n  in Chapter-1"), std::string::npos) << run.out;
     const nlohmann::json report = Json();
-    ASSERT_EQ(report["deadEnds"].size(), 1u);
+    ASSERT_EQ(report["deadEnds"].size(), 2u);
     const auto& dead = report["deadEnds"][0];
     EXPECT_NE(dead["script"].back().get<std::string>().find("Canvas/Choice/Rooftops"),
               std::string::npos);
@@ -210,16 +211,22 @@ TEST(ExploreTest, CoverageOfScriptsIsMeasuredAndHeldToAFigure) {
     const std::string full = Source("tests/stories/demo-cinematic-playthrough/input.txt").string();
     const fs::path partial = Scratch("partial.txt");
     std::ofstream(partial) << "at 0.5 drag 720 1080 400 1080 0.3\n";
-    Result run = Program({"explore", story, "--coverage", full, "--min-coverage", "100"});
+    // Leaves the story on its first page, opens it again and takes the menu's Continue.
+    const fs::path again = Scratch("continue.txt");
+    std::ofstream(again) << "at 0.5 drag 720 1090 360 1090 0.5\nat 1.5 drag 720 1090 360 1090 0.5\n"
+                            "at 2.5 tap 540 480\nat 3.5 restart\nat 4 tap 540 300\n";
+    Result run = Program(
+        {"explore", story, "--coverage", full, again.string(), "--min-coverage", "100"});
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("(100.0%)"), std::string::npos) << run.out;
     run = Program({"explore", story, "--coverage", partial.string(), "--min-coverage", "50"});
     EXPECT_EQ(run.code, 1) << run.out;
-    EXPECT_NE(run.out.find("1 script covers 2 of 13 choices (15.4%)"), std::string::npos)
+    EXPECT_NE(run.out.find("1 script covers 2 of 14 choices (14.3%)"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("  missed   MainMenu:Menu/Play"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("below --min-coverage 50%"), std::string::npos) << run.out;
     fs::remove(partial);
+    fs::remove(again);
     // A script that closes and opens the app keeps the reader's progress in between, as
     // `run --save-dir` does: the menu's Continue shows, and is covered.
     run = Program({"explore", Source("stories/demo").string(), "--coverage",
