@@ -64,8 +64,8 @@ double Engine::SecondsUntilWork() const {
         if (data.items.size() > data.holes) return 0;
     }
     if (!frameWaiters_.empty() || !endOfFrame_.empty() || !loads_.empty() ||
-        !pendingStarts_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() ||
-        !timersDeferred_.empty())
+        !layoutRequests_.empty() || !pendingStarts_.empty() || !destroyObjects_.empty() ||
+        !destroyComponents_.empty() || !timersDeferred_.empty())
         return 0;
     if (timers_.empty()) return std::numeric_limits<double>::infinity();
     return std::max(0.0, timers_.front().due - time_);
@@ -85,6 +85,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
         o->scene_ = parent->scene_;
         o->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(owned));
+        parent->Notify(ObjectChange::Children);
     } else {
         Scene* s = building_ ? building_ : active_;
         if (!s) s = &NewScene("Untitled");
@@ -101,6 +102,7 @@ Component* Engine::AttachComponent(GameObject& o, std::unique_ptr<Component> c) 
     if (!raw->type_) raw->type_ = registry_->Find(std::type_index(typeid(*raw)));
     if (raw->type_) raw->traits_ = raw->type_->traits;
     o.components_.push_back(std::move(c));
+    o.NotifyParent();  // a layout element or group of a child counts from now on
     if (IsBuilding())
         builtComponents_.push_back(Ref<Component>(raw));
     else if (o.activeInHierarchy_)
@@ -235,12 +237,14 @@ void Engine::ObjectBecameInactive(GameObject& o) {
 void Engine::SetObjectActive(GameObject& o, bool active) {
     if (o.activeSelf_ == active) return;
     o.activeSelf_ = active;
+    o.NotifyParent();
     o.UpdateActiveInHierarchy(o.parent_ ? o.parent_->activeInHierarchy_ : true, true);
 }
 
 void Engine::SetComponentEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
+    c.gameObject_->NotifyParent();
     if (!c.gameObject_->activeInHierarchy_ || c.pendingDestroy_) return;
     if (enabled) {
         if (!c.awoken_)
@@ -255,12 +259,14 @@ void Engine::SetComponentEnabled(Component& c, bool enabled) {
 void Engine::Destroy(GameObject* o) {
     if (!o || o->pendingDestroy_) return;
     o->pendingDestroy_ = true;
+    o->NotifyParent();
     destroyObjects_.push_back(Ref<GameObject>(o));
 }
 
 void Engine::Destroy(Component* c) {
     if (!c || c->pendingDestroy_) return;
     c->pendingDestroy_ = true;
+    c->gameObject_->NotifyParent();
     destroyComponents_.push_back(Ref<Component>(c));
 }
 
@@ -280,6 +286,10 @@ std::unique_ptr<GameObject> Engine::DetachObject(GameObject& o) {
     if (it == list.end()) return nullptr;
     auto owned = std::move(*it);
     list.erase(it);
+    if (o.parent_) {
+        if (o.watchedBelow_) o.parent_->CountWatchers(-o.watchedBelow_);
+        o.parent_->Notify(ObjectChange::Children);
+    }
     return owned;
 }
 
@@ -415,6 +425,78 @@ void Engine::Tick(TickList list) {
         case TickList::Count:
             break;
     }
+    --tickDepth_;
+    if (tickDepth_ == 0)
+        for (auto& t : tickLists_) CompactTickList(t);
+}
+
+void Engine::RequestLayout(Component& c) {
+    if (c.layoutRequested_) return;
+    const int32_t index = c.tickIndex[static_cast<int>(TickList::Layout)];
+    if (index < 0) return;
+    c.layoutRequested_ = true;
+    if (inLayout_ && index > layoutCursor_ && index < layoutEnd_) {
+        layoutTurns_.push_back({index, Ref<Component>(&c)});
+        std::push_heap(layoutTurns_.begin(), layoutTurns_.end(),
+                       [](const LayoutTurn& a, const LayoutTurn& b) { return a.index > b.index; });
+    } else {
+        layoutRequests_.emplace_back(&c);
+    }
+}
+
+bool Engine::LayoutPassed(const Component& c) const {
+    const int32_t index = c.tickIndex[static_cast<int>(TickList::Layout)];
+    return inLayout_ && c.started_ && index >= 0 && index < layoutCursor_;
+}
+
+void Engine::ViewChanged() {
+    // Canvas anchors follow the view; the list is only walked when the view changes.
+    for (Component* c : tickLists_[static_cast<int>(TickList::Layout)].items)
+        if (c) RequestLayout(*c);
+}
+
+void Engine::RunLayouts() {
+    if (layoutRequests_.empty()) return;
+    constexpr int kLayout = static_cast<int>(TickList::Layout);
+    const auto later = [](const LayoutTurn& a, const LayoutTurn& b) { return a.index > b.index; };
+    layoutTurns_.clear();
+    for (const Ref<Component>& r : layoutRequests_) {
+        Component* c = r.Get();
+        if (!c) continue;
+        if (c->tickIndex[kLayout] < 0) {
+            c->layoutRequested_ = false;  // left the list; joining it again asks anew
+            continue;
+        }
+        layoutTurns_.push_back({c->tickIndex[kLayout], r});
+    }
+    layoutRequests_.clear();
+    std::make_heap(layoutTurns_.begin(), layoutTurns_.end(), later);
+    inLayout_ = true;
+    layoutCursor_ = -1;
+    layoutEnd_ = static_cast<int32_t>(tickLists_[kLayout].items.size());
+    ++tickDepth_;
+    while (!layoutTurns_.empty()) {
+        std::pop_heap(layoutTurns_.begin(), layoutTurns_.end(), later);
+        const LayoutTurn turn = layoutTurns_.back();
+        layoutTurns_.pop_back();
+        Component* c = turn.component.Get();
+        if (!c) continue;
+        const int32_t index = c->tickIndex[kLayout];
+        if (index < 0) {
+            c->layoutRequested_ = false;
+            continue;
+        }
+        if (index != turn.index || !c->started_) {
+            // Joined the list again in this phase, or not started: its turn is next frame's.
+            layoutRequests_.push_back(turn.component);
+            continue;
+        }
+        layoutCursor_ = index;
+        c->layoutRequested_ = false;
+        Guard(c, [c] { c->OnEngineTick(TickList::Layout); });
+    }
+    inLayout_ = false;
+    layoutCursor_ = -1;
     --tickDepth_;
     if (tickDepth_ == 0)
         for (auto& t : tickLists_) CompactTickList(t);
@@ -892,7 +974,7 @@ void Engine::Frame(double dt) {
     RunFrameWaiters();
     Tick(TickList::Animator);
     Tick(TickList::Timeline);
-    Tick(TickList::Layout);
+    RunLayouts();
     RunEndOfFrame();
     RunDestroys();
     ActivateScenes();

@@ -89,6 +89,7 @@ class Engine {
         screen_ = screen;
         view_ = MakeCanvasView(canvas_, screen);
         ++viewVersion_;
+        ViewChanged();
     }
     // Counts changes of the view, so that what depends on it can tell when to follow.
     uint64_t canvasViewVersion() const { return viewVersion_; }
@@ -203,6 +204,15 @@ class Engine {
     bool IsInvoking(const Component& target, std::string_view operation) const;
     void Subscribe(Component& c, TickList list);
     void Unsubscribe(Component& c, TickList list);
+    // Layout components (groups, scroll views, canvas anchors) run in the layout phase only
+    // when something they read changed: they ask here (c must be in the layout list). The
+    // requests are served in the order of the list, so everything comes out as if the whole
+    // list were walked every frame: a request made during the phase by or for a component
+    // the phase has not reached yet is served in the same frame, any other in the next.
+    void RequestLayout(Component& c);
+    // During the layout phase: whether the phase has gone past c's place in the list (a
+    // started component that has had its turn this frame).
+    bool LayoutPassed(const Component& c) const;
     void SetComponentEnabled(Component& c, bool enabled);
     void SetObjectActive(GameObject& o, bool active);
     Component* AttachComponent(GameObject& o, std::unique_ptr<Component> c);
@@ -246,6 +256,7 @@ class Engine {
     };
 
     void Init();
+    void ViewChanged();
     void RunComponentCallbacks(GameObject& root);
     void Awaken(Component& c);
     void ObjectBecameActive(GameObject& o);
@@ -261,6 +272,7 @@ class Engine {
     void RunTimers();
     void RunFrameWaiters();
     void RunEndOfFrame();
+    void RunLayouts();
     void RunDestroys();
     void ActivateScenes();
     void DestroyNow(GameObject& o);
@@ -332,6 +344,15 @@ class Engine {
     std::vector<Ref<GameObject>> walk_;  // children being activated or deactivated
     TickListData tickLists_[static_cast<int>(TickList::Count)];
     int tickDepth_ = 0;
+    struct LayoutTurn {
+        int32_t index;  // in the layout list
+        Ref<Component> component;
+    };
+    std::vector<Ref<Component>> layoutRequests_;  // for the next layout phase
+    std::vector<LayoutTurn> layoutTurns_;         // this phase's, a min-heap on the index
+    bool inLayout_ = false;
+    int32_t layoutCursor_ = -1;  // the index having its turn
+    int32_t layoutEnd_ = 0;      // the list's length when the phase began
 };
 
 // Shortcuts for components, on the current engine.

@@ -48,8 +48,8 @@ inline AnimatorControllerPtr PanelController() {
 inline GameObject* Box(Engine& e, const std::string& name, GameObject* parent, Vec2 local,
                        Vec2 size) {
     GameObject* o = e.CreateObject(name, parent);
-    o->localPosition = {local.x, local.y, 0};
-    o->size = size;
+    o->SetLocalPosition({local.x, local.y, 0});
+    o->SetSize(size);
     return o;
 }
 

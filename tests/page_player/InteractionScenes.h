@@ -59,8 +59,8 @@ inline AnimatorControllerPtr PanelController() {
 
 inline GameObject* Box(Engine& e, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
     GameObject* o = e.CreateObject(name, parent);
-    o->localPosition = {at.x, at.y, 0};
-    o->size = size;
+    o->SetLocalPosition({at.x, at.y, 0});
+    o->SetSize(size);
     return o;
 }
 

@@ -387,14 +387,14 @@ TEST_F(EngineTest, KeepAliveObjectsSurviveALoadAndAreFoundLast) {
 
 TEST_F(EngineTest, TransformsAndSiblingOrder) {
     GameObject* parent = e.CreateObject("P");
-    parent->localPosition = {540, 960, 0};
-    parent->scale = {2, 2, 1};
+    parent->SetLocalPosition({540, 960, 0});
+    parent->SetScale({2, 2, 1});
     GameObject* child = e.CreateObject("C", parent);
-    child->localPosition = {10, -5, 0};
+    child->SetLocalPosition({10, -5, 0});
     EXPECT_EQ(child->WorldPosition(), Vec3(560, 950, 0));
     child->SetWorldPosition({600, 1000, 0});
     EXPECT_EQ(child->AnchoredPosition(), Vec2(30, 20));
-    parent->rotation = 90;
+    parent->SetRotation(90);
     EXPECT_NEAR(child->WorldPosition().x, 540 - 40, 1e-3);
     EXPECT_NEAR(child->WorldPosition().y, 960 + 60, 1e-3);
 
