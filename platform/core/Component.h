@@ -33,8 +33,8 @@ struct ComponentTraits {
 enum class ObjectChange : uint8_t;
 
 // The lists an enabled component can be ticked in. The engine components use the
-// phase lists for their own work in the frame (animators, timelines, layout). The layout
-// list is not walked: its components run when they ask to (Engine::RequestLayout).
+// phase lists for their own work in the frame (animators, timelines, layout). The phase
+// lists are not walked: their components run when they ask to (Engine::RequestTurn).
 enum class TickList : uint8_t { Update, FixedUpdate, Animator, Timeline, Layout, Count };
 
 // A behaviour on a scene object. Callbacks: Awake on creation (when first active), OnEnable
@@ -120,7 +120,7 @@ class Component : public Object {
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool pendingDestroy_ = false;
     bool pendingStart_ = false;
-    bool layoutRequested_ = false;  // asked to run in a layout phase (Engine::RequestLayout)
+    uint8_t turnsRequested_ = 0;  // a bit per phase list it asked a turn in (Engine::RequestTurn)
     uint32_t routineCount_ = 0;
     uint32_t invokeCount_ = 0;
 };

@@ -58,13 +58,14 @@ Engine::~Engine() {
 }
 
 double Engine::SecondsUntilWork() const {
-    for (TickList list :
-         {TickList::Update, TickList::FixedUpdate, TickList::Animator, TickList::Timeline}) {
+    for (TickList list : {TickList::Update, TickList::FixedUpdate}) {
         const TickListData& data = tickLists_[static_cast<int>(list)];
         if (data.items.size() > data.holes) return 0;
     }
+    for (const TurnData& d : turnData_)
+        if (!d.requests.empty()) return 0;
     if (!frameWaiters_.empty() || !endOfFrame_.empty() || !loads_.empty() ||
-        !layoutRequests_.empty() || !pendingStarts_.empty() || !destroyObjects_.empty() ||
+        !pendingStarts_.empty() || !destroyObjects_.empty() ||
         !destroyComponents_.empty() || !timersDeferred_.empty())
         return 0;
     if (timers_.empty()) return std::numeric_limits<double>::infinity();
@@ -390,15 +391,11 @@ void Engine::TickEach(TickListData& l) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = l.items[i];
         if (!c) continue;
-        // The hook lists hold started components only; phase lists wait for Start here.
-        if constexpr (L != TickList::Update && L != TickList::FixedUpdate)
-            if (!c->started_) continue;
+        // The hook lists hold started components only (phase lists run by turns).
         if constexpr (L == TickList::Update)
             Guard(c, "", "Update", [c] { c->Update(); });
-        else if constexpr (L == TickList::FixedUpdate)
-            Guard(c, "", "FixedUpdate", [c] { c->FixedUpdate(); });
         else
-            Guard(c, [c] { c->OnEngineTick(L); });
+            Guard(c, "", "FixedUpdate", [c] { c->FixedUpdate(); });
     }
 }
 
@@ -413,40 +410,35 @@ void Engine::Tick(TickList list) {
         case TickList::FixedUpdate:
             TickEach<TickList::FixedUpdate>(l);
             break;
-        case TickList::Animator:
-            TickEach<TickList::Animator>(l);
-            break;
-        case TickList::Timeline:
-            TickEach<TickList::Timeline>(l);
-            break;
-        case TickList::Layout:
-            TickEach<TickList::Layout>(l);
-            break;
-        case TickList::Count:
-            break;
+        default:
+            break;  // the phase lists run by turns (RunTurns)
     }
     --tickDepth_;
     if (tickDepth_ == 0)
         for (auto& t : tickLists_) CompactTickList(t);
 }
 
-void Engine::RequestLayout(Component& c) {
-    if (c.layoutRequested_) return;
-    const int32_t index = c.tickIndex[static_cast<int>(TickList::Layout)];
+void Engine::RequestTurn(Component& c, TickList list) {
+    const int l = static_cast<int>(list);
+    const auto bit = static_cast<uint8_t>(1u << l);
+    if (c.turnsRequested_ & bit) return;
+    const int32_t index = c.tickIndex[l];
     if (index < 0) return;
-    c.layoutRequested_ = true;
-    if (inLayout_ && index > layoutCursor_ && index < layoutEnd_) {
-        layoutTurns_.push_back({index, Ref<Component>(&c)});
-        std::push_heap(layoutTurns_.begin(), layoutTurns_.end(),
-                       [](const LayoutTurn& a, const LayoutTurn& b) { return a.index > b.index; });
+    c.turnsRequested_ |= bit;
+    TurnData& d = turnData_[l];
+    if (d.running && index > d.cursor && index < d.end) {
+        d.late.push_back({index, Ref<Component>(&c)});
+        std::push_heap(d.late.begin(), d.late.end(),
+                       [](const Turn& x, const Turn& y) { return x.index > y.index; });
     } else {
-        layoutRequests_.emplace_back(&c);
+        d.requests.emplace_back(&c);
     }
 }
 
 bool Engine::LayoutPassed(const Component& c) const {
+    const TurnData& d = turnData_[static_cast<int>(TickList::Layout)];
     const int32_t index = c.tickIndex[static_cast<int>(TickList::Layout)];
-    return inLayout_ && c.started_ && index >= 0 && index < layoutCursor_;
+    return d.running && c.started_ && index >= 0 && index < d.cursor;
 }
 
 void Engine::ViewChanged() {
@@ -455,48 +447,63 @@ void Engine::ViewChanged() {
         if (c) RequestLayout(*c);
 }
 
-void Engine::RunLayouts() {
-    if (layoutRequests_.empty()) return;
-    constexpr int kLayout = static_cast<int>(TickList::Layout);
-    const auto later = [](const LayoutTurn& a, const LayoutTurn& b) { return a.index > b.index; };
-    layoutTurns_.clear();
-    for (const Ref<Component>& r : layoutRequests_) {
+void Engine::RunTurns(TickList list) {
+    const int l = static_cast<int>(list);
+    TurnData& d = turnData_[l];
+    if (d.requests.empty()) return;
+    const auto bit = static_cast<uint8_t>(1u << l);
+    d.turns.clear();
+    for (const Ref<Component>& r : d.requests) {
         Component* c = r.Get();
         if (!c) continue;
-        if (c->tickIndex[kLayout] < 0) {
-            c->layoutRequested_ = false;  // left the list; joining it again asks anew
+        if (c->tickIndex[l] < 0) {
+            c->turnsRequested_ &= static_cast<uint8_t>(~bit);  // left the list; joining asks anew
             continue;
         }
-        layoutTurns_.push_back({c->tickIndex[kLayout], r});
+        d.turns.push_back({c->tickIndex[l], r});
     }
-    layoutRequests_.clear();
-    std::make_heap(layoutTurns_.begin(), layoutTurns_.end(), later);
-    inLayout_ = true;
-    layoutCursor_ = -1;
-    layoutEnd_ = static_cast<int32_t>(tickLists_[kLayout].items.size());
+    d.requests.clear();
+    // Turns asked for at the end of the last phase's turns come in the list's order already
+    // (compacting the list keeps its order); only the others need sorting.
+    const auto before = [](const Turn& x, const Turn& y) { return x.index < y.index; };
+    if (!std::is_sorted(d.turns.begin(), d.turns.end(), before))
+        std::sort(d.turns.begin(), d.turns.end(), before);
+    const auto later = [](const Turn& x, const Turn& y) { return x.index > y.index; };
+    d.late.clear();
+    d.running = true;
+    d.cursor = -1;
+    d.end = static_cast<int32_t>(tickLists_[l].items.size());
     ++tickDepth_;
-    while (!layoutTurns_.empty()) {
-        std::pop_heap(layoutTurns_.begin(), layoutTurns_.end(), later);
-        const LayoutTurn turn = layoutTurns_.back();
-        layoutTurns_.pop_back();
+    size_t next = 0;
+    for (;;) {
+        Turn turn;
+        if (!d.late.empty() && (next == d.turns.size() || d.late.front().index < d.turns[next].index)) {
+            std::pop_heap(d.late.begin(), d.late.end(), later);
+            turn = d.late.back();
+            d.late.pop_back();
+        } else if (next < d.turns.size()) {
+            turn = d.turns[next++];
+        } else {
+            break;
+        }
         Component* c = turn.component.Get();
         if (!c) continue;
-        const int32_t index = c->tickIndex[kLayout];
+        const int32_t index = c->tickIndex[l];
         if (index < 0) {
-            c->layoutRequested_ = false;
+            c->turnsRequested_ &= static_cast<uint8_t>(~bit);
             continue;
         }
         if (index != turn.index || !c->started_) {
-            // Joined the list again in this phase, or not started: its turn is next frame's.
-            layoutRequests_.push_back(turn.component);
+            // Joined the list again in this phase, or not started: its turn is the next phase's.
+            d.requests.push_back(turn.component);
             continue;
         }
-        layoutCursor_ = index;
-        c->layoutRequested_ = false;
-        Guard(c, [c] { c->OnEngineTick(TickList::Layout); });
+        d.cursor = index;
+        c->turnsRequested_ &= static_cast<uint8_t>(~bit);
+        Guard(c, [c, list] { c->OnEngineTick(list); });
     }
-    inLayout_ = false;
-    layoutCursor_ = -1;
+    d.running = false;
+    d.cursor = -1;
     --tickDepth_;
     if (tickDepth_ == 0)
         for (auto& t : tickLists_) CompactTickList(t);
@@ -972,9 +979,9 @@ void Engine::Frame(double dt) {
     Tick(TickList::Update);
     RunTimers();
     RunFrameWaiters();
-    Tick(TickList::Animator);
-    Tick(TickList::Timeline);
-    RunLayouts();
+    RunTurns(TickList::Animator);
+    RunTurns(TickList::Timeline);
+    RunTurns(TickList::Layout);
     RunEndOfFrame();
     RunDestroys();
     ActivateScenes();
