@@ -232,7 +232,7 @@ void Animator::OnEngineTick(TickList) {
     struct Again {
         Animator& self;
         ~Again() {
-            if (self.HasWork()) self.Wake();
+            if (self.HasWork()) Engine::Current().RequestTurn(self, TickList::Animator);
         }
     } again{*this};
     Step();
@@ -256,7 +256,7 @@ void Animator::Step() {
             break;
         }
     }
-    if (!Advance(engine().deltaTime() * speed, epoch)) return;
+    if (!Advance(Engine::Current().deltaTime() * speed, epoch)) return;  // the ticking engine
 
     if (poseDirty_) {
         poseDirty_ = false;

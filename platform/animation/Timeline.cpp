@@ -122,7 +122,8 @@ void Timeline::OnEngineTick(TickList) {
     struct Again {
         Timeline& self;
         ~Again() {
-            if (self.state_ == TimelineState::Playing || self.timeline != self.bound_) self.Wake();
+            if (self.state_ == TimelineState::Playing || self.timeline != self.bound_)
+                Engine::Current().RequestTurn(self, TickList::Timeline);
         }
     } again{*this};
     Step();
@@ -143,7 +144,7 @@ void Timeline::Step() {
     }
 
     const double end = duration();
-    const double to = from + static_cast<double>(engine().deltaTime());
+    const double to = from + static_cast<double>(Engine::Current().deltaTime());  // the ticking one
     if (to + kEps < end) {
         time_ = to;
         Evaluate(to);

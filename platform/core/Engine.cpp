@@ -65,8 +65,8 @@ double Engine::SecondsUntilWork() const {
     for (const TurnData& d : turnData_)
         if (!d.requests.empty()) return 0;
     if (!frameWaiters_.empty() || !endOfFrame_.empty() || !loads_.empty() ||
-        !pendingStarts_.empty() || !destroyObjects_.empty() ||
-        !destroyComponents_.empty() || !timersDeferred_.empty())
+        !pendingStarts_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() ||
+        !timersDeferred_.empty())
         return 0;
     if (timers_.empty()) return std::numeric_limits<double>::infinity();
     return std::max(0.0, timers_.front().due - time_);
@@ -477,7 +477,8 @@ void Engine::RunTurns(TickList list) {
     size_t next = 0;
     for (;;) {
         Turn turn;
-        if (!d.late.empty() && (next == d.turns.size() || d.late.front().index < d.turns[next].index)) {
+        if (!d.late.empty() &&
+            (next == d.turns.size() || d.late.front().index < d.turns[next].index)) {
             std::pop_heap(d.late.begin(), d.late.end(), later);
             turn = d.late.back();
             d.late.pop_back();

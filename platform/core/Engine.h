@@ -360,8 +360,7 @@ class Engine {
         int32_t end = 0;      // the list's length when the phase began
     };
     static constexpr bool IsPhaseList(TickList list) {
-        return list == TickList::Animator || list == TickList::Timeline ||
-               list == TickList::Layout;
+        return list == TickList::Animator || list == TickList::Timeline || list == TickList::Layout;
     }
     TurnData turnData_[static_cast<int>(TickList::Count)];
     void RunTurns(TickList list);

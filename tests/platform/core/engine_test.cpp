@@ -464,6 +464,62 @@ TEST(FormatTest, NumbersInGeneralForm) {
     EXPECT_EQ(Format3(-0.0001), "0.000");
 }
 
+namespace {
+
+// A component of a phase list: records its turns, may ask one for another component during
+// its own, or another for itself.
+struct TurnTaker : Component {
+    std::vector<std::string>* log = nullptr;
+    TurnTaker* wakes = nullptr;
+    bool again = false;
+    void OnEnable() override { Subscribe(TickList::Animator); }
+    void OnDisable() override { Unsubscribe(TickList::Animator); }
+    void OnEngineTick(TickList) override {
+        log->push_back(gameObject().Name());
+        if (wakes) engine().RequestTurn(*wakes, TickList::Animator);
+        if (again) engine().RequestTurn(*this, TickList::Animator);
+    }
+};
+
+}  // namespace
+
+// Turns come in the order of the list whatever the order of the requests; one asked for
+// during the phase is served in the same frame when the phase has not reached its place
+// yet, else in the next; a component asking again has one turn a frame.
+TEST_F(EngineTest, TurnsFollowTheListOrderAsIfEveryoneWereWalked) {
+    std::vector<std::string> turns;
+    TurnTaker* t[3];
+    for (int i = 0; i < 3; ++i) {
+        t[i] =
+            e.CreateObject(std::string(1, static_cast<char>('A' + i)))->AddComponent<TurnTaker>();
+        t[i]->log = &turns;
+    }
+    Frames(1);
+    EXPECT_TRUE(turns.empty()) << "no turn unless asked";
+    e.RequestTurn(*t[2], TickList::Animator);
+    e.RequestTurn(*t[0], TickList::Animator);
+    e.RequestTurn(*t[2], TickList::Animator);
+    Frames(1);
+    EXPECT_EQ(turns, (std::vector<std::string>{"A", "C"}));
+    turns.clear();
+    t[1]->wakes = t[0];
+    e.RequestTurn(*t[1], TickList::Animator);
+    Frames(1);
+    EXPECT_EQ(turns, (std::vector<std::string>{"B"}));
+    Frames(1);
+    EXPECT_EQ(turns, (std::vector<std::string>{"B", "A"}));
+    turns.clear();
+    t[1]->wakes = t[2];
+    t[1]->again = true;
+    e.RequestTurn(*t[1], TickList::Animator);
+    Frames(2);
+    EXPECT_EQ(turns, (std::vector<std::string>{"B", "C", "B", "C"}));
+    turns.clear();
+    t[1]->gameObject().SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(turns.empty()) << "leaving the list drops its turns";
+}
+
 // What the window may sleep through: nothing while anything ticks, else until the next timer.
 TEST_F(EngineTest, SecondsUntilWorkFollowsTicksAndTimers) {
     GameObject* o = e.CreateObject("O");
