@@ -27,6 +27,7 @@ void RegisterParallax(Platform::TypeRegistry& registry, const std::string& name,
     using Layer = typename T::DepthLayer;
     registry.Record<Layer>(name + ".DepthLayer")
         .Field(&Layer::layerObjects, "layerObjects")
+        .Needed()
         .Field(&Layer::maxOffset, "maxOffset");
     auto type = registry.Component<T>(name);
     if (!menu.empty()) type.Menu(menu);

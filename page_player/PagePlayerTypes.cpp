@@ -59,6 +59,7 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
 
     registry.Record<ComicPanel>("Veltrane.ComicPanel")
         .Field(&ComicPanel::panelGO, "panelGO")
+        .Needed()
         .Field(&ComicPanel::controller, "controller")
         .Field(&ComicPanel::prevFramEndAt, "prevFramEndAt")
         .Field(&ComicPanel::nextFrameStartAt, "nextFrameStartAt");
@@ -69,11 +70,13 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
 
     registry.Record<BranchModule>("Veltrane.BranchModule")
         .Field(&BranchModule::branchActionGO, "branchActionGO")
+        .Needed()
         .Field(&BranchModule::controller, "controller")
         .Field(&BranchModule::branchEffects, "branchEffects");
 
     registry.Record<InteractionModule>("Veltrane.InteractionModule")
         .Field(&InteractionModule::interactionGO, "interactionGO")
+        .Needed()
         .Field(&InteractionModule::controller, "controller");
 
     registry.Component<ComicBookManager>("Veltrane.ComicBookManager")

@@ -113,6 +113,20 @@ void RegisterPhoneController(Platform::TypeRegistry& registry) {
         .Op("InitialSetup", &PhoneManager::InitialSetup);
 }
 
+// Whether the conversation shows bubbles of `type`: a message of it, or a reply of it that a
+// branch offers (an end branch offers none), so that the bubble's template is needed.
+template <ChatController::BubbleType type>
+bool ShowsBubble(const ChatController& chat) {
+    for (const ChatController::ConversationBranch& branch : chat.convoBranches) {
+        for (const ChatController::ChatEntry& m : branch.messages)
+            if (m.bubbleType == type) return true;
+        if (branch.endBranch) continue;
+        for (const ChatController::ReplyEntry& r : branch.replies)
+            if (r.bubbleType == type) return true;
+    }
+    return false;
+}
+
 void RegisterChat(Platform::TypeRegistry& registry) {
     using Chat = ChatController;
     registry.Enum<Chat::BubbleType>("VEL.Phone.ChatController.BubbleType",
@@ -124,12 +138,18 @@ void RegisterChat(Platform::TypeRegistry& registry) {
     registry.Record<Chat::ChatEntry>("VEL.Phone.ChatController.ChatEntry")
         .Field(&Chat::ChatEntry::chatMsg, "chatMsg")
         .Field(&Chat::ChatEntry::chatPic, "chatPic")
+        .NeededWhen(
+            "bubbleType is Picture",
+            [](const Chat::ChatEntry& e) { return e.bubbleType == Chat::BubbleType::Picture; })
         .Field(&Chat::ChatEntry::bubbleType, "bubbleType")
         .Field(&Chat::ChatEntry::OnClickEvent, "OnClickEvent");
     registry.Record<Chat::ReplyEntry>("VEL.Phone.ChatController.ReplyEntry")
         .Field(&Chat::ReplyEntry::chatMsg, "chatMsg")
         .Field(&Chat::ReplyEntry::shortText, "shortText")
         .Field(&Chat::ReplyEntry::chatPic, "chatPic")
+        .NeededWhen(
+            "bubbleType is Picture",
+            [](const Chat::ReplyEntry& e) { return e.bubbleType == Chat::BubbleType::Picture; })
         .Field(&Chat::ReplyEntry::bubbleType, "bubbleType")
         .Field(&Chat::ReplyEntry::replyBranchIndex, "replyBranchIndex");
     registry.Record<Chat::ConversationBranch>("VEL.Phone.ChatController.ConversationBranch")
@@ -150,9 +170,13 @@ void RegisterChat(Platform::TypeRegistry& registry) {
         .Needed()
         .Group("Chat Bubble Prefabs")
         .Field(&Chat::smallBubble, "smallBubble")
+        .NeededWhen("a message or reply is Small", &ShowsBubble<Chat::BubbleType::Small>)
         .Field(&Chat::mediumBubble, "mediumBubble")
+        .NeededWhen("a message or reply is Medium", &ShowsBubble<Chat::BubbleType::Medium>)
         .Field(&Chat::largeBubble, "largeBubble")
+        .NeededWhen("a message or reply is Large", &ShowsBubble<Chat::BubbleType::Large>)
         .Field(&Chat::picBubble, "picBubble")
+        .NeededWhen("a message or reply is Picture", &ShowsBubble<Chat::BubbleType::Picture>)
         .Group("Chat Bubble Color Settings")
         .Field(&Chat::useColorSettings, "useColorSettings")
         .Field(&Chat::msgReceiveColor, "msgReceiveColor")

@@ -27,7 +27,8 @@ void RegisterVariable(Platform::TypeRegistry& registry, const std::string& name)
     registry.Record<Variable>(name)
         .Field(&Variable::useNormal, "useNormal")
         .Field(&Variable::normalValue, "normalValue")
-        .Field(&Variable::scriptableVariable, "scriptableVariable");
+        .Field(&Variable::scriptableVariable, "scriptableVariable")
+        .NeededWhen("useNormal is false", [](const Variable& v) { return !v.useNormal; });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
     registry.Component<Timeline>("Timeline")
         .Menu("Timeline/Playable Director")
         .Field(&Timeline::timeline, "timeline")
+        .Needed()
         .Field(&Timeline::playOnAwake, "playOnAwake")
         .Field(&Timeline::wrapMode, "wrapMode")
         .Op("Play", &Timeline::Play)

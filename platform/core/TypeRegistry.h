@@ -89,6 +89,11 @@ struct FieldInfo {
     // A run uses the field without first looking whether it is set: an empty reference here
     // is a load error rather than a failure in the middle of a run.
     bool needed = false;
+    // Needed only while another field says so (a mode that is on): `neededIf` tells, for the
+    // object holding the field (as its registered type), and `neededWhen` says it in words
+    // ("bubbleType is Picture").
+    std::function<bool(const void*)> neededIf;
+    std::string neededWhen;
 };
 
 struct OperationInfo {
@@ -278,6 +283,14 @@ class TypeBuilder {
         info_.fields.back().needed = true;
         return *this;
     }
+    // The last field is needed only while `when` holds for the object (another field turns a
+    // mode on); `condition` says so in words for messages and the reference.
+    TypeBuilder& NeededWhen(std::string condition, bool (*when)(const T&)) {
+        FieldInfo& f = info_.fields.back();
+        f.neededWhen = std::move(condition);
+        f.neededIf = [when](const void* object) { return when(*static_cast<const T*>(object)); };
+        return *this;
+    }
     // The last field's help text, as the editor shows it.
     TypeBuilder& Description(std::string text) {
         info_.fields.back().description = std::move(text);
@@ -340,6 +353,12 @@ class TypeBuilder {
             f.address = [baseAddress](void* object) {
                 return baseAddress(static_cast<B*>(static_cast<T*>(object)));
             };
+            if (bf.neededIf) {
+                auto baseIf = bf.neededIf;
+                f.neededIf = [baseIf](const void* object) {
+                    return baseIf(static_cast<const B*>(static_cast<const T*>(object)));
+                };
+            }
             info_.fields.push_back(std::move(f));
         }
         for (const OperationInfo& bo : base->operations) {

@@ -172,29 +172,65 @@ std::vector<std::string> RunCheck(Session& s, const TypeInfo& type, const void* 
 }
 
 // The references a run uses without looking whether they are set (fields registered as
-// needed): each one left empty, or an empty entry of such a list, is an error, unless the
-// type's own check already said something there.
-void CheckNeeded(Session& s, const TypeInfo& type, void* self, const std::string& file,
-                 const Where& at, const std::vector<std::string>& reported) {
-    const std::string base = at.Pointer();
-    auto report = [&](std::string place, std::string message) {
+// needed, or needed while another field turns a mode on): each one left empty, or an empty
+// entry of such a list, is an error, unless the type's own check already said something
+// there. The fields of records, and of lists of records, are checked the same way, at places
+// that name the entry ("comicPanels/2/panelGO").
+struct NeededCheck {
+    Session& s;
+    const TypeInfo& owner;  // the component or data asset the messages name
+    const std::string& file;
+    const std::vector<std::string>& reported;
+
+    void Report(std::string place, std::string message) {
         if (std::find(reported.begin(), reported.end(), place) == reported.end())
             s.problems->Add({file, std::move(place), std::move(message)});
-    };
-    for (const FieldInfo& f : type.fields) {
-        if (!f.needed) continue;
-        const TypeDesc& d = *f.type;
-        void* addr = f.address(self);
-        const std::string why = ", but " + type.name + " uses it in every run";
-        if (d.isEmpty && d.isEmpty(addr)) {
-            report(base + "/" + f.name, "'" + f.name + "' is empty" + why);
-        } else if (d.kind == ValueKind::List && d.element->isEmpty) {
-            for (size_t i = 0; i < d.listSize(addr); ++i)
-                if (d.element->isEmpty(d.listAt(addr, i)))
-                    report(base + "/" + f.name + "/" + std::to_string(i),
-                           "'" + f.name + "' entry " + std::to_string(i) + " is empty" + why);
+    }
+
+    // The fields of `type` at `self`: `base` is the JSON pointer of `self`, `path` its field
+    // path within the owner ("" for the owner itself).
+    void Fields(const TypeInfo& type, void* self, const std::string& base,
+                const std::string& path) {
+        for (const FieldInfo& f : type.fields) {
+            const TypeDesc& d = *f.type;
+            void* addr = f.address(self);
+            const std::string place = base + "/" + f.name;
+            const std::string name = path.empty() ? f.name : path + "/" + f.name;
+            if (f.needed || (f.neededIf && f.neededIf(self))) {
+                const std::string why =
+                    ", but " + owner.name +
+                    (f.needed ? " uses it in every run" : " uses it when " + f.neededWhen);
+                if (d.isEmpty && d.isEmpty(addr)) {
+                    Report(place, "'" + name + "' is empty" + why);
+                } else if (d.kind == ValueKind::List && d.element->isEmpty) {
+                    for (size_t i = 0; i < d.listSize(addr); ++i)
+                        if (d.element->isEmpty(d.listAt(addr, i)))
+                            Report(place + "/" + std::to_string(i),
+                                   "'" + name + "' entry " + std::to_string(i) + " is empty" + why);
+                }
+            }
+            Records(d, addr, place, name);
         }
     }
+
+    // A record value, or every record of a list (of lists) of them.
+    void Records(const TypeDesc& d, void* addr, const std::string& place, const std::string& name) {
+        if (d.kind == ValueKind::Record) {
+            const TypeInfo* r = s.registry().Find(d.target);
+            if (r && r->category == TypeCategory::Record) Fields(*r, addr, place, name);
+        } else if (d.kind == ValueKind::List &&
+                   (d.element->kind == ValueKind::Record || d.element->kind == ValueKind::List)) {
+            for (size_t i = 0; i < d.listSize(addr); ++i) {
+                const std::string index = "/" + std::to_string(i);
+                Records(*d.element, d.listAt(addr, i), place + index, name + index);
+            }
+        }
+    }
+};
+
+void CheckNeeded(Session& s, const TypeInfo& type, void* self, const std::string& file,
+                 const Where& at, const std::vector<std::string>& reported) {
+    NeededCheck{s, type, file, reported}.Fields(type, self, at.Pointer(), "");
 }
 
 // Walk 3 (load time): the needed references, then each component type's own check.

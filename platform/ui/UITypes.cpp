@@ -98,6 +98,7 @@ void RegisterUITypes(TypeRegistry& registry) {
     registry.Component<ScrollRect>("ScrollRect")
         .Menu("UI/ScrollRect")
         .Field(&ScrollRect::content, "content")
+        .NeededWhen("vertical is true", [](const ScrollRect& r) { return r.vertical; })
         .Field(&ScrollRect::vertical, "vertical")
         .Field(&ScrollRect::horizontal, "horizontal")
         .Field(&ScrollRect::verticalNormalizedPosition, "verticalNormalizedPosition")

@@ -68,4 +68,28 @@ TEST(TypesTest, OneTypeShowsFieldsDefaultsAndOperations) {
     EXPECT_TRUE(sawFill);
 }
 
+TEST(TypesTest, RecordFieldsShowUnderTheFieldThatHoldsThemWithWhatARunNeeds) {
+    const Outcome text = Types({"Veltrane.ComicPageManager"});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_NE(text.out.find("  comicPanels: list of record Veltrane.ComicPanel, default []\n"
+                            "    panelGO: object, needed by a run\n"
+                            "    controller: component IComicPanel\n"),
+              std::string::npos)
+        << text.out;
+
+    // Needed only in a mode, two records deep.
+    const Outcome j = Types({"VEL.Phone.ChatController", "--json"});
+    ASSERT_EQ(j.code, 0) << j.err;
+    const auto chat = nlohmann::json::parse(j.out);
+    nlohmann::json chatPic;
+    for (const auto& f : chat["fields"])
+        if (f["name"] == "convoBranches")
+            for (const auto& m : f["record"]["fields"])
+                if (m["name"] == "messages")
+                    for (const auto& e : m["record"]["fields"])
+                        if (e["name"] == "chatPic") chatPic = e;
+    EXPECT_EQ(chatPic["needed"], false);
+    EXPECT_EQ(chatPic["neededWhen"], "bubbleType is Picture");
+}
+
 }  // namespace

@@ -78,8 +78,8 @@ TEST(PageChecksTest, StoryFilePageAndItsProblems) {
     EXPECT_NE(messages[4].find("jumps to panel 5, outside the page of 5 panels"),
               std::string::npos);
     EXPECT_NE(messages[4].find("the jump does nothing"), std::string::npos);
-    EXPECT_EQ(warnings,
-              (std::vector<bool>{false, false, false, false, true, true, false, false, false, false}))
+    EXPECT_EQ(warnings, (std::vector<bool>{false, false, false, false, true, true, false, false,
+                                           false, false}))
         << "a jump off the page is played as nothing: a warning";
     EXPECT_NE(messages[6].find("carries 2 panel components"), std::string::npos);
     EXPECT_NE(messages[7].find("carries 0 panel components"), std::string::npos);
@@ -103,9 +103,12 @@ TEST(PageChecksTest, ACompletePageHasNoProblems) {
           "children": [
             { "name": "P0", "components": [ { "type": "Veltrane.ComicPanelSimple" } ] },
             { "name": "P1", "components": [
-                { "type": "Veltrane.ComicPanelBranch", "branches": [ { "branchEffects": [
+                { "type": "Veltrane.ComicPanelBranch", "branches": [ {
+                    "branchActionGO": { "ref": "Page/P1/Choice" }, "branchEffects": [
                     { "effectPanelIndex": 0, "effectPanelCall": "END" },
-                    { "effectPanelIndex": 1, "effectPanelCall": "NONE" } ] } ] } ] } ] } ] })";
+                    { "effectPanelIndex": 1, "effectPanelCall": "NONE" } ] } ] } ],
+              "children": [ { "name": "Choice", "components": [
+                  { "type": "Veltrane.BranchActionUITap" } ] } ] } ] } ] })";
     EXPECT_TRUE(CheckSceneBytes(scene, Registry()).empty());
 }
 
