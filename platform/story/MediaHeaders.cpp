@@ -369,7 +369,7 @@ bool VerifyPngData(std::string_view bytes, std::string* why) {
     // A large window of output: zlib copies the last 32 KiB of each call's output aside, so
     // fewer calls copy less.
     constexpr uInt outSize = 256 * 1024;
-    const auto outBuffer = std::make_unique_for_overwrite<unsigned char[]>(outSize);
+    const std::unique_ptr<unsigned char[]> outBuffer(new unsigned char[outSize]);  // not zeroed
     unsigned char* const out = outBuffer.get();
     bool havePalette = false, haveData = false, dataEnded = false, streamEnded = false;
     uint64_t offset = 8;
