@@ -88,11 +88,7 @@ void Entries(GameObject& o, std::map<const void*, std::string>& held, Coverage& 
 // fills and the options it picks, and the scenes shown.
 void Cover(const ReplayContext& context, const InputScript& script, Coverage& coverage) {
     Engine engine(*context.registry);
-    engine.trace().SetKeepLines(true);
-    engine.SetFixedFrameClock(true);
-    engine.random().Seed(context.seed);
-    engine.app().SetClockStart(context.clock);
-    context.story->Install(engine);
+    PrepareReplayEngine(engine, context);
     ScriptPlayer player(engine, script, kExploreFps);
     player.Attach();
     engine.LoadSceneNow(context.story->firstScene);
@@ -317,6 +313,52 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
     return static_cast<bool>(file);
 }
 
+// The --json report: the run's figures, the findings and the dead ends, each with the file
+// of its script when scripts were written.
+nlohmann::json ReportJson(const Story& story, const SearchResult& result,
+                          const std::map<const void*, std::string>& fileNames) {
+    nlohmann::json j;
+    j["story"] = story.name;
+    j["version"] = story.version;
+    j["paths"] = result.paths;
+    j["states"] = result.nodes.size();
+    j["seconds"] = result.seconds;
+    j["complete"] = result.Complete();
+    j["unexplored"] = result.unexplored;
+    j["stoppedBy"] = result.stoppedBy;
+    j["depthCuts"] = result.depthCuts;
+    for (const char* list : {"scenes", "elements", "errors", "deadEnds"})
+        j[list] = nlohmann::json::array();
+    for (const Finding& f : result.scenes) j["scenes"].push_back(FindingJson(f, fileNames));
+    for (const Finding& f : result.elements) j["elements"].push_back(FindingJson(f, fileNames));
+    for (const Finding& f : result.errors) j["errors"].push_back(FindingJson(f, fileNames));
+    for (int i : result.deadEnds) {
+        const StateNode& n = result.nodes[i];
+        nlohmann::json d{{"scene", n.at.scene}, {"time", n.time}, {"script", StepsJson(n.steps)}};
+        if (auto it = fileNames.find(&n); it != fileNames.end()) d["file"] = it->second;
+        j["deadEnds"].push_back(std::move(d));
+    }
+    return j;
+}
+
+bool WriteScripts(const std::filesystem::path& folder, const std::vector<ScriptFile>& scripts,
+                  std::ostream& err) {
+    for (const ScriptFile& f : scripts)
+        if (!WriteFile(folder / f.name, f.text)) {
+            Complain(err, "--scripts", "cannot write " + (folder / f.name).string());
+            return false;
+        }
+    return true;
+}
+
+// Every choice reached, no error line, no dead end and nothing left unexplored.
+bool Clean(const SearchResult& result) {
+    bool all = true;
+    for (const Finding& f : result.scenes) all = all && f.reached;
+    for (const Finding& f : result.elements) all = all && f.reached;
+    return all && result.errors.empty() && result.deadEnds.empty() && result.Complete();
+}
+
 }  // namespace
 
 int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream& err) {
@@ -364,42 +406,15 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
     TextReport(options, *load.story, result, out);
 
     if (!options.scripts.empty()) {
-        for (const ScriptFile& f : scripts)
-            if (!WriteFile(options.scripts / f.name, f.text)) {
-                Complain(err, "--scripts", "cannot write " + (options.scripts / f.name).string());
-                return kExitBadInput;
-            }
+        if (!WriteScripts(options.scripts, scripts, err)) return kExitBadInput;
         out << "scripts: " << scripts.size() << " written to " << options.scripts.string() << '\n';
     }
     const std::map<const void*, std::string> noNames;
     const auto& fileNames = options.scripts.empty() ? noNames : names;
-    if (!options.json.empty()) {
-        nlohmann::json j;
-        j["story"] = load.story->name;
-        j["version"] = load.story->version;
-        j["paths"] = result.paths;
-        j["states"] = result.nodes.size();
-        j["seconds"] = result.seconds;
-        j["complete"] = result.Complete();
-        j["unexplored"] = result.unexplored;
-        j["stoppedBy"] = result.stoppedBy;
-        j["depthCuts"] = result.depthCuts;
-        for (const char* list : {"scenes", "elements", "errors", "deadEnds"})
-            j[list] = nlohmann::json::array();
-        for (const Finding& f : result.scenes) j["scenes"].push_back(FindingJson(f, fileNames));
-        for (const Finding& f : result.elements) j["elements"].push_back(FindingJson(f, fileNames));
-        for (const Finding& f : result.errors) j["errors"].push_back(FindingJson(f, fileNames));
-        for (int i : result.deadEnds) {
-            const StateNode& n = result.nodes[i];
-            nlohmann::json d{
-                {"scene", n.at.scene}, {"time", n.time}, {"script", StepsJson(n.steps)}};
-            if (auto it = fileNames.find(&n); it != fileNames.end()) d["file"] = it->second;
-            j["deadEnds"].push_back(std::move(d));
-        }
-        if (!WriteFile(options.json, j.dump(2) + "\n")) {
-            Complain(err, "--json", "cannot write " + options.json.string());
-            return kExitBadInput;
-        }
+    if (!options.json.empty() &&
+        !WriteFile(options.json, ReportJson(*load.story, result, fileNames).dump(2) + "\n")) {
+        Complain(err, "--json", "cannot write " + options.json.string());
+        return kExitBadInput;
     }
     if (!options.graph.empty()) {
         std::string error;
@@ -409,10 +424,7 @@ int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream&
         }
     }
 
-    bool all = true;
-    for (const Finding& f : result.scenes) all = all && f.reached;
-    for (const Finding& f : result.elements) all = all && f.reached;
-    const bool clean = all && result.errors.empty() && result.deadEnds.empty() && result.Complete();
+    const bool clean = Clean(result);
     out << "result: "
         << (clean ? "every choice reached, no error line, no dead end"
                   : "found unreached choices, error lines, dead ends or unexplored branches")

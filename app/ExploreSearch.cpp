@@ -314,46 +314,30 @@ bool Deserialize(const std::string& bytes, Outcome& o) {
     return in.AtEnd();
 }
 
-Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
-    Outcome outcome;
-    Engine engine(*context.registry);
-    engine.trace().SetKeepLines(true);
-    engine.SetFixedFrameClock(true);
-    engine.random().Seed(context.seed);
-    engine.app().SetClockStart(context.clock);
-    context.story->Install(engine);
+namespace {
 
-    const bool waiting = request.step.action.kind == ActionKind::Wait;
-    std::vector<Step> all = request.steps;
-    if (!waiting) all.push_back(request.step);
-    const ScriptParse parse = ParseInputScript(ScriptText(all, ""), "explore", context.registry);
-    ScriptPlayer player(engine, parse.script, kExploreFps);
-    player.Attach();
+// The frames of one replay; frame: the frames run so far (the next has time frame * dt).
+struct FrameRunner {
+    Engine& engine;
+    ScriptPlayer& player;
+    int64_t frame = 0;
 
-    const double dt = 1.0 / kExploreFps;
-    engine.LoadSceneNow(context.story->firstScene);
-    int64_t frame = 0;  // frames run so far; the next has time frame * dt
-    auto runTo = [&](int64_t end) {
+    void RunTo(int64_t end) {
         while (frame < end && !player.QuitRequested()) {
-            engine.Frame(dt);
+            engine.Frame(1.0 / kExploreFps);
             player.EndFrame();
             ++frame;
         }
-    };
-    runTo(request.startFrame);
-    const int64_t firstFrame = frame;
-    std::set<std::string> offered(request.parentOffer.begin(), request.parentOffer.end());
-    // Timelines seen jumping back: a page looping while it waits is not going anywhere.
+    }
+};
+
+// Timelines seen jumping back: a page looping while it waits is not going anywhere.
+struct LoopWatch {
     std::map<const void*, double> lastTime;
     std::set<const void*> looping;
-    Snapshot previous;
-    bool havePrevious = false;
-    int64_t lastChange = frame;
-    while (!player.QuitRequested()) {
-        // Once nothing has changed for a while, a probe a second is enough.
-        runTo(frame + (frame - lastChange > 2 * kExploreFps ? 4 : 1) * kProbeFrames);
-        if (!player.Finished()) continue;
-        Snapshot now = Probe(engine, context.story->canvas, havePrevious ? &previous : nullptr);
+
+    // Whether a timeline that is not looping has moved on since the last probe.
+    bool Progressing(const Snapshot& now) {
         bool progressing = false;
         for (const auto& [timeline, time] : now.playing) {
             auto it = lastTime.find(timeline);
@@ -363,16 +347,37 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
         }
         lastTime.clear();
         lastTime.insert(now.playing.begin(), now.playing.end());
+        return progressing;
+    }
+};
+
+// Probes the story until it settles in a new state (the outcome's `at`) or time is up.
+void Settle(const ReplayContext& context, const ReplayRequest& request, FrameRunner& run,
+            Outcome& outcome) {
+    const double dt = 1.0 / kExploreFps;
+    const bool waiting = request.step.action.kind == ActionKind::Wait;
+    const int64_t firstFrame = run.frame;
+    std::set<std::string> offered(request.parentOffer.begin(), request.parentOffer.end());
+    LoopWatch loops;
+    Snapshot previous;
+    bool havePrevious = false;
+    int64_t lastChange = run.frame;
+    while (!run.player.QuitRequested()) {
+        // Once nothing has changed for a while, a probe a second is enough.
+        run.RunTo(run.frame + (run.frame - lastChange > 2 * kExploreFps ? 4 : 1) * kProbeFrames);
+        if (!run.player.Finished()) continue;
+        Snapshot now = Probe(run.engine, context.story->canvas, havePrevious ? &previous : nullptr);
+        const bool progressing = loops.Progressing(now);
         const bool stable = havePrevious && previous.id == now.id;
-        if (havePrevious && (!stable || previous.state != now.state)) lastChange = frame;
+        if (havePrevious && (!stable || previous.state != now.state)) lastChange = run.frame;
         // Time passes until the story waits again (nothing goes on by itself: no timeline
         // playing on, no routine or delayed call due) or offers the reader something new.
         const bool busy = progressing;
         bool fresh = false;
         for (const Action& a : now.actions) fresh = fresh || !offered.count(OfferKey(a));
         const bool moved = now.id != request.parentState || request.root;
-        const double since = static_cast<double>(frame - firstFrame) * dt;
-        const double still = static_cast<double>(frame - lastChange) * dt;
+        const double since = static_cast<double>(run.frame - firstFrame) * dt;
+        const double still = static_cast<double>(run.frame - lastChange) * dt;
         // A story still for the whole horizon waits as it is, whatever it has scheduled.
         const bool timeUp =
             still > (waiting ? kWaitHorizon : kActionHorizon) || since > kLongestWait;
@@ -380,15 +385,18 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
             outcome.changed = true;
             outcome.rest = !busy;
             outcome.at = std::move(now);
-            outcome.time = static_cast<double>(frame - 1) * dt;
+            outcome.time = static_cast<double>(run.frame - 1) * dt;
             break;
         }
         if (timeUp) break;
         previous = std::move(now);
         havePrevious = true;
     }
-    outcome.quit = player.QuitRequested();
-    if (outcome.quit) outcome.time = static_cast<double>(frame - 1) * dt;
+}
+
+// The error lines and the scenes shown from the frame before the replay's start on.
+void CollectEvents(Engine& engine, const ReplayRequest& request, Outcome& outcome) {
+    const double dt = 1.0 / kExploreFps;
     const double from =
         request.startFrame > 0 ? (static_cast<double>(request.startFrame) - 1) * dt : -1;
     for (const TraceLine& line : engine.trace().Lines()) {
@@ -397,6 +405,35 @@ Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
         if (line.kind == "scene" && line.text.rfind("show ", 0) == 0)
             outcome.shows.push_back({line.time, line.text.substr(5)});
     }
+}
+
+}  // namespace
+
+void PrepareReplayEngine(Engine& engine, const ReplayContext& context) {
+    engine.trace().SetKeepLines(true);
+    engine.SetFixedFrameClock(true);
+    engine.random().Seed(context.seed);
+    engine.app().SetClockStart(context.clock);
+    context.story->Install(engine);
+}
+
+Outcome Replay(const ReplayContext& context, const ReplayRequest& request) {
+    Outcome outcome;
+    Engine engine(*context.registry);
+    PrepareReplayEngine(engine, context);
+    std::vector<Step> all = request.steps;
+    if (request.step.action.kind != ActionKind::Wait) all.push_back(request.step);
+    const ScriptParse parse = ParseInputScript(ScriptText(all, ""), "explore", context.registry);
+    ScriptPlayer player(engine, parse.script, kExploreFps);
+    player.Attach();
+
+    engine.LoadSceneNow(context.story->firstScene);
+    FrameRunner run{engine, player};
+    run.RunTo(request.startFrame);
+    Settle(context, request, run, outcome);
+    outcome.quit = player.QuitRequested();
+    if (outcome.quit) outcome.time = static_cast<double>(run.frame - 1) * (1.0 / kExploreFps);
+    CollectEvents(engine, request, outcome);
     engine.SetFrameStartHook(nullptr);
     return outcome;
 }
@@ -546,32 +583,56 @@ class Searcher {
         f.time = time;
     }
 
+    // One replay's outcome into the graph: what it reached, the state it came to (new states
+    // go on the frontier) and the edge from its parent.
     void Integrate(int parent, int action, Outcome outcome) {
         ++result_.paths;
-        Step step;
         std::vector<Step> steps;
         int depth = 0;
         if (parent >= 0) {
             const StateNode& p = result_.nodes[parent];
+            Step step;
             if (action >= 0) {
                 step.action = p.at.actions[action];
                 step.time = TimeText(p.frame + 1);
             }
             steps = With(p.steps, step);
             depth = p.depth + 1;
-            if (!step.action.element.empty()) {
-                const double at = (static_cast<double>(p.frame) + 1) / kExploreFps;
-                auto it = elementIndex_.find(step.action.element);
-                if (it == elementIndex_.end()) {
-                    Finding f;
-                    f.key = step.action.element;
-                    f.description = step.action.label;
-                    it = elementIndex_.emplace(f.key, result_.elements.size()).first;
-                    result_.elements.push_back(std::move(f));
-                }
-                Reach(result_.elements[it->second], steps, at + step.action.seconds);
-            }
+            if (!step.action.element.empty()) ReachElement(step, p.frame, steps);
         }
+        std::vector<std::string> shows = ReachEvents(outcome, steps);
+        int to = -1;
+        if (outcome.changed && !outcome.quit) {
+            auto seen = seen_.find(outcome.at.id);
+            to = seen != seen_.end() ? seen->second
+                                     : AddState(parent, outcome, std::move(steps), depth);
+        }
+        if (parent < 0) return;
+        StateNode& p = result_.nodes[parent];
+        p.edges.push_back({action, to, std::move(shows)});
+        // Waiting changed nothing after all: the story waits here, so what it offered before
+        // is tried here too.
+        if (action < 0 && to < 0) {
+            for (int i : p.skipped) frontier_.push_back({parent, i});
+            p.skipped.clear();
+        }
+    }
+
+    void ReachElement(const Step& step, int64_t parentFrame, const std::vector<Step>& steps) {
+        const double at = (static_cast<double>(parentFrame) + 1) / kExploreFps;
+        auto it = elementIndex_.find(step.action.element);
+        if (it == elementIndex_.end()) {
+            Finding f;
+            f.key = step.action.element;
+            f.description = step.action.label;
+            it = elementIndex_.emplace(f.key, result_.elements.size()).first;
+            result_.elements.push_back(std::move(f));
+        }
+        Reach(result_.elements[it->second], steps, at + step.action.seconds);
+    }
+
+    // The error lines and the scenes of an outcome as findings; returns the scenes shown.
+    std::vector<std::string> ReachEvents(const Outcome& outcome, const std::vector<Step>& steps) {
         for (const TraceEvent& e : outcome.errors) {
             auto it = errorIndex_.find(e.text);
             if (it == errorIndex_.end()) {
@@ -589,52 +650,39 @@ class Searcher {
             auto it = sceneIndex_.find(e.text);
             if (it != sceneIndex_.end()) Reach(result_.scenes[it->second], steps, e.time);
         }
+        return shows;
+    }
 
-        int to = -1;
-        if (outcome.changed && !outcome.quit) {
-            auto seen = seen_.find(outcome.at.id);
-            if (seen != seen_.end()) {
-                to = seen->second;
-            } else {
-                to = static_cast<int>(result_.nodes.size());
-                seen_[outcome.at.id] = to;
-                StateNode n;
-                n.steps = std::move(steps);
-                n.time = outcome.time;
-                n.frame = static_cast<int64_t>(std::llround(outcome.time * kExploreFps));
-                n.depth = depth;
-                n.at = std::move(outcome.at);
-                const int actions = static_cast<int>(n.at.actions.size());
-                result_.nodes.push_back(std::move(n));
-                if (depth >= limits_.maxDepth) {
-                    result_.nodes[to].cut = true;
-                    ++result_.depthCuts;
-                } else {
-                    // Where the story waits, everything on offer is tried; while it goes on
-                    // by itself, only what the step before did not offer already.
-                    std::set<std::string> before;
-                    if (parent >= 0 && !outcome.rest)
-                        for (const Action& a : result_.nodes[parent].at.actions)
-                            before.insert(OfferKey(a));
-                    frontier_.push_back({to, -1});
-                    for (int i = 0; i < actions; ++i) {
-                        if (!before.count(OfferKey(result_.nodes[to].at.actions[i])))
-                            frontier_.push_back({to, i});
-                        else
-                            result_.nodes[to].skipped.push_back(i);
-                    }
-                }
-            }
+    // A state not seen before; its actions go on the frontier unless it is past the depth.
+    int AddState(int parent, Outcome& outcome, std::vector<Step> steps, int depth) {
+        const int to = static_cast<int>(result_.nodes.size());
+        seen_[outcome.at.id] = to;
+        StateNode n;
+        n.steps = std::move(steps);
+        n.time = outcome.time;
+        n.frame = static_cast<int64_t>(std::llround(outcome.time * kExploreFps));
+        n.depth = depth;
+        n.at = std::move(outcome.at);
+        const int actions = static_cast<int>(n.at.actions.size());
+        result_.nodes.push_back(std::move(n));
+        if (depth >= limits_.maxDepth) {
+            result_.nodes[to].cut = true;
+            ++result_.depthCuts;
+            return to;
         }
-        if (parent < 0) return;
-        StateNode& p = result_.nodes[parent];
-        p.edges.push_back({action, to, std::move(shows)});
-        // Waiting changed nothing after all: the story waits here, so what it offered before
-        // is tried here too.
-        if (action < 0 && to < 0) {
-            for (int i : p.skipped) frontier_.push_back({parent, i});
-            p.skipped.clear();
+        // Where the story waits, everything on offer is tried; while it goes on by itself,
+        // only what the step before did not offer already.
+        std::set<std::string> before;
+        if (parent >= 0 && !outcome.rest)
+            for (const Action& a : result_.nodes[parent].at.actions) before.insert(OfferKey(a));
+        frontier_.push_back({to, -1});
+        for (int i = 0; i < actions; ++i) {
+            if (!before.count(OfferKey(result_.nodes[to].at.actions[i])))
+                frontier_.push_back({to, i});
+            else
+                result_.nodes[to].skipped.push_back(i);
         }
+        return to;
     }
 
     // A dead end: a moment from which no action and no waiting changes anything, or a set of

@@ -12,6 +12,7 @@
 #include "platform/services/LocalDateTime.h"
 
 namespace Platform {
+class Engine;
 class TypeRegistry;
 class Story;
 }  // namespace Platform
@@ -25,6 +26,10 @@ struct ReplayContext {
     uint64_t seed = 0;
     Platform::LocalDateTime clock;
 };
+
+// Readies an engine to play the story as `run` does: the trace kept, a fixed frame clock, the
+// seed and the clock of the context, the story installed (its first scene not loaded yet).
+void PrepareReplayEngine(Platform::Engine& engine, const ReplayContext& context);
 
 // One replay to run: a path's steps, then `step` at `startFrame` (a wait when its kind is
 // Wait), then time until the story waits in a new way. `parentState`/`parentWaits` describe

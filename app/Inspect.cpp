@@ -4,6 +4,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/Timeline.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
 #include "platform/media/AudioSource.h"
@@ -58,15 +59,8 @@ class Line {
 };
 
 const char* BodyTypeName(RigidbodyType2D type) {
-    switch (type) {
-        case RigidbodyType2D::Dynamic:
-            return "Dynamic";
-        case RigidbodyType2D::Kinematic:
-            return "Kinematic";
-        case RigidbodyType2D::Static:
-            return "Static";
-    }
-    return "Dynamic";
+    static constexpr const char* kNames[] = {"Dynamic", "Kinematic", "Static"};
+    return Platform::EnumName(type, kNames, "Dynamic");
 }
 
 const char* DetectionName(CollisionDetectionMode2D mode) {

@@ -112,6 +112,75 @@ int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostre
     return kExitOk;
 }
 
+namespace {
+
+// Opens the file buffer of `file` on `path`; false (said on `err`, as the option's problem)
+// when it cannot.
+bool OpenOutput(std::ostream& file, const std::filesystem::path& path, const char* option,
+                std::ostream& err) {
+    auto* buffer = static_cast<FileOutputBuffer*>(file.rdbuf());
+    if (buffer->Open(path.string())) return true;
+    err << CommandLineProblem(option, buffer->error()).Format() << '\n';
+    return false;
+}
+
+// Closes an output file; false (said on `err`) when what was written did not all reach it.
+bool CloseOutput(FileOutputBuffer& buffer, const char* option, std::ostream& err) {
+    if (buffer.Close()) return true;
+    err << CommandLineProblem(option, buffer.error()).Format() << '\n';
+    return false;
+}
+
+// --watch: the story's files are watched, and a change replays the session so far on the
+// story as it now is.
+void WatchStory(const std::filesystem::path& folder, const TypeRegistry& registry,
+                PlayOptions& options, std::unique_ptr<StoryFiles>& files) {
+    files = std::make_unique<StoryFiles>(StoryFolder(folder));
+    StoryFiles* watched = files.get();
+    options.storyChanged = [watched] { return watched->Changed(); };
+    options.reload = [folder, &registry, &options](const std::string& session) {
+        SessionReplay replay =
+            ReplaySession(StoryFolder(folder), registry, session, options.scene, options.seed);
+        StoryReload r;
+        r.story = std::move(replay.story);
+        r.engine = std::move(replay.engine);
+        r.frames = replay.frames;
+        for (const Problem& p : replay.problems) r.problems += p.Format() + "\n";
+        return r;
+    };
+}
+
+// The reader's progress, kept in `keeper` between sessions: the window starts where the
+// reader left, records what the reader does, saves at the close, and relaunches on Continue.
+void KeepProgress(const PlayRequest& request, const Story& story, const TypeRegistry& registry,
+                  PlayOptions& options, ProgressKeeper& keeper) {
+    keeper.Load();
+    options.start = [&request, &story, &keeper](Engine& e, const std::string& scene) {
+        keeper.Start(e, scene, story.resumeAtLaunch, 0, 0, true, [] {});
+        request.settings.Apply(e);
+        return e.ActiveScene() != nullptr;
+    };
+    options.input = [&keeper](double time, const std::string& line) { keeper.Input(time, line); };
+    options.afterFrame = [&keeper](Engine& e, double dt) { keeper.EndFrame(e, dt); };
+    options.close = [&keeper](Engine& e) { keeper.Save(e); };
+    options.relaunch = [&story, &registry, &options, &keeper](std::unique_ptr<Engine> old) {
+        keeper.Save(*old);
+        const double at = old->time() + 1.0 / 60;
+        const int64_t next = old->frameCount() + 1;
+        const LocalDateTime clock = old->app().clockStart();
+        old.reset();
+        auto fresh = std::make_unique<Engine>(registry);
+        fresh->SetFixedFrameClock(false);
+        fresh->random().Seed(options.seed);
+        fresh->app().SetClockStart(clock);
+        story.Install(*fresh);
+        keeper.Start(*fresh, story.firstScene, true, at, next, true, [] {});
+        return fresh;
+    };
+}
+
+}  // namespace
+
 int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) {
     const std::filesystem::path folder = request.story.empty() ? BundledStory() : request.story;
     if (folder.empty()) {
@@ -133,35 +202,16 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
     options.trace = &out;
     options.size = request.size;
     options.storyName = folder.string();
-    auto open = [&](std::ostream& file, const std::filesystem::path& path, const char* option) {
-        auto* buffer = static_cast<FileOutputBuffer*>(file.rdbuf());
-        if (buffer->Open(path.string())) return true;
-        err << CommandLineProblem(option, buffer->error()).Format() << '\n';
-        return false;
-    };
     if (!request.trace.empty()) {
-        if (!open(traceFile, request.trace, "--trace")) return kExitBadInput;
+        if (!OpenOutput(traceFile, request.trace, "--trace", err)) return kExitBadInput;
         options.trace = &traceFile;
     }
     if (!request.record.empty()) {
-        if (!open(recordFile, request.record, "--record")) return kExitBadInput;
+        if (!OpenOutput(recordFile, request.record, "--record", err)) return kExitBadInput;
         options.record = &recordFile;
     }
     std::unique_ptr<StoryFiles> files;
-    if (request.watch) {
-        files = std::make_unique<StoryFiles>(StoryFolder(folder));
-        options.storyChanged = [&] { return files->Changed(); };
-        options.reload = [&](const std::string& session) {
-            SessionReplay replay =
-                ReplaySession(StoryFolder(folder), registry, session, options.scene, options.seed);
-            StoryReload r;
-            r.story = std::move(replay.story);
-            r.engine = std::move(replay.engine);
-            r.frames = replay.frames;
-            for (const Problem& p : replay.problems) r.problems += p.Format() + "\n";
-            return r;
-        };
-    }
+    if (request.watch) WatchStory(folder, registry, options, files);
     // The reader's progress, kept between sessions (not while recording or watching, whose
     // sessions replay from the first scene).
     std::unique_ptr<ProgressKeeper> keeper;
@@ -170,29 +220,7 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
     if (!saveDir.empty() && !request.watch && request.record.empty()) {
         keeper = std::make_unique<ProgressKeeper>(
             *load.story, ProgressKeeper::FileFor(saveDir, *load.story), err);
-        keeper->Load();
-        options.start = [&](Engine& e, const std::string& scene) {
-            keeper->Start(e, scene, load.story->resumeAtLaunch, 0, 0, true, [] {});
-            request.settings.Apply(e);
-            return e.ActiveScene() != nullptr;
-        };
-        options.input = [&](double time, const std::string& line) { keeper->Input(time, line); };
-        options.afterFrame = [&](Engine& e, double dt) { keeper->EndFrame(e, dt); };
-        options.close = [&](Engine& e) { keeper->Save(e); };
-        options.relaunch = [&](std::unique_ptr<Engine> old) {
-            keeper->Save(*old);
-            const double at = old->time() + 1.0 / 60;
-            const int64_t next = old->frameCount() + 1;
-            const LocalDateTime clock = old->app().clockStart();
-            old.reset();
-            auto fresh = std::make_unique<Engine>(registry);
-            fresh->SetFixedFrameClock(false);
-            fresh->random().Seed(options.seed);
-            fresh->app().SetClockStart(clock);
-            load.story->Install(*fresh);
-            keeper->Start(*fresh, load.story->firstScene, true, at, next, true, [] {});
-            return fresh;
-        };
+        KeepProgress(request, *load.story, registry, options, *keeper);
     }
     if (!options.start)
         options.start = [&](Engine& e, const std::string& scene) {
@@ -202,16 +230,230 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
     int status = PlayInWindow(*load.story, registry, options, err) == 0 ? kExitOk : kExitInternal;
     traceFile.flush();
     recordFile.flush();
-    if (!traceBuffer.Close()) {
-        err << CommandLineProblem("--trace", traceBuffer.error()).Format() << '\n';
-        status = kExitInternal;
-    }
-    if (!recordBuffer.Close()) {
-        err << CommandLineProblem("--record", recordBuffer.error()).Format() << '\n';
-        status = kExitInternal;
-    }
+    if (!CloseOutput(traceBuffer, "--trace", err)) status = kExitInternal;
+    if (!CloseOutput(recordBuffer, "--record", err)) status = kExitInternal;
     return status;
 }
+
+namespace {
+
+// The story's scene named by --scene, and the language named by --lang: each one the story
+// does not have is said, with what it has.
+bool ChoicesFit(const RunOptions& options, const Story& story, std::ostream& err) {
+    bool fit = true;
+    const std::string& scene = options.scene;
+    if (!scene.empty() && story.sceneNames.end() ==
+                              std::find(story.sceneNames.begin(), story.sceneNames.end(), scene)) {
+        std::string message = "the story has no scene " + Quote(scene);
+        const std::string near = NearestName(scene, story.sceneNames);
+        if (!near.empty()) message += " (did you mean " + Quote(near) + "?)";
+        err << CommandLineProblem("--scene", message).Format() << '\n';
+        fit = false;
+    }
+    const std::string& lang = options.settings.language;
+    if (!lang.empty() &&
+        std::find(story.languages.begin(), story.languages.end(), lang) == story.languages.end()) {
+        std::string known;
+        for (const std::string& l : story.languages) known += (known.empty() ? "" : ", ") + l;
+        err << CommandLineProblem(
+                   "--lang", "the story has no language " + Quote(lang) +
+                                 (known.empty() ? " (it lists none)" : " (it has " + known + ")"))
+                   .Format()
+            << '\n';
+        fit = false;
+    }
+    return fit;
+}
+
+// Where a run stops without --until: a second after the script's end, which with waits is
+// known only once the script has played (infinity until then).
+double RunEnd(const RunOptions& options, const InputScript& script) {
+    if (options.until) return *options.until;
+    if (!script.frames.empty()) return std::numeric_limits<double>::infinity();
+    if (!options.input.empty())
+        return script.HasWaits() ? std::numeric_limits<double>::infinity() : script.EndTime() + 1;
+    return kDefaultRunSeconds;
+}
+
+// `shot`'s pictures: each one is the last frame at or before its time.
+class ShotWriter {
+  public:
+    ShotWriter(const RunOptions& options, std::ostream& err) : options_(options), err_(err) {}
+
+    // Names the pictures from -o and --at; false (said on `err`) when they cannot be named.
+    bool Plan() {
+        if (options_.shot.empty()) return true;
+        std::string error;
+        std::vector<double> times = options_.shotTimes;
+        if (times.empty()) times.push_back(options_.until.value_or(0));
+        std::filesystem::path folder = std::filesystem::absolute(StoryFolder(options_.story));
+        if (folder.filename().empty() || folder.filename() == ".") folder = folder.parent_path();
+        if (!ShotFiles(times, options_.shot, folder.filename().string(), &shots_, &error)) {
+            err_ << CommandLineProblem("-o", error).Format() << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    // Writes the engine's frame as every picture due before `beforeTime`.
+    bool WriteBefore(Engine& engine, double beforeTime) {
+        for (; next_ < shots_.size() && shots_[next_].time + kTimeTolerance < beforeTime; ++next_) {
+            std::string error;
+            if (!RenderFrameToPng(engine, shots_[next_].file.string(), &error, options_.pngLevel)) {
+                err_ << CommandLineProblem("-o", error).Format() << '\n';
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    const RunOptions& options_;
+    std::ostream& err_;
+    std::vector<ShotFile> shots_;
+    size_t next_ = 0;
+};
+
+// A headless run's engine, a fresh one at each relaunch (`restart`, Continue), with the
+// reader's kept progress when --save-dir asks for it.
+class HeadlessRun {
+  public:
+    HeadlessRun(const RunOptions& options, const TypeRegistry& registry, const Story& story,
+                const InputScript& script, std::ostream* traceOut, std::ostream& err)
+        : options_(options),
+          registry_(registry),
+          story_(story),
+          script_(script),
+          traceOut_(traceOut),
+          scene_(options.scene.empty() ? story.firstScene : options.scene) {
+        engine_ = MakeEngine();
+        if (!options.saveDir.empty()) {
+            keeper_ = std::make_unique<ProgressKeeper>(
+                story, ProgressKeeper::FileFor(options.saveDir, story), err);
+            keeper_->Load();
+        }
+    }
+
+    Engine& engine() { return *engine_; }
+    ProgressKeeper* keeper() { return keeper_.get(); }
+
+    // Starts an engine at the scene, or back at the kept place, the live frames going on at
+    // frame `next` and time `at`.
+    void Start(bool resume, double at, int64_t next) {
+        Engine& e = *engine_;
+        if (!keeper_) {
+            GoLive(e);
+            e.StartClockAt(at, next, at);
+            e.LoadSceneNow(scene_);
+            e.SetScreen(options_.screen);
+            return;
+        }
+        keeper_->Start(e, scene_, resume, at, next, true, [&] { GoLive(e); });
+        e.SetScreen(options_.screen);
+    }
+
+    // As a closing app and a new launch would: saved, a fresh engine, the clock going on
+    // from after `frame`; Continue goes back to the kept place at once.
+    void Relaunch(ScriptPlayer& player, int64_t frame, double dt, bool continueWanted) {
+        const std::vector<double>& frames = script_.frames;
+        if (keeper_) keeper_->Save(*engine_);
+        const int64_t next = frame + 1;
+        const double at =
+            !frames.empty()
+                ? engine_->time() + (static_cast<size_t>(next) < frames.size() ? frames[next] : dt)
+                : static_cast<double>(next) * dt;
+        // The old engine ends first: the story's singletons go with it.
+        player.Detach();
+        engine_.reset();
+        engine_ = MakeEngine();
+        Start(continueWanted || story_.resumeAtLaunch, at, next);
+        player.Rebind(*engine_);
+    }
+
+  private:
+    std::unique_ptr<Engine> MakeEngine() const {
+        auto e = std::make_unique<Engine>(registry_);
+        e->trace().SetAnimatorTracing(options_.traceAnimator);
+        e->SetFixedFrameClock(script_.frames.empty());
+        e->random().Seed(options_.seed);
+        if (options_.clock)
+            e->app().SetClockStart(*options_.clock);
+        else if (script_.clock)
+            e->app().SetClockStart(*script_.clock);
+        story_.Install(*e);
+        return e;
+    }
+
+    void GoLive(Engine& e) const {
+        e.trace().SetStream(traceOut_, options_.format);
+        options_.settings.Apply(e);
+    }
+
+    const RunOptions& options_;
+    const TypeRegistry& registry_;
+    const Story& story_;
+    const InputScript& script_;
+    std::ostream* traceOut_;
+    std::string scene_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<ProgressKeeper> keeper_;
+};
+
+// Plays the frames of a run until its end, a quit or a failed wait; the exit code so far.
+int PlayFrames(const RunOptions& options, const InputScript& script, HeadlessRun& run,
+               ScriptPlayer& player, ShotWriter& shots, std::ostream* traceOut, std::ostream& err) {
+    // A recorded session lists its frames' delta times: those frames are played, their
+    // times added up as the window did.
+    const std::vector<double>& frames = script.frames;
+    const double dt = 1.0 / options.fps;
+    double until = RunEnd(options, script);
+    const bool untilByScript = !options.until && !options.input.empty();
+    const bool untilKnown = !untilByScript || !script.HasWaits();
+    for (int64_t frame = 0;; ++frame) {
+        Engine& engine = run.engine();
+        double frameDt = dt;
+        double frameTime = static_cast<double>(frame) * dt;
+        if (!frames.empty()) {
+            if (static_cast<size_t>(frame) >= frames.size()) break;
+            frameDt = frames[static_cast<size_t>(frame)];
+            frameTime = frame == 0 ? 0 : engine.time() + frameDt;
+        }
+        if (frameTime > until + kTimeTolerance) break;
+        engine.Frame(frameDt);
+        player.EndFrame();
+        if (run.keeper()) run.keeper()->EndFrame(engine, frameDt);
+        if (player.QuitRequested()) break;
+        const bool continueWanted = engine.app().progress().continueWanted;
+        if (player.RestartRequested() || continueWanted)
+            run.Relaunch(player, frame, dt, continueWanted);
+        if (!player.Failure().empty()) {
+            run.engine().SetFrameStartHook(nullptr);
+            traceOut->flush();
+            err << player.Failure() << '\n';
+            return kExitInternal;
+        }
+        if (!untilKnown && frames.empty() && player.Finished())
+            until = std::min(until, player.EndMoment() + 1);
+        const size_t next = static_cast<size_t>(frame) + 1;
+        const double nextTime = frames.empty()         ? static_cast<double>(next) * dt
+                                : next < frames.size() ? run.engine().time() + frames[next]
+                                                       : std::numeric_limits<double>::infinity();
+        if (!shots.WriteBefore(run.engine(), nextTime)) return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+// Why the trace could not be written in full (empty when it was): closes the --trace file,
+// or reads the state of standard output.
+std::string TraceError(std::ostream* traceOut, std::ostream& traceFile,
+                       FileOutputBuffer& traceBuffer, std::ostream& out) {
+    traceOut->flush();
+    if (traceOut == &traceFile) return traceBuffer.Close() ? "" : traceBuffer.error();
+    if (auto* buffer = dynamic_cast<FileOutputBuffer*>(out.rdbuf())) return buffer->error();
+    return out ? "" : "cannot write the trace";
+}
+
+}  // namespace
 
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     TypeRegistry registry;
@@ -220,39 +462,14 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     // Everything outside is checked before the first frame; every problem is reported.
     const StoryLoad load = Load(options.story, registry, err);
     bool bad = load.HasErrors() || !load.story;
-
     ScriptParse script;
     if (!options.input.empty()) {
         script = ReadInputScript(options.input, &registry);
         Print(err, script.problems);
         bad = bad || script.HasErrors();
     }
-
-    std::string scene = options.scene;
-    if (load.story && !scene.empty() &&
-        load.story->sceneNames.end() ==
-            std::find(load.story->sceneNames.begin(), load.story->sceneNames.end(), scene)) {
-        std::string message = "the story has no scene " + Quote(scene);
-        const std::string near = NearestName(scene, load.story->sceneNames);
-        if (!near.empty()) message += " (did you mean " + Quote(near) + "?)";
-        err << CommandLineProblem("--scene", message).Format() << '\n';
-        bad = true;
-    }
-    const std::string& lang = options.settings.language;
-    if (load.story && !lang.empty() &&
-        std::find(load.story->languages.begin(), load.story->languages.end(), lang) ==
-            load.story->languages.end()) {
-        std::string known;
-        for (const std::string& l : load.story->languages) known += (known.empty() ? "" : ", ") + l;
-        err << CommandLineProblem(
-                   "--lang", "the story has no language " + Quote(lang) +
-                                 (known.empty() ? " (it lists none)" : " (it has " + known + ")"))
-                   .Format()
-            << '\n';
-        bad = true;
-    }
+    if (load.story && !ChoicesFit(options, *load.story, err)) bad = true;
     if (bad) return kExitBadInput;
-    if (scene.empty()) scene = load.story->firstScene;
 
     FileOutputBuffer traceBuffer;
     std::ostream traceFile(&traceBuffer);
@@ -265,145 +482,22 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         traceOut = &traceFile;
     }
 
-    // The engine, and a fresh one at each relaunch (`restart`, Continue).
-    const std::vector<double>& frames = script.script.frames;
-    auto makeEngine = [&] {
-        auto e = std::make_unique<Engine>(registry);
-        e->trace().SetAnimatorTracing(options.traceAnimator);
-        e->SetFixedFrameClock(frames.empty());
-        e->random().Seed(options.seed);
-        if (options.clock)
-            e->app().SetClockStart(*options.clock);
-        else if (script.script.clock)
-            e->app().SetClockStart(*script.script.clock);
-        load.story->Install(*e);
-        return e;
-    };
-    std::unique_ptr<Engine> enginePtr = makeEngine();
-    std::unique_ptr<ProgressKeeper> keeper;
-    if (!options.saveDir.empty()) {
-        keeper = std::make_unique<ProgressKeeper>(
-            *load.story, ProgressKeeper::FileFor(options.saveDir, *load.story), err);
-        keeper->Load();
-    }
-    auto goLive = [&](Engine& e) { e.trace().SetStream(traceOut, options.format); };
-    // Starts an engine at `scene`, or back at the kept place, the live frames going on at
-    // frame `next` and time `at`.
-    auto start = [&](Engine& e, bool resume, double at, int64_t next) {
-        if (!keeper) {
-            goLive(e);
-            options.settings.Apply(e);
-            e.StartClockAt(at, next, at);
-            e.LoadSceneNow(scene);
-            e.SetScreen(options.screen);
-            return;
-        }
-        keeper->Start(e, scene, resume, at, next, true, [&] {
-            goLive(e);
-            options.settings.Apply(e);
-        });
-        e.SetScreen(options.screen);
-    };
-
-    // A recorded session lists its frames' delta times: those frames are played, their
-    // times added up as the window did.
-    const double dt = 1.0 / options.fps;
-    start(*enginePtr, load.story->resumeAtLaunch && options.scene.empty(), 0, 0);
-    ScriptPlayer player(*enginePtr, script.script, options.fps);
-    if (keeper)
+    HeadlessRun run(options, registry, *load.story, script.script, traceOut, err);
+    run.Start(load.story->resumeAtLaunch && options.scene.empty(), 0, 0);
+    ScriptPlayer player(run.engine(), script.script, options.fps);
+    if (ProgressKeeper* keeper = run.keeper())
         player.SetRecorder(
-            [&](double time, const std::string& line) { keeper->Input(time, line); });
+            [keeper](double time, const std::string& line) { keeper->Input(time, line); });
     player.Attach();
 
-    // Without --until: a second after the script's end, which with waits is known only once
-    // the script has played.
-    double until = kDefaultRunSeconds;
-    const bool untilByScript = !options.until && !options.input.empty();
-    const bool untilKnown = !untilByScript || !script.script.HasWaits();
-    if (options.until)
-        until = *options.until;
-    else if (!frames.empty())
-        until = std::numeric_limits<double>::infinity();
-    else if (!options.input.empty())
-        until = script.script.HasWaits() ? std::numeric_limits<double>::infinity()
-                                         : script.script.EndTime() + 1;
-
-    // `shot`: each picture is the last frame at or before its time.
-    std::vector<ShotFile> shots;
-    if (!options.shot.empty()) {
-        std::string error;
-        std::vector<double> times = options.shotTimes;
-        if (times.empty()) times.push_back(options.until.value_or(0));
-        std::filesystem::path folder = std::filesystem::absolute(StoryFolder(options.story));
-        if (folder.filename().empty() || folder.filename() == ".") folder = folder.parent_path();
-        if (!ShotFiles(times, options.shot, folder.filename().string(), &shots, &error)) {
-            err << CommandLineProblem("-o", error).Format() << '\n';
-            return kExitBadInput;
-        }
-    }
-    size_t nextShot = 0;
-    auto writeShots = [&](double beforeTime) {
-        for (; nextShot < shots.size() && shots[nextShot].time + kTimeTolerance < beforeTime;
-             ++nextShot) {
-            std::string error;
-            if (!RenderFrameToPng(*enginePtr, shots[nextShot].file.string(), &error,
-                                  options.pngLevel)) {
-                err << CommandLineProblem("-o", error).Format() << '\n';
-                return false;
-            }
-        }
-        return true;
-    };
-
-    for (int64_t frame = 0;; ++frame) {
-        Engine& engine = *enginePtr;
-        double frameDt = dt;
-        double frameTime = static_cast<double>(frame) * dt;
-        if (!frames.empty()) {
-            if (static_cast<size_t>(frame) >= frames.size()) break;
-            frameDt = frames[static_cast<size_t>(frame)];
-            frameTime = frame == 0 ? 0 : engine.time() + frameDt;
-        }
-        if (frameTime > until + kTimeTolerance) break;
-        engine.Frame(frameDt);
-        player.EndFrame();
-        if (keeper) keeper->EndFrame(engine, frameDt);
-        if (player.QuitRequested()) break;
-        const bool continueWanted = engine.app().progress().continueWanted;
-        if (player.RestartRequested() || continueWanted) {
-            // As a closing app and a new launch would: saved, a fresh engine, the clock going
-            // on; Continue goes back to the kept place at once.
-            if (keeper) keeper->Save(engine);
-            const int64_t next = frame + 1;
-            const double at =
-                !frames.empty()
-                    ? engine.time() +
-                          (static_cast<size_t>(next) < frames.size() ? frames[next] : dt)
-                    : static_cast<double>(next) * dt;
-            // The old engine ends first: the story's singletons go with it.
-            player.Detach();
-            enginePtr.reset();
-            enginePtr = makeEngine();
-            start(*enginePtr, continueWanted || load.story->resumeAtLaunch, at, next);
-            player.Rebind(*enginePtr);
-        }
-        if (!player.Failure().empty()) {
-            enginePtr->SetFrameStartHook(nullptr);
-            traceOut->flush();
-            err << player.Failure() << '\n';
-            return kExitInternal;
-        }
-        if (!untilKnown && frames.empty() && player.Finished())
-            until = std::min(until, player.EndMoment() + 1);
-        const size_t next = static_cast<size_t>(frame) + 1;
-        const double nextTime = frames.empty()         ? static_cast<double>(next) * dt
-                                : next < frames.size() ? enginePtr->time() + frames[next]
-                                                       : std::numeric_limits<double>::infinity();
-        if (!writeShots(nextTime)) return kExitBadInput;
-    }
-    enginePtr->SetFrameStartHook(nullptr);
-    if (keeper) keeper->Save(*enginePtr);
-    if (!writeShots(std::numeric_limits<double>::infinity())) return kExitBadInput;
+    ShotWriter shots(options, err);
+    if (!shots.Plan()) return kExitBadInput;
+    const int played = PlayFrames(options, script.script, run, player, shots, traceOut, err);
+    if (played != kExitOk) return played;
+    run.engine().SetFrameStartHook(nullptr);
+    if (run.keeper()) run.keeper()->Save(run.engine());
+    if (!shots.WriteBefore(run.engine(), std::numeric_limits<double>::infinity()))
+        return kExitBadInput;
     int status = kExitOk;
     // A screenshot the script asked for that could not be written: the run went on, with
     // an error line in the trace at its frame, and ends as a failed output.
@@ -411,15 +505,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << CommandLineProblem("screenshot", failure).Format() << '\n';
         status = kExitBadInput;
     }
-    traceOut->flush();
-    std::string traceError;
-    if (traceOut == &traceFile) {
-        if (!traceBuffer.Close()) traceError = traceBuffer.error();
-    } else if (auto* buffer = dynamic_cast<FileOutputBuffer*>(out.rdbuf())) {
-        if (!buffer->error().empty()) traceError = buffer->error();
-    } else if (!out) {
-        traceError = "cannot write the trace";
-    }
+    const std::string traceError = TraceError(traceOut, traceFile, traceBuffer, out);
     if (!traceError.empty()) {
         err << CommandLineProblem(options.trace.empty() ? "trace" : "--trace", traceError).Format()
             << '\n';
@@ -593,6 +679,42 @@ void ScriptPlayer::Tap(Vec2 position) {
 }
 
 void ScriptPlayer::Run(const ScriptCommand& c) {
+    switch (c.kind) {
+        case CommandKind::Tap:
+        case CommandKind::Press:
+        case CommandKind::Move:
+        case CommandKind::Release:
+        case CommandKind::Drag:
+        case CommandKind::Key:
+        case CommandKind::Tilt:
+            RunTouch(c);
+            break;
+        case CommandKind::Click:
+        case CommandKind::Type:
+        case CommandKind::Select:
+            RunOnObject(c);
+            break;
+        case CommandKind::Call:
+            Call(c);
+            break;
+        case CommandKind::Inspect:
+            engine_->Emit("inspect", InspectText(c.path, engine_->FindByPath(c.path)));
+            break;
+        case CommandKind::Screenshot:
+            screenshots_.push_back(next_);
+            break;
+        case CommandKind::Quit:
+            quit_ = true;
+            break;
+        case CommandKind::Restart:
+            restart_ = true;
+            break;
+        case CommandKind::Wait:
+            break;
+    }
+}
+
+void ScriptPlayer::RunTouch(const ScriptCommand& c) {
     Input& input = engine_->input();
     switch (c.kind) {
         case CommandKind::Tap:
@@ -619,39 +741,6 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
             drags_.push_back({engine_->frameCount(), steps, c.from, c.to});
             break;
         }
-        case CommandKind::Click: {
-            GameObject* o = engine_->FindByPath(c.path);
-            if (!o) {
-                engine_->LogError("click: no object at " + Quote(c.path));
-                break;
-            }
-            Tap(o->WorldRect().center);
-            break;
-        }
-        case CommandKind::Type: {
-            GameObject* o = engine_->FindByPath(c.path);
-            InputField* field = o ? o->GetComponent<InputField>() : nullptr;
-            if (!field) {
-                engine_->LogError(o ? "type: no InputField on " + Quote(c.path)
-                                    : "type: no object at " + Quote(c.path));
-                break;
-            }
-            Record("type " + c.path + " " + QuotedScriptWord(c.text));
-            engine_->Guard(field, [&] { field->SetText(c.text); });
-            break;
-        }
-        case CommandKind::Select: {
-            GameObject* o = engine_->FindByPath(c.path);
-            Dropdown* dropdown = o ? o->GetComponent<Dropdown>() : nullptr;
-            if (!dropdown) {
-                engine_->LogError(o ? "select: no Dropdown on " + Quote(c.path)
-                                    : "select: no object at " + Quote(c.path));
-                break;
-            }
-            Record("select " + c.path + " " + std::to_string(c.index));
-            engine_->Guard(dropdown, [&] { dropdown->SetValue(c.index); });
-            break;
-        }
         case CommandKind::Key:
             input.PressBack();
             Record("key back");
@@ -660,23 +749,36 @@ void ScriptPlayer::Run(const ScriptCommand& c) {
             input.SetAcceleration({c.from.x, c.from.y, 0});
             Record("tilt " + Point(c.from));
             break;
-        case CommandKind::Call:
-            Call(c);
+        default:
             break;
-        case CommandKind::Inspect:
-            engine_->Emit("inspect", InspectText(c.path, engine_->FindByPath(c.path)));
-            break;
-        case CommandKind::Screenshot:
-            screenshots_.push_back(next_);
-            break;
-        case CommandKind::Quit:
-            quit_ = true;
-            break;
-        case CommandKind::Restart:
-            restart_ = true;
-            break;
-        case CommandKind::Wait:
-            break;
+    }
+}
+
+void ScriptPlayer::RunOnObject(const ScriptCommand& c) {
+    GameObject* o = engine_->FindByPath(c.path);
+    if (c.kind == CommandKind::Click) {
+        if (o)
+            Tap(o->WorldRect().center);
+        else
+            engine_->LogError("click: no object at " + Quote(c.path));
+    } else if (c.kind == CommandKind::Type) {
+        InputField* field = o ? o->GetComponent<InputField>() : nullptr;
+        if (!field) {
+            engine_->LogError(o ? "type: no InputField on " + Quote(c.path)
+                                : "type: no object at " + Quote(c.path));
+            return;
+        }
+        Record("type " + c.path + " " + QuotedScriptWord(c.text));
+        engine_->Guard(field, "", "SetText", [&] { field->SetText(c.text); });
+    } else if (c.kind == CommandKind::Select) {
+        Dropdown* dropdown = o ? o->GetComponent<Dropdown>() : nullptr;
+        if (!dropdown) {
+            engine_->LogError(o ? "select: no Dropdown on " + Quote(c.path)
+                                : "select: no object at " + Quote(c.path));
+            return;
+        }
+        Record("select " + c.path + " " + std::to_string(c.index));
+        engine_->Guard(dropdown, "", "SetValue", [&] { dropdown->SetValue(c.index); });
     }
 }
 
@@ -755,7 +857,7 @@ void ScriptPlayer::Call(const ScriptCommand& c) {
                               " takes a data asset, which a script cannot name");
             return;
     }
-    engine_->Guard(target, [&] { type->Call(*target, *op, value); });
+    engine_->Guard(target, "the call", op->name, [&] { type->Call(*target, *op, value); });
 }
 
 }  // namespace App

@@ -117,6 +117,10 @@ class ScriptPlayer {
     };
 
     void Run(const ScriptCommand& command);
+    // The lines that touch the screen or the device (tap, press, move, release, drag, key,
+    // tilt), and those that act on an object by path (click, type, select).
+    void RunTouch(const ScriptCommand& command);
+    void RunOnObject(const ScriptCommand& command);
     void Record(const std::string& line);
     // Whether the wait's condition holds; sets *moment to when it came to hold.
     bool Holds(const WaitCondition& wait, double* moment) const;

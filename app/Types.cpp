@@ -17,6 +17,7 @@
 #include "platform/core/DataAsset.h"
 #include "platform/core/Decimal.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/story/StoryLoader.h"
 
@@ -169,19 +170,9 @@ json ValueJson(const TypeRegistry& registry, const TypeDesc& d, void* addr) {
 }
 
 const char* CategoryName(TypeCategory c) {
-    switch (c) {
-        case TypeCategory::Component:
-            return "component";
-        case TypeCategory::Asset:
-            return "data asset";
-        case TypeCategory::Record:
-            return "record";
-        case TypeCategory::Enum:
-            return "enumeration";
-        case TypeCategory::Object:
-            return "scene object";
-    }
-    return "?";
+    static constexpr const char* kNames[] = {"component", "data asset", "record", "enumeration",
+                                             "scene object"};
+    return Platform::EnumName(c, kNames, "?");
 }
 
 std::string Signature(const TypeRegistry& registry, const OperationInfo& op) {

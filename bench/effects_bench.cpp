@@ -12,20 +12,15 @@
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "player/PlayerTypes.h"
+#include "tests/TestRegistry.h"
 
 using namespace Platform;
 
 namespace {
 
 const TypeRegistry& Registry() {
-    static const TypeRegistry r = [] {
-        TypeRegistry reg;
-        RegisterPlatformTypes(reg);
-        RegisterPlayerTypes(reg);
-        RegisterEffectsTypes(reg);
-        return reg;
-    }();
-    return r;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPlayerTypes,
+                                   RegisterEffectsTypes>();
 }
 
 // A parallax of `layers` layers with `perLayer` objects each.

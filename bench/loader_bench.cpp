@@ -14,6 +14,7 @@
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/story/StoryLoader.h"
+#include "tests/TestRegistry.h"
 
 using namespace Platform;
 
@@ -27,12 +28,7 @@ const comicstage_bench::BenchStory& Story() {
 }
 
 const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes>();
 }
 
 void BM_LoadScene2000(benchmark::State& state) {

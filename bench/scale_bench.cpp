@@ -20,6 +20,7 @@
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/story/StoryLoader.h"
+#include "tests/TestRegistry.h"
 
 using namespace Platform;
 
@@ -28,12 +29,7 @@ namespace {
 constexpr int kPerGroup = 99;  // a group is a root and 99 children: 100 objects
 
 const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes>();
 }
 
 // The loaded story of `objects` objects, loaded once per size and kind.

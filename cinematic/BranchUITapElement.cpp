@@ -2,6 +2,7 @@
 
 #include "cinematic/InteractionBranch.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 namespace VeltraneCinematic {
@@ -28,9 +29,13 @@ void BranchUITapElement::SetInteractibility(bool _isInteractable) {
 
 void BranchUITapElement::TapAction(int branchNum) {
     InteractionBranch& interaction = *interactionController;
-    interaction.selectedBranch = branchNum;
+    interaction.SelectBranch(branchNum);  // says so when the number is no branch
     interaction.IsInteractable = false;
     interaction.OnEnd();
+}
+
+Platform::ArgRange BranchUITapElement::BranchRange(const Platform::CheckContext&) const {
+    return {1, 2, "the branches"};
 }
 
 }  // namespace VeltraneCinematic

@@ -41,6 +41,7 @@ void ShotOperations(Platform::TypeBuilder<T>& type) {
 
 void RegisterManagers(Platform::TypeRegistry& registry) {
     registry.Component<ComicBook>("VeltraneCinematic.ComicBook")
+        .Single(ComicBook::reference, true)
         .Menu("Comics (Cinematic)/Managers/Comic Book")
         .Group("Comic Book Params")
         .Field(&ComicBook::pageNames, "pageNames")
@@ -50,11 +51,13 @@ void RegisterManagers(Platform::TypeRegistry& registry) {
         .Field(&ComicBook::menuPageName, "menuPageName")
         .Op("InitialSetup", &ComicBook::InitialSetup)
         .Op("OpenNextPage", &ComicBook::OpenNextPage)
+        .WhenCalled(&ComicBook::CheckMenuPage)
         .Op("OpenPrevPage", &ComicBook::OpenPrevPage)
         .Validate(&ComicBook::OnValidate)
         .Check(&ComicBook::CheckScene);
 
     registry.Component<ComicDirector>("VeltraneCinematic.ComicDirector")
+        .Single(ComicDirector::reference, false)
         .Group("Timeline Settings")
         .Field(&ComicDirector::director, "director")
         .Needed()
@@ -69,7 +72,8 @@ void RegisterManagers(Platform::TypeRegistry& registry) {
         .Menu("Comics (Cinematic)/Utility/Chapter Change")
         .Group("Open Settings")
         .Field(&ChapterFaderController::openPageDiscrete, "openPageDiscrete")
-        .Op("GotoNextPage", &ChapterFaderController::GotoNextPage);
+        .Op("GotoNextPage", &ChapterFaderController::GotoNextPage)
+        .Reaches<ComicBook>("OpenNextPage");
 
     registry.Component<TimelineLooper>("VeltraneCinematic.TimelineLooper")
         .Menu("Comics (Cinematic)/Utility/Timeline Jump")
@@ -109,15 +113,20 @@ void RegisterTapInteractions(Platform::TypeRegistry& registry) {
     branch.Op("InitialSetup", &InteractionBranch::InitialSetup)
         .Op("SetElementsInteractableObject", &InteractionBranch::SetElementsInteractableObject)
         .Op("SetElementsInteractibility", &InteractionBranch::SetElementsInteractibility)
-        .Op("SelectBranch", &InteractionBranch::SelectBranch);
+        .Op("SelectBranch", &InteractionBranch::SelectBranch)
+        .ArgRange(&InteractionBranch::BranchRange);
 
     registry.Component<BranchUITapElement>("VeltraneCinematic.BranchUITapElement")
+        .Held(&BranchUITapElement::Controller, "interactionController",
+              "when the VeltraneCinematic.InteractionBranch that lists this element among its "
+              "elements is set up")
         .Menu("Comics (Cinematic)/Interactions/Branch Interaction/UI Tap Element")
         .Requires<Platform::Button>()
         .Op("InitialSetup", &BranchUITapElement::InitialSetup)
         .Op("SetInteractionObject", &BranchUITapElement::SetInteractionObject)
         .Op("SetInteractibility", &BranchUITapElement::SetInteractibility)
-        .Op("TapAction", &BranchUITapElement::TapAction);
+        .Op("TapAction", &BranchUITapElement::TapAction)
+        .ArgRange(&BranchUITapElement::BranchRange);
 
     auto tap = registry.Component<InteractionUITap>("VeltraneCinematic.InteractionUITap");
     tap.Menu("Comics (Cinematic)/Interactions/UI Tap Interaction/Interaction")
@@ -134,6 +143,9 @@ void RegisterTapInteractions(Platform::TypeRegistry& registry) {
         .Op("SetElementsInteractibility", &InteractionUITap::SetElementsInteractibility);
 
     registry.Component<UITapElement>("VeltraneCinematic.UITapElement")
+        .Held(&UITapElement::Controller, "interactionController",
+              "when the VeltraneCinematic.InteractionUITap that lists this element among its "
+              "elements is set up")
         .Menu("Comics (Cinematic)/Interactions/UI Tap Interaction/UI Tap Element")
         .Requires<Platform::Button>()
         .Op("InitialSetup", &UITapElement::InitialSetup)
@@ -169,6 +181,8 @@ void GoalElement(Platform::TypeBuilder<Goal> goal) {
         .Op("InitialSetup", &Goal::InitialSetup)
         .Op("CheckOverlap", &Goal::CheckOverlap)
         .Op("HandleOverlap", &Goal::HandleOverlap)
+        .Held(&Goal::Controller, "interactionController",
+              "when the interaction that lists this goal among its goal elements is set up")
         .Op("SetInteractionObject", &Goal::SetInteractionObject)
         .Op("SetInteractibility", &Goal::SetInteractibility);
 }

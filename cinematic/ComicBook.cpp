@@ -69,6 +69,9 @@ void ComicBook::CheckScene(Platform::CheckContext& context) const {
     for (size_t i = 0; i < pageNames.size(); ++i)
         Checks::SceneName(context, "pageNames/" + std::to_string(i), pageNames[i],
                           "page " + std::to_string(i + 1), false);
+}
+
+void ComicBook::CheckMenuPage(Platform::CheckContext& context) const {
     Checks::SceneName(context, "menuPageName", menuPageName, "OpenNextPage after the last page",
                       true);
 }

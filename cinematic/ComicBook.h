@@ -38,6 +38,9 @@ class ComicBook : public Platform::Component {
     // Editor-time rule: with autoConfigNames, entry i becomes basePageName + "-" + (i + 1).
     void OnValidate();
     void CheckScene(Platform::CheckContext& context) const;
+    // The menu scene that OpenNextPage loads after the last page: needed only where something
+    // calls it.
+    void CheckMenuPage(Platform::CheckContext& context) const;
 
     int CurrentPageIndex() const { return currentPageIndex; }
     int MaxBookPages() const { return maxBookPages; }

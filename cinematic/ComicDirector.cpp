@@ -22,15 +22,11 @@ void ComicDirector::ResumeTimeline() {
 }
 
 void ComicDirector::JumpToTime(float secs) {
-    if (!isJumpAllowed) director->SetTime(static_cast<double>(secs));
-    isJumpAllowed = false;
+    jumps.Jump(director, secs);
 }
 
 void ComicDirector::JumpToTimeForced(float secs) {
-    director->Pause();
-    isJumpAllowed = true;
-    director->SetTime(static_cast<double>(secs));
-    director->Resume();
+    jumps.JumpForced(director, secs);
 }
 
 void ComicDirector::CheckScene(Platform::CheckContext& context) const {

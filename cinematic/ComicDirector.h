@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/animation/Timeline.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace Platform {
 class CheckContext;
-class Timeline;
 }  // namespace Platform
 
 namespace VeltraneCinematic {
@@ -30,11 +30,10 @@ class ComicDirector : public Platform::Component {
 
     void CheckScene(Platform::CheckContext& context) const;
 
-    bool IsJumpAllowed() const { return isJumpAllowed; }
+    bool IsJumpAllowed() const { return jumps.Forced(); }
 
   private:
-    // Set by a forced jump: the next ordinary jump only clears it.
-    bool isJumpAllowed = false;
+    Platform::TimelineJumps jumps;
 };
 
 }  // namespace VeltraneCinematic

@@ -47,11 +47,6 @@ void ElementGoal<Interaction, kReachedAt>::SetInteractionObject(
     interactionController = _interactionController;
 }
 
-template <class Interaction, int kReachedAt>
-void ElementGoal<Interaction, kReachedAt>::SetInteractibility(bool _isInteractable) {
-    IsInteractable = _isInteractable;
-}
-
 template class ElementGoal<InteractionReveal, 0>;
 template class ElementGoal<InteractionSlide, 1>;
 

@@ -19,10 +19,10 @@ class InteractionSlide;
 // and once exactly kReachedAt colliders do, it is reached: its effect plays, the interaction
 // counts it, and it is not polled again.
 template <class Interaction, int kReachedAt>
-class ElementGoal : public Platform::Component {
+class ElementGoal : public Platform::GoalElementCore {
   public:
-    Platform::ContactFilter2D contactFilter;
-    int maxExpectedColliders;
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<Interaction>& Controller() const { return interactionController; }
     bool autoSetupRigidbody = true;
     Platform::Ref<Platform::ParticleSystem> endParticleEffect;
 
@@ -33,18 +33,12 @@ class ElementGoal : public Platform::Component {
     void CheckOverlap();
     void HandleOverlap();
     void SetInteractionObject(Platform::Ref<Interaction> _interactionController);
-    void SetInteractibility(bool _isInteractable);
-
-    bool Interactable() const { return IsInteractable; }
-    int OverlappingCols() const { return goalArea.count; }
 
   protected:
-    explicit ElementGoal(int expectedColliders) : maxExpectedColliders(expectedColliders) {}
+    explicit ElementGoal(int expectedColliders) : GoalElementCore(expectedColliders) {}
 
   private:
-    bool IsInteractable = false;
     Platform::Ref<Interaction> interactionController;
-    Platform::OverlapPoll goalArea;
 };
 
 // Revealed once nothing overlaps it; reached by the slide's handle alone.

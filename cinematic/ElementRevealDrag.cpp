@@ -27,15 +27,6 @@ void ElementRevealDrag::ResetPosition() {
     follow.ResetPosition(gameObject());
 }
 
-void ElementRevealDrag::SetInteractibility(bool _isInteractable) {
-    IsInteractable = _isInteractable;
-}
-
-void ElementRevealDrag::ResetElement() {
-    IsInteractable = false;
-    ResetPosition();
-}
-
 void ElementRevealDrag::OnBeginDrag(const Platform::PointerEventData&) {
     if (!IsInteractable) return;
     follow.Begin(gameObject().WorldPosition(), Support::PointerPosition(*this));
@@ -49,7 +40,5 @@ void ElementRevealDrag::OnDrag(const Platform::PointerEventData&) {
     dragDelta = (dragStartPos - object.WorldPosition()).SqrMagnitude();
     if (enableDragAudio) Platform::DragSoundStep(sfxPlayer, dragDelta, dragMagnitudeToCheck);
 }
-
-void ElementRevealDrag::OnEndDrag(const Platform::PointerEventData&) {}
 
 }  // namespace VeltraneCinematic

@@ -16,7 +16,7 @@ namespace VeltraneCinematic {
 // A cover of a reveal interaction, on an object with a 2D collider and a 2D body. While
 // interactable it follows the pointer, keeping the offset it had when the drag began; a
 // drag step longer than the threshold can start a drag sound.
-class ElementRevealDrag : public Platform::Component, public Platform::IDragHandler {
+class ElementRevealDrag : public Platform::DragElementCore {
   public:
     bool autoSetupRigidbody = true;
     bool enableDragAudio = false;
@@ -29,21 +29,14 @@ class ElementRevealDrag : public Platform::Component, public Platform::IDragHand
     void InitialSetup();
     void SetOrigin();
     void ResetPosition();
-    void SetInteractibility(bool _isInteractable);
-    // Inert again, back at the anchored position it had at set-up.
-    void ResetElement();
 
     // Only the current pointer position is used, not the event's data.
     void OnBeginDrag(const Platform::PointerEventData& eventData) override;
     void OnDrag(const Platform::PointerEventData& eventData) override;
-    void OnEndDrag(const Platform::PointerEventData& eventData) override;
 
-    bool Interactable() const { return IsInteractable; }
     float DragDelta() const { return dragDelta; }
 
   private:
-    bool IsInteractable = false;
-    Platform::PointerFollow follow;
     Platform::Vec3 dragStartPos;
     float dragDelta = 0;
     Platform::Ref<Platform::AudioSource> sfxPlayer;

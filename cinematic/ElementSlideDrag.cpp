@@ -24,15 +24,6 @@ void ElementSlideDrag::ResetPosition() {
     follow.ResetPosition(gameObject());
 }
 
-void ElementSlideDrag::SetInteractibility(bool _isInteractable) {
-    IsInteractable = _isInteractable;
-}
-
-void ElementSlideDrag::ResetElement() {
-    IsInteractable = false;
-    ResetPosition();
-}
-
 void ElementSlideDrag::OnBeginDrag(const Platform::PointerEventData&) {
     if (!IsInteractable) return;
     follow.Begin(gameObject().WorldPosition(), Support::PointerPosition(*this));
@@ -45,7 +36,5 @@ void ElementSlideDrag::OnDrag(const Platform::PointerEventData&) {
                                         originTransformPosition, slideHorizontal, slideVertical);
     gameObject().SetWorldPosition(dragPosition);
 }
-
-void ElementSlideDrag::OnEndDrag(const Platform::PointerEventData&) {}
 
 }  // namespace VeltraneCinematic

@@ -11,7 +11,7 @@ namespace VeltraneCinematic {
 // body. While interactable it follows the pointer, keeping the offset it had when the drag
 // began, along the free axes only; a locked axis keeps the world coordinate it had at
 // set-up.
-class ElementSlideDrag : public Platform::Component, public Platform::IDragHandler {
+class ElementSlideDrag : public Platform::DragElementCore {
   public:
     bool slideVertical = true;
     bool slideHorizontal = true;
@@ -22,20 +22,12 @@ class ElementSlideDrag : public Platform::Component, public Platform::IDragHandl
     void InitialSetup();
     void SetOrigin();
     void ResetPosition();
-    void SetInteractibility(bool _isInteractable);
-    // Inert again, back at the anchored position it had at set-up.
-    void ResetElement();
 
     // Only the current pointer position is used, not the event's data.
     void OnBeginDrag(const Platform::PointerEventData& eventData) override;
     void OnDrag(const Platform::PointerEventData& eventData) override;
-    void OnEndDrag(const Platform::PointerEventData& eventData) override;
-
-    bool Interactable() const { return IsInteractable; }
 
   private:
-    bool IsInteractable = false;
-    Platform::PointerFollow follow;
     Platform::Vec3 originTransformPosition;
     Platform::Vec3 dragPosition;
 };

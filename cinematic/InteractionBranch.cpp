@@ -2,6 +2,8 @@
 
 #include "cinematic/BranchUITapElement.h"
 #include "cinematic/ComicDirector.h"
+#include "platform/core/OutOfRange.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace VeltraneCinematic {
 
@@ -49,7 +51,15 @@ void InteractionBranch::OnEnd() {
 }
 
 void InteractionBranch::SelectBranch(int branchNum) {
+    // Kept, but a number that is no branch makes the end jump nowhere.
+    if (branchNum < 1 || branchNum > 2)
+        Platform::LogOutOfRange(*this, "SelectBranch", branchNum, "the branches", 1, 2,
+                                "the end of the interaction jumps nowhere");
     selectedBranch = branchNum;
+}
+
+Platform::ArgRange InteractionBranch::BranchRange(const Platform::CheckContext&) const {
+    return {1, 2, "the branches"};
 }
 
 }  // namespace VeltraneCinematic

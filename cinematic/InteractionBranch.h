@@ -8,6 +8,15 @@ namespace VeltraneCinematic {
 
 class BranchUITapElement;
 
+}  // namespace VeltraneCinematic
+
+namespace Platform {
+class CheckContext;
+struct ArgRange;
+}  // namespace Platform
+
+namespace VeltraneCinematic {
+
 // A choice between two branches of the page timeline. While it runs both choice buttons
 // are on; a tap on one turns both off and jumps the timeline: the first branch with a
 // forced jump, the second with an ordinary one. It never pauses the timeline.
@@ -28,6 +37,8 @@ class InteractionBranch : public Platform::Component, public IInteractableShot {
     void OnStart() override;
     void OnEnd() override;
     void SelectBranch(int branchNum);
+    // The branches SelectBranch takes, for the load-time check of its calls.
+    Platform::ArgRange BranchRange(const Platform::CheckContext& context) const;
 
     bool Interactable() const { return IsInteractable; }
     int SelectedBranch() const { return selectedBranch; }

@@ -1,6 +1,5 @@
 #include "cinematic/InteractionReveal.h"
 
-#include "cinematic/CinematicSupport.h"
 #include "cinematic/ElementRevealDrag.h"
 #include "cinematic/ElementRevealGoal.h"
 
@@ -28,23 +27,8 @@ void InteractionReveal::SetElementsInteractability() {
     for (auto& drag : dragElements) drag->SetInteractibility(IsInteractable);
 }
 
-void InteractionReveal::StartInteraction() {
-    IsInteractable = true;
-    OnStart();
-}
-
 void InteractionReveal::EndInteraction() {
     CountGoal();
-}
-
-void InteractionReveal::OnStart() {
-    SetElementsInteractability();
-    if (pauseTimelineOnInteraction) Support::PauseTimeline();
-}
-
-void InteractionReveal::OnEnd() {
-    SetElementsInteractability();
-    if (pauseTimelineOnInteraction) Support::ResumeTimelineAfter(timelineResumeDelay);
 }
 
 void InteractionReveal::CountGoal() {

@@ -1,7 +1,6 @@
 #include "cinematic/InteractionSlide.h"
 
 #include "cinematic/CinematicChecks.h"
-#include "cinematic/CinematicSupport.h"
 #include "cinematic/ElementSlideDrag.h"
 #include "cinematic/ElementSlideGoal.h"
 
@@ -27,23 +26,8 @@ void InteractionSlide::SetElementsInteractability() {
     dragElement->SetInteractibility(IsInteractable);
 }
 
-void InteractionSlide::StartInteraction() {
-    IsInteractable = true;
-    OnStart();
-}
-
 void InteractionSlide::EndInteraction() {
     CountGoal();
-}
-
-void InteractionSlide::OnStart() {
-    SetElementsInteractability();
-    if (pauseTimelineOnInteraction) Support::PauseTimeline();
-}
-
-void InteractionSlide::OnEnd() {
-    SetElementsInteractability();
-    if (pauseTimelineOnInteraction) Support::ResumeTimelineAfter(timelineResumeDelay);
 }
 
 void InteractionSlide::CountGoal() {

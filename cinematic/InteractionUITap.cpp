@@ -1,6 +1,5 @@
 #include "cinematic/InteractionUITap.h"
 
-#include "cinematic/CinematicSupport.h"
 #include "cinematic/UITapElement.h"
 
 namespace VeltraneCinematic {
@@ -25,23 +24,8 @@ void InteractionUITap::SetElementsInteractibility() {
     for (auto& element : tapElements) element->SetInteractibility(IsInteractable);
 }
 
-void InteractionUITap::StartInteraction() {
-    IsInteractable = true;
-    OnStart();
-}
-
 void InteractionUITap::EndInteraction() {
     CountTap();
-}
-
-void InteractionUITap::OnStart() {
-    SetElementsInteractibility();
-    if (pauseTimelineOnInteraction) Support::PauseTimeline();
-}
-
-void InteractionUITap::OnEnd() {
-    SetElementsInteractibility();
-    if (pauseTimelineOnInteraction) Support::ResumeTimelineAfter(timelineResumeDelay);
 }
 
 void InteractionUITap::CountTap() {

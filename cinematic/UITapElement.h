@@ -15,6 +15,8 @@ class InteractionUITap;
 // one tap towards the interaction's end; the button is on only while the interaction runs.
 class UITapElement : public Platform::Component {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<InteractionUITap>& Controller() const { return interactionController; }
     void Awake() override;
 
     void InitialSetup();

@@ -5,6 +5,7 @@
 #include "frontend/PointerHeld.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
@@ -63,15 +64,15 @@ void DisclaimerScreenManager::AnswerSelected(const std::string& answer) {
     if (completed) return;
     const size_t index = static_cast<size_t>(currQuesIndex);
     if (index >= questionStrings.size()) {
-        Platform::Debug::LogError("DisclaimerScreenManager -> question " +
-                                  std::to_string(index + 1) +
-                                  " has no key in questionStrings; the answer is not recorded");
+        Platform::LogErrorOf(*this, "AnswerSelected: question " + std::to_string(index + 1) +
+                                        " has no key in questionStrings; the answer is not "
+                                        "recorded");
         return;
     }
     const std::string& key = questionStrings[index];
     if (disclaimerData.Find(key)) {
-        Platform::Debug::LogError("DisclaimerScreenManager -> an answer under the key \"" + key +
-                                  "\" is already recorded");
+        Platform::LogErrorOf(*this, "AnswerSelected: an answer under the key \"" + key +
+                                        "\" (questionStrings) is already recorded");
         return;
     }
     disclaimerData.Add(key, answer);

@@ -12,6 +12,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "player/ComicManager.h"
 
 void RegisterFrontendTypes(Platform::TypeRegistry& registry) {
     using namespace VEL::UI;
@@ -106,5 +107,6 @@ void RegisterFrontendTypes(Platform::TypeRegistry& registry) {
         .Op<const std::string&>("OpenURL", &MenuScreenManager::OpenURL)
         .Op("OpenPrivacyPolicy", &MenuScreenManager::OpenPrivacyPolicy)
         .Op<int>("OpenChapter", &MenuScreenManager::OpenChapter)
+        .Reaches<VEL::Managers::ComicManager>("OpenChapter", true)
         .Check(&MenuScreenManager::CheckScene);
 }

@@ -3,10 +3,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/services/AppServices.h"
 #include "player/ComicManager.h"
-#include "player/SceneCalls.h"
 #include "player/SceneChecks.h"
 
 namespace VEL::UI {
@@ -36,7 +35,7 @@ void MenuScreenManager::OpenQuennetSocial() {
     OpenURL(quennetURL);
 }
 void MenuScreenManager::ToggleQuennetSocialPanel() {
-    TogglePanel(quennetSocialPanel, "quennetSocialPanel");
+    TogglePanel(quennetSocialPanel, "ToggleQuennetSocialPanel", "quennetSocialPanel");
 }
 
 void MenuScreenManager::OpenTeskSocialFacebook() {
@@ -55,7 +54,7 @@ void MenuScreenManager::OpenTeskSocial() {
     OpenURL(teskURL);
 }
 void MenuScreenManager::ToggleTeskSocialPanel() {
-    TogglePanel(teskSocialPanel, "teskSocialPanel");
+    TogglePanel(teskSocialPanel, "ToggleTeskSocialPanel", "teskSocialPanel");
 }
 
 void MenuScreenManager::OpenURL(const std::string& URL) {
@@ -66,10 +65,10 @@ void MenuScreenManager::OpenPrivacyPolicy() {
 }
 
 void MenuScreenManager::TogglePanel(const Platform::Ref<Platform::GameObject>& panel,
-                                    const char* field) {
+                                    const char* operation, const char* field) const {
     if (panel.IsUnset()) {
-        Platform::Debug::LogError(std::string("MenuScreenManager: toggling needs '") + field +
-                                  "', which this menu leaves out");
+        Platform::LogErrorOf(
+            *this, std::string(operation) + " needs '" + field + "', which this menu leaves out");
         return;
     }
     panel->SetActive(!panel->ActiveInHierarchy());
@@ -120,16 +119,6 @@ void MenuScreenManager::OpenChapter(int chapterNum) {
 }
 
 void MenuScreenManager::CheckScene(Platform::CheckContext& context) const {
-    // The chapters are those of a comic manager of the same scene, when there is one.
-    if (const Platform::Ref<Platform::GameObject> self = gameObjectRef())
-        if (const Platform::Scene* scene = self->OwnerScene())
-            for (const auto& root : scene->roots)
-                if (const auto* manager =
-                        root->GetComponentInChildren<Managers::ComicManager>(true)) {
-                    WarnOfCallsOutOfRange(context, "", *this, "OpenChapter", "the chapters", 1,
-                                          static_cast<int>(manager->chapterNames.size()));
-                    break;
-                }
     if (quennetSocialPanel.IsUnset())
         context.Note("quennetSocialPanel",
                      "not set: ToggleQuennetSocialPanel will do nothing but write an error line");

@@ -73,7 +73,8 @@ class MenuScreenManager : public Platform::Component {
     void CheckScene(Platform::CheckContext& context) const;
 
   private:
-    static void TogglePanel(const Platform::Ref<Platform::GameObject>& panel, const char* field);
+    void TogglePanel(const Platform::Ref<Platform::GameObject>& panel, const char* operation,
+                     const char* field) const;
     static void SetTrigger(Platform::Animator& animator, const std::string& showParam,
                            const std::string& closeParam, bool doShow);
     void ShowCreditsPage(bool first);

@@ -33,11 +33,6 @@ void ElementGoal<Interaction, kReachedAt>::SetInteractionObject(
     interactionController = controller;
 }
 
-template <class Interaction, int kReachedAt>
-void ElementGoal<Interaction, kReachedAt>::SetInteractibility(bool value) {
-    IsInteractable = value;
-}
-
 template class ElementGoal<InteractionReveal, 0>;
 template class ElementGoal<InteractionSlide, 1>;
 

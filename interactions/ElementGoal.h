@@ -19,10 +19,10 @@ class InteractionSlide;
 // what overlaps it, and at the first step where exactly kReachedAt colliders do, it plays its
 // effect, reports to its interaction and is polled no more.
 template <class Interaction, int kReachedAt>
-class ElementGoal : public Platform::Component {
+class ElementGoal : public Platform::GoalElementCore {
   public:
-    Platform::ContactFilter2D contactFilter;
-    int maxExpectedColliders;
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<Interaction>& Controller() const { return interactionController; }
     bool autoSetupRigidbody = true;
     Platform::Ref<Platform::ParticleSystem> endParticleEffect;
 
@@ -30,18 +30,12 @@ class ElementGoal : public Platform::Component {
     void FixedUpdate() override;
 
     void SetInteractionObject(Platform::Ref<Interaction> controller);
-    void SetInteractibility(bool isInteractable);
-
-    bool Interactable() const { return IsInteractable; }
-    int OverlappingCols() const { return goalArea.count; }
 
   protected:
-    explicit ElementGoal(int expectedColliders) : maxExpectedColliders(expectedColliders) {}
+    explicit ElementGoal(int expectedColliders) : GoalElementCore(expectedColliders) {}
 
   private:
-    bool IsInteractable = false;
     Platform::Ref<Interaction> interactionController;
-    Platform::OverlapPoll goalArea;
 };
 
 // Revealed once nothing covers it; reached by the slide's handle alone.

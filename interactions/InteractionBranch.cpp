@@ -15,7 +15,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "player/ChapterDirector.h"
-#include "player/SceneCalls.h"
 #include "player/TimelineJumper.h"
 
 namespace VEL::Interactables {
@@ -89,12 +88,15 @@ void InteractionBranch::SetElementsInteractable(bool value) {
     branchTwoElement->SetInteractibility(value);
 }
 
+Platform::ArgRange InteractionBranch::BranchRange(const Platform::CheckContext&) const {
+    return {1, 2, "the branches"};
+}
+
 void InteractionBranch::CheckScene(Platform::CheckContext& context) const {
     // The director swallows the first ordinary jump after a forced one. A forced branch jump
     // followed on a chapter timeline by an ordinary jump (a jumper's signal, typically the
     // end of the branch's segment skipping the other branch) loses that jump, and the branch
     // plays on into the other branch's segment.
-    WarnOfCallsOutOfRange(context, "", *this, "SelectBranch", "the branches", 1, 2);
     const Platform::Scene* scene = gameObject().OwnerScene();
     if (!scene) return;
     struct Jump {

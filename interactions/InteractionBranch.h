@@ -6,7 +6,8 @@
 
 namespace Platform {
 class CheckContext;
-}
+struct ArgRange;
+}  // namespace Platform
 
 namespace VEL::Interactables {
 
@@ -34,6 +35,8 @@ class InteractionBranch : public Platform::Component, public IInteractableShot {
     void OnEnd() override;
     void SelectBranch(int branchNum);
     void CheckScene(Platform::CheckContext& context) const;
+    // The branches SelectBranch takes, for the load-time check of its calls.
+    Platform::ArgRange BranchRange(const Platform::CheckContext& context) const;
 
     bool IsInteractable() const { return isInteractable; }
     int SelectedBranch() const { return selectedBranch; }

@@ -2,6 +2,7 @@
 
 #include "interactions/InteractionBranch.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 namespace VEL::Interactables {
@@ -27,6 +28,10 @@ void InteractionBranchElement::TapAction(int branchNum) {
     interactionController->SelectBranch(branchNum);
     interactionController->EndInteraction();
     Platform::Debug::Log("TapAction -> End interaction called");
+}
+
+Platform::ArgRange InteractionBranchElement::BranchRange(const Platform::CheckContext&) const {
+    return {1, 2, "the branches"};
 }
 
 }  // namespace VEL::Interactables

@@ -5,7 +5,9 @@
 
 namespace Platform {
 class Button;
-}
+class CheckContext;
+struct ArgRange;
+}  // namespace Platform
 
 namespace VEL::Interactables {
 
@@ -15,11 +17,15 @@ class InteractionBranch;
 // event (scene data) calls TapAction with the choice's branch number.
 class InteractionBranchElement : public Platform::Component {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<InteractionBranch>& Controller() const { return interactionController; }
     void Awake() override;
 
     void SetInteractionObject(Platform::Ref<InteractionBranch> controller);
     void SetInteractibility(bool isInteractable);
     void TapAction(int branchNum);
+    // The branches TapAction takes, for the load-time check of its calls.
+    Platform::ArgRange BranchRange(const Platform::CheckContext& context) const;
 
     bool IsInteractable() const { return isInteractable; }
 

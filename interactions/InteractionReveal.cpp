@@ -20,22 +20,12 @@ void InteractionReveal::StartInteraction() {
     OnStart();
 }
 
-void InteractionReveal::OnStart() {
-    SetElementsInteractable(true);
-    if (pauseTimelineOnInteraction) Support::PauseTimeline();
-}
-
 void InteractionReveal::EndInteraction() {
     // Other goals may still be covered.
     if (++goalsReached < maxGoals) return;
     Support::EnableControls();
     IsInteractable = false;
     OnEnd();
-}
-
-void InteractionReveal::OnEnd() {
-    SetElementsInteractable(false);
-    if (pauseTimelineOnInteraction) Support::ResumeTimelineAfter(timelineResumeDelay);
 }
 
 void InteractionReveal::SetElementsInteractable(bool value) {

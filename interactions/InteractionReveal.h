@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "interactions/IInteractableShot.h"
-#include "platform/core/Component.h"
+#include "interactions/PausingShot.h"
 #include "platform/core/Ref.h"
 
 namespace VEL::Interactables {
@@ -15,29 +14,24 @@ class InteractionRevealElementGoal;
 // Starting it takes the reader's controls away, makes every element interactable and, when
 // configured, pauses the timeline; each goal reports once nothing covers it, and the last one
 // gives the controls back and has the director resume the timeline after a short delay.
-class InteractionReveal : public Platform::Component, public IInteractableShot {
+class InteractionReveal : public PausingShot {
   public:
     std::vector<Platform::Ref<InteractionRevealElementGoal>> goalElements;
     std::vector<Platform::Ref<InteractionRevealElementDrag>> dragElements;
-    bool pauseTimelineOnInteraction = true;
-    float timelineResumeDelay = 0.5f;
 
     void Start() override;
 
     void StartInteraction() override;
     // Called by each goal once it is revealed; ends the interaction at the last one.
     void EndInteraction() override;
-    void OnStart() override;
-    void OnEnd() override;
 
-    bool Interactable() const { return IsInteractable; }
     int MaxGoals() const { return maxGoals; }
     int GoalsReached() const { return goalsReached; }
 
   private:
     void SetElementsInteractable(bool value);
+    void SetElementsOn(bool on) override { SetElementsInteractable(on); }
 
-    bool IsInteractable = false;
     int maxGoals = -1;
     int goalsReached = -1;
 };

@@ -14,15 +14,6 @@ void InteractionRevealElementDrag::Awake() {
     follow.SetOrigin(gameObject());
 }
 
-void InteractionRevealElementDrag::SetInteractibility(bool value) {
-    IsInteractable = value;
-}
-
-void InteractionRevealElementDrag::ResetElement() {
-    IsInteractable = false;
-    follow.ResetPosition(gameObject());
-}
-
 void InteractionRevealElementDrag::OnBeginDrag(const Platform::PointerEventData& eventData) {
     if (!IsInteractable) return;
     startPosition = gameObject().WorldPosition();
@@ -39,10 +30,6 @@ void InteractionRevealElementDrag::OnDrag(const Platform::PointerEventData& even
     dragDelta = (dragStartPos - moved).SqrMagnitude();
     if (enableDragAudio) Platform::DragSoundStep(sfxPlayer, dragDelta, dragMagnitudeToCheck);
     lastDragPos = moved;
-}
-
-void InteractionRevealElementDrag::OnEndDrag(const Platform::PointerEventData& eventData) {
-    (void)eventData;
 }
 
 }  // namespace VEL::Interactables

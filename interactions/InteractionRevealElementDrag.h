@@ -16,7 +16,7 @@ namespace VEL::Interactables {
 // A covering picture of a drag-to-reveal shot, on an object with a 2D collider and a 2D
 // body. While interactable it follows the finger in world space, keeping its offset from the
 // finger; a fast drag step can start a scraping sound.
-class InteractionRevealElementDrag : public Platform::Component, public Platform::IDragHandler {
+class InteractionRevealElementDrag : public Platform::DragElementCore {
   public:
     bool autoSetupRigidbody = true;
     bool enableDragAudio = false;
@@ -26,20 +26,12 @@ class InteractionRevealElementDrag : public Platform::Component, public Platform
 
     void Awake() override;
 
-    void SetInteractibility(bool isInteractable);
-    // Inert again, back at the anchored position it had at set-up.
-    void ResetElement();
-
     void OnBeginDrag(const Platform::PointerEventData& eventData) override;
     void OnDrag(const Platform::PointerEventData& eventData) override;
-    void OnEndDrag(const Platform::PointerEventData& eventData) override;
 
-    bool Interactable() const { return IsInteractable; }
     float DragDelta() const { return dragDelta; }
 
   private:
-    bool IsInteractable = false;
-    Platform::PointerFollow follow;
     Platform::Vec3 startPosition;
     Platform::Vec3 dragStartPos;
     Platform::Vec3 lastDragPos;

@@ -19,20 +19,10 @@ void InteractionSlide::StartInteraction() {
     OnStart();
 }
 
-void InteractionSlide::OnStart() {
-    SetElementsInteractable(true);
-    if (pauseTimelineOnInteraction) Support::PauseTimeline();
-}
-
 void InteractionSlide::EndInteraction() {
     if (goalsReached++ != 0) return;
     IsInteractable = false;
     OnEnd();
-}
-
-void InteractionSlide::OnEnd() {
-    SetElementsInteractable(false);
-    if (pauseTimelineOnInteraction) Support::ResumeTimelineAfter(timelineResumeDelay);
 }
 
 void InteractionSlide::SetElementsInteractable(bool value) {

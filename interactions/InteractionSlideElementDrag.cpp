@@ -11,15 +11,6 @@ void InteractionSlideElementDrag::Awake() {
     originTransformPosition = gameObject().localPosition;
 }
 
-void InteractionSlideElementDrag::SetInteractibility(bool value) {
-    IsInteractable = value;
-}
-
-void InteractionSlideElementDrag::ResetElement() {
-    IsInteractable = false;
-    follow.ResetPosition(gameObject());
-}
-
 void InteractionSlideElementDrag::OnBeginDrag(const Platform::PointerEventData& eventData) {
     if (!IsInteractable) return;
     startPosition = gameObject().localPosition;
@@ -32,10 +23,6 @@ void InteractionSlideElementDrag::OnDrag(const Platform::PointerEventData& event
         Platform::PointerFollow::OnAxes(follow.Target(Platform::Vec3(eventData.position)),
                                         originTransformPosition, slideHorizontal, slideVertical);
     gameObject().SetLocalPosition(dragPosition);
-}
-
-void InteractionSlideElementDrag::OnEndDrag(const Platform::PointerEventData& eventData) {
-    (void)eventData;
 }
 
 }  // namespace VEL::Interactables

@@ -10,7 +10,7 @@ namespace VEL::Interactables {
 // The element of a slide shot, on an object with a 2D collider and a 2D body. While
 // interactable it follows the finger in its parent's space, on the axes it may move along;
 // a locked axis keeps the coordinate it had at set-up.
-class InteractionSlideElementDrag : public Platform::Component, public Platform::IDragHandler {
+class InteractionSlideElementDrag : public Platform::DragElementCore {
   public:
     bool slideVertical = true;
     bool slideHorizontal = true;
@@ -18,19 +18,10 @@ class InteractionSlideElementDrag : public Platform::Component, public Platform:
 
     void Awake() override;
 
-    void SetInteractibility(bool isInteractable);
-    // Inert again, back at the anchored position it had at set-up.
-    void ResetElement();
-
     void OnBeginDrag(const Platform::PointerEventData& eventData) override;
     void OnDrag(const Platform::PointerEventData& eventData) override;
-    void OnEndDrag(const Platform::PointerEventData& eventData) override;
-
-    bool Interactable() const { return IsInteractable; }
 
   private:
-    bool IsInteractable = false;
-    Platform::PointerFollow follow;
     Platform::Vec3 originTransformPosition;
     Platform::Vec3 startPosition;
     Platform::Vec3 dragPosition;

@@ -44,14 +44,19 @@ void RegisterBranch(Platform::TypeRegistry& registry) {
         .Field(&InteractionBranch::branchTwoForcedJump, "branchTwoForcedJump");
     ShotOperations(branch);
     branch.Op("SelectBranch", &InteractionBranch::SelectBranch)
+        .ArgRange(&InteractionBranch::BranchRange)
         .Check(&InteractionBranch::CheckScene);
 
     registry.Component<InteractionBranchElement>("VEL.Interactables.InteractionBranchElement")
+        .Held(&InteractionBranchElement::Controller, "interactionController",
+              "when the VEL.Interactables.InteractionBranch that lists this element among its "
+              "elements is set up")
         .Menu("VEL/Interactions/Branch/UI Tap Element")
         .Requires<Platform::Button>()
         .Op("SetInteractionObject", &InteractionBranchElement::SetInteractionObject)
         .Op("SetInteractibility", &InteractionBranchElement::SetInteractibility)
-        .Op("TapAction", &InteractionBranchElement::TapAction);
+        .Op("TapAction", &InteractionBranchElement::TapAction)
+        .ArgRange(&InteractionBranchElement::BranchRange);
 }
 
 // The fields and operations both goal element types share.
@@ -67,7 +72,9 @@ void GoalElement(Platform::TypeBuilder<Goal> goal) {
         .Group("Effect Settings")
         .Field(&Goal::endParticleEffect, "endParticleEffect")
         .Op("SetInteractionObject", &Goal::SetInteractionObject)
-        .Op("SetInteractibility", &Goal::SetInteractibility);
+        .Op("SetInteractibility", &Goal::SetInteractibility)
+        .Held(&Goal::Controller, "interactionController",
+              "when the interaction that lists this goal among its goal elements is set up");
 }
 
 void RegisterReveal(Platform::TypeRegistry& registry) {

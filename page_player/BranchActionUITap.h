@@ -16,6 +16,8 @@ class ComicPanelBranch;
 // (bound in scene data). The button's interactable flag mirrors whether it is choosable.
 class BranchActionUITap : public Platform::Component, public IBranchAction {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<ComicPanelBranch>& Panel() const { return panel; }
     void Awake() override;
 
     void InitialSetup();

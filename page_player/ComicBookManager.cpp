@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/OutOfRange.h"
 #include "platform/core/Singleton.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace Veltrane {
 
@@ -57,6 +58,10 @@ void ComicBookManager::OnValidate() {
     if (!autoConfigNames) return;
     for (size_t i = 0; i < pageNames.size(); ++i)
         pageNames[i] = "ComicsPage-" + std::to_string(i + 1);
+}
+
+Platform::ArgRange ComicBookManager::PageRange(const Platform::CheckContext&) const {
+    return {1, static_cast<int>(pageNames.size()), "the pages"};
 }
 
 void ComicBookManager::CheckScene(Platform::CheckContext& context) const {

@@ -8,7 +8,8 @@
 
 namespace Platform {
 class CheckContext;
-}
+struct ArgRange;
+}  // namespace Platform
 
 namespace Veltrane {
 
@@ -37,6 +38,8 @@ class ComicBookManager : public Platform::Component {
     // Editor-time rule: with autoConfigNames, the pages are named "ComicsPage-1", ...
     void OnValidate();
     void CheckScene(Platform::CheckContext& context) const;
+    // The pages OpenPage takes, for the load-time check of its calls.
+    Platform::ArgRange PageRange(const Platform::CheckContext& context) const;
 
   private:
     void LoadPage(int index);

@@ -8,7 +8,9 @@
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/core/Singleton.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
 
 namespace Veltrane {
@@ -141,10 +143,15 @@ void ComicPageManager::JumpToPanel(int panelIndex, FrameCallTime panelCall) {
     }
 }
 
-void ComicPageManager::HandleReport(int index, FrameCallTime point) {
+void ComicPageManager::HandleReport(int index, FrameCallTime point, const char* operation) {
+    if (index < 0 || index >= PanelCount()) {
+        Platform::LogOutOfRange(*this, operation, index, "the panels", 0, PanelCount() - 1,
+                                "the report is ignored");
+        return;
+    }
     // Only the current panel's reports count. Ending the previous panel leaves the index
     // where it is, so both settings are read from the same panel.
-    if (index != currentPanelIndex || index < 0 || index >= PanelCount()) return;
+    if (index != currentPanelIndex) return;
     const ComicPanel& current = comicPanels[static_cast<size_t>(index)];
     const bool endsPrevious = current.prevFramEndAt == point;
     const bool startsNext = current.nextFrameStartAt == point;
@@ -153,16 +160,20 @@ void ComicPageManager::HandleReport(int index, FrameCallTime point) {
 }
 
 void ComicPageManager::NotifyPanelWait(int index) {
-    HandleReport(index, FrameCallTime::WAIT);
+    HandleReport(index, FrameCallTime::WAIT, "NotifyPanelWait");
 }
 void ComicPageManager::NotifyPanelStart(int index) {
-    HandleReport(index, FrameCallTime::START);
+    HandleReport(index, FrameCallTime::START, "NotifyPanelStart");
 }
 void ComicPageManager::NotifyPanelPreEnd(int index) {
-    HandleReport(index, FrameCallTime::PRE_END);
+    HandleReport(index, FrameCallTime::PRE_END, "NotifyPanelPreEnd");
 }
 void ComicPageManager::NotifyPanelEnd(int index) {
-    HandleReport(index, FrameCallTime::END);
+    HandleReport(index, FrameCallTime::END, "NotifyPanelEnd");
+}
+
+Platform::ArgRange ComicPageManager::PanelRange(const Platform::CheckContext&) const {
+    return {0, PanelCount() - 1, "the panels"};
 }
 
 void ComicPageManager::CheckScene(Platform::CheckContext& context) const {

@@ -11,7 +11,8 @@
 
 namespace Platform {
 class CheckContext;
-}
+struct ArgRange;
+}  // namespace Platform
 
 namespace Veltrane {
 
@@ -64,11 +65,13 @@ class ComicPageManager : public Platform::Component {
     int PanelCount() const { return static_cast<int>(comicPanels.size()); }
 
     void CheckScene(Platform::CheckContext& context) const;
+    // The panels a report names, for the load-time check of its calls.
+    Platform::ArgRange PanelRange(const Platform::CheckContext& context) const;
 
   private:
     // The controller of panel i; nullptr outside the page or when it has none.
     IComicPanel* Controller(int i) const;
-    void HandleReport(int index, FrameCallTime point);
+    void HandleReport(int index, FrameCallTime point, const char* operation);
     void SendToWaitFrom(int first);
 
     int currentPanelIndex = -1;

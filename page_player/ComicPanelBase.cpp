@@ -64,7 +64,9 @@ void ComicPanelBase::Report(std::string_view what, void (ComicPageManager::*noti
     std::string line = gameObject().Name();
     line += what;
     Platform::Debug::Log(line);
-    // Every page scene holds a sequencer; a panel outside one only logs.
+    // Every page scene holds a sequencer; a panel outside one, or one its page does not list
+    // (no index given), only logs.
+    if (panelIndex < 0) return;
     if (ComicPageManager* page = ComicPageManager::reference.Get()) (page->*notify)(panelIndex);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/OutOfRange.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace Veltrane {
 
@@ -65,6 +66,10 @@ void ComicPanelBranch::OnPreEnd() {
 
 void ComicPanelBranch::OnBranchActionStart(int actionIndex) {
     (void)actionIndex;
+}
+
+Platform::ArgRange ComicPanelBranch::BranchRange(const Platform::CheckContext&) const {
+    return {0, static_cast<int>(branches.size()) - 1, "the branches"};
 }
 
 void ComicPanelBranch::OnBranchActionEnd(int actionIndex) {

@@ -7,7 +7,8 @@
 
 namespace Platform {
 class CheckContext;
-}
+struct ArgRange;
+}  // namespace Platform
 
 namespace Veltrane {
 
@@ -28,6 +29,8 @@ class ComicPanelBranch : public ComicPanelBase {
     void OnBranchActionEnd(int actionIndex);
 
     void CheckScene(Platform::CheckContext& context) const;
+    // The branches OnBranchActionEnd takes, for the load-time check of its calls.
+    Platform::ArgRange BranchRange(const Platform::CheckContext& context) const;
 };
 
 }  // namespace Veltrane

@@ -234,9 +234,13 @@ void ComicsUIManager::CheckScene(Platform::CheckContext& context) const {
     required("forwardButton", static_cast<bool>(forwardButton));
     required("nextPageButton", static_cast<bool>(nextPageButton));
     required("prevPageButton", static_cast<bool>(prevPageButton));
+}
+
+void ComicsUIManager::CheckMenuScene(Platform::CheckContext& context) const {
     if (!context.HasScene(kMenuScene))
         context.Warning("", "the menu's \"yes\" loads the scene \"" + kMenuScene +
-                                "\", which the story does not have");
+                                "\", which the story does not have (add a scene named \"" +
+                                kMenuScene + "\")");
 }
 
 }  // namespace Veltrane

@@ -81,6 +81,8 @@ class ComicsUIManager : public Platform::Component {
     float ControlOpenDuration() const { return controlOpenDuration; }
 
     void CheckScene(Platform::CheckContext& context) const;
+    // The menu scene the question's "yes" loads: needed only where something calls it.
+    void CheckMenuScene(Platform::CheckContext& context) const;
 
   private:
     Platform::Ref<Platform::Animator> controlPanelAnimController;

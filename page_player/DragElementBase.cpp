@@ -18,15 +18,6 @@ void DragElementBase::ResetPosition() {
     follow.ResetPosition(gameObject());
 }
 
-void DragElementBase::SetInteractibility(bool _isInteractable) {
-    IsInteractable = _isInteractable;
-}
-
-void DragElementBase::ResetElement() {
-    IsInteractable = false;
-    ResetPosition();
-}
-
 void DragElementBase::OnBeginDrag(const Platform::PointerEventData& eventData) {
     if (!IsInteractable) return;
     startPosition = gameObject().WorldPosition();
@@ -36,10 +27,6 @@ void DragElementBase::OnBeginDrag(const Platform::PointerEventData& eventData) {
 void DragElementBase::OnDrag(const Platform::PointerEventData& eventData) {
     if (!IsInteractable) return;
     gameObject().SetWorldPosition(Follow(follow.Target(Vec3(eventData.position))));
-}
-
-void DragElementBase::OnEndDrag(const Platform::PointerEventData& eventData) {
-    (void)eventData;
 }
 
 Vec3 DragElementBase::Follow(Vec3 target) const {

@@ -11,28 +11,21 @@ namespace Veltrane {
 // canvas (pointer pixels are world positions) that follows the finger while its interaction
 // is active, keeping the point where the finger took it under the finger, and that can be put
 // back where it stood at creation.
-class DragElementBase : public Platform::Component, public Platform::IDragHandler {
+class DragElementBase : public Platform::DragElementCore {
   public:
     void Awake() override;
 
     // Remembers the creation layout (run from the creation callback).
     virtual void SetOrigin();
     void ResetPosition();
-    void SetInteractibility(bool _isInteractable);
-    void ResetElement();
 
     void OnBeginDrag(const Platform::PointerEventData& eventData) override;
     void OnDrag(const Platform::PointerEventData& eventData) override;
-    void OnEndDrag(const Platform::PointerEventData& eventData) override;
-
-    bool Interactable() const { return IsInteractable; }
 
   protected:
     // Where the element goes when the finger would put it at `target`.
     virtual Platform::Vec3 Follow(Platform::Vec3 target) const;
 
-    bool IsInteractable = false;
-    Platform::PointerFollow follow;
     Platform::Vec3 startPosition;
 };
 

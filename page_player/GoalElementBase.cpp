@@ -37,10 +37,6 @@ void GoalElementBase::HandleOverlap() {
     RequestEndInteraction();
 }
 
-void GoalElementBase::SetInteractibility(bool _isInteractable) {
-    IsInteractable = _isInteractable;
-}
-
 void GoalElementBase::CheckScene(Platform::CheckContext& context) const {
     if (!GetComponent<Platform::Collider2D>())
         context.Error("", "a goal needs a 2D collider on its object (its goal area); found none");

@@ -16,14 +16,11 @@ namespace Veltrane {
 // collider of its object) that, while active, runs an overlap query in every fixed step.
 // When the query's result satisfies the goal, it plays its particle effect, stops checking
 // and, one second later, counts one reached goal on its interaction.
-class GoalElementBase : public Platform::Component {
+class GoalElementBase : public Platform::GoalElementCore {
   public:
     // Largest result buffer a goal may ask for.
     static constexpr int kMaxExpectedColliders = Platform::kMaxOverlapResults;
 
-    Platform::ContactFilter2D contactFilter;
-    // Capacity of the overlap query's result buffer.
-    int maxExpectedColliders;
     Platform::Ref<Platform::ParticleSystem> endParticleEffect;
 
     void Awake() override;
@@ -32,22 +29,15 @@ class GoalElementBase : public Platform::Component {
     void InitialSetup();
     void CheckOverlap();
     void HandleOverlap();
-    void SetInteractibility(bool _isInteractable);
-
-    bool Interactable() const { return IsInteractable; }
-    int OverlappingCols() const { return goalArea.count; }
 
     void CheckScene(Platform::CheckContext& context) const;
 
   protected:
-    explicit GoalElementBase(int expectedColliders) : maxExpectedColliders(expectedColliders) {}
+    explicit GoalElementBase(int expectedColliders) : GoalElementCore(expectedColliders) {}
     // Whether the last query's result satisfies the goal.
     virtual bool IsSatisfied() const = 0;
     // The delayed call of EndInteraction on the goal's interaction.
     virtual void RequestEndInteraction() = 0;
-
-    bool IsInteractable = false;
-    Platform::OverlapPoll goalArea;
 };
 
 }  // namespace Veltrane

@@ -19,6 +19,8 @@ namespace Veltrane {
 template <class Derived, class Goal, class Drag>
 class GoalInteraction : public Platform::Component, public IInteractionAction {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<ComicPanelInteractable>& Panel() const { return panel; }
     std::vector<Platform::Ref<Goal>> goalElements;
     std::vector<Platform::Ref<Drag>> dragElements;
 

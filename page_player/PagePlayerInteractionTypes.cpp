@@ -30,6 +30,9 @@ void InteractionOps(Platform::TypeBuilder<T>& type) {
         .Op("InitialSetup", &T::InitialSetup)
         .Op("SetElementsInteractionObject", &T::SetElementsInteractionObject)
         .Op("SetElementsInteractibility", &T::SetElementsInteractibility)
+        .Held(&T::Panel, "panel",
+              "when the Veltrane.ComicPanelInteractable whose interactions name this object is "
+              "set up")
         .Check(&T::CheckScene);
 }
 
@@ -52,6 +55,8 @@ void GoalOps(Platform::TypeBuilder<T>& type) {
         .Op("CheckOverlap", &T::CheckOverlap)
         .Op("HandleOverlap", &T::HandleOverlap)
         .template Op<Ref<Interaction>>("SetInteractionObject", &T::SetInteractionObject)
+        .Held(&T::Interaction, "interaction",
+              "when the interaction that lists this goal among its goalElements is set up")
         .template Op<bool>("SetInteractibility", &T::SetInteractibility)
         .Check(&T::CheckScene);
 }
@@ -104,6 +109,9 @@ void RegisterTapInteraction(Platform::TypeRegistry& registry) {
     InteractionOps(interaction);
 
     registry.Component<UITapElement>("Veltrane.UITapElement")
+        .Held(&UITapElement::Interaction, "interaction",
+              "when the Veltrane.UITapInteraction that lists this element among its elements is "
+              "set up")
         .Menu("Comics/Interactions/UI Tap Interaction/UI Tap Element")
         .Requires<Platform::Button>()
         .Group("Particle Effects")
@@ -151,6 +159,7 @@ void RegisterComicsUIManager(Platform::TypeRegistry& registry) {
         .Field(&M::endPanelHideParam, "endPanelHideParam")
         .Op("MenuButtonPress", &M::MenuButtonPress)
         .Op("MenuNotificationYesPress", &M::MenuNotificationYesPress)
+        .WhenCalled(&M::CheckMenuScene)
         .Op("MenuNotificationNoPress", &M::MenuNotificationNoPress)
         .Op("SettingsButtonPress", &M::SettingsButtonPress)
         .Op("PauseButtonPress", &M::PauseButtonPress)

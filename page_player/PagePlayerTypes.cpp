@@ -80,18 +80,21 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Field(&InteractionModule::controller, "controller");
 
     registry.Component<ComicBookManager>("Veltrane.ComicBookManager")
+        .Single(ComicBookManager::reference, true)
         .Group("Comic Book Params")
         .Field(&ComicBookManager::pageNames, "pageNames")
         .Group("Config Settings")
         .Field(&ComicBookManager::autoConfigNames, "autoConfigNames")
         .Op("InitialSetup", &ComicBookManager::InitialSetup)
         .Op<int>("OpenPage", &ComicBookManager::OpenPage)
+        .ArgRange(&ComicBookManager::PageRange)
         .Op("OpenNextPage", &ComicBookManager::OpenNextPage)
         .Op("OpenPrevPage", &ComicBookManager::OpenPrevPage)
         .Validate(&ComicBookManager::OnValidate)
         .Check(&ComicBookManager::CheckScene);
 
     registry.Component<ComicPageManager>("Veltrane.ComicPageManager")
+        .Single(ComicPageManager::reference, false)
         .Menu("Comics/ComicPageManager")
         .Group("Comic Panels")
         .Field(&ComicPageManager::comicPanels, "comicPanels")
@@ -109,9 +112,13 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Op("RewindComicPanel", &ComicPageManager::RewindComicPanel)
         .Op("ForwardComicPanel", &ComicPageManager::ForwardComicPanel)
         .Op<int>("NotifyPanelWait", &ComicPageManager::NotifyPanelWait)
+        .ArgRange(&ComicPageManager::PanelRange)
         .Op<int>("NotifyPanelStart", &ComicPageManager::NotifyPanelStart)
+        .ArgRange(&ComicPageManager::PanelRange)
         .Op<int>("NotifyPanelPreEnd", &ComicPageManager::NotifyPanelPreEnd)
+        .ArgRange(&ComicPageManager::PanelRange)
         .Op<int>("NotifyPanelEnd", &ComicPageManager::NotifyPanelEnd)
+        .ArgRange(&ComicPageManager::PanelRange)
         .Check(&ComicPageManager::CheckScene);
 
     {
@@ -144,6 +151,7 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         PanelOperations(type);
         type.Op<int>("OnBranchActionStart", &ComicPanelBranch::OnBranchActionStart)
             .Op<int>("OnBranchActionEnd", &ComicPanelBranch::OnBranchActionEnd)
+            .ArgRange(&ComicPanelBranch::BranchRange)
             .Check(&ComicPanelBranch::CheckScene);
     }
     {
@@ -160,6 +168,8 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
     }
 
     registry.Component<BranchActionUITap>("Veltrane.BranchActionUITap")
+        .Held(&BranchActionUITap::Panel, "panel",
+              "when the Veltrane.ComicPanelBranch whose branches name this object is set up")
         .Menu("Comics/Branch Actions/UI Tap Action/BrachActionUITap")
         .Requires<Platform::Button>()
         .Op("InitialSetup", &BranchActionUITap::InitialSetup)
@@ -174,6 +184,7 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Op("OnEnd", &BranchActionUITap::OnEnd);
 
     registry.Component<PreloadManager>("Veltrane.PreloadManager")
+        .Single(PreloadManager::reference, true)
         .Requires<Platform::Animator>()
         .Group("UI Elements")
         .Field(&PreloadManager::progressBarFills, "progressBarFills")
@@ -213,11 +224,13 @@ void RegisterPagePlayerTypes(Platform::TypeRegistry& registry) {
         .Field(&MainMenuSceneManager::settingsPanelShowParam, "settingsPanelShowParam")
         .Field(&MainMenuSceneManager::settingsPanelHideParam, "settingsPanelHideParam")
         .Op("PlayButtonPress", &MainMenuSceneManager::PlayButtonPress)
+        .Reaches<ComicBookManager>("OpenPage")
         .Op("SettingsButtonPress", &MainMenuSceneManager::SettingsButtonPress)
         .Op("SettingsCloseButtonPress", &MainMenuSceneManager::SettingsCloseButtonPress)
         .Op("PagesButtonPress", &MainMenuSceneManager::PagesButtonPress)
         .Op("PagesCloseButtonPress", &MainMenuSceneManager::PagesCloseButtonPress)
         .Op<int>("SelectPage", &MainMenuSceneManager::SelectPage)
+        .Reaches<ComicBookManager>("OpenPage", true)
         .Op("PagesPanelResetAnimParams", &MainMenuSceneManager::PagesPanelResetAnimParams)
         .Op("SettingsPanelResetAnimParams", &MainMenuSceneManager::SettingsPanelResetAnimParams);
 

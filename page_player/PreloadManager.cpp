@@ -2,7 +2,6 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/OutOfRange.h"
 #include "platform/core/Singleton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LoadingBars.h"
@@ -51,14 +50,7 @@ void PreloadManager::ChangeScene(const std::string& sceneName) {
 }
 
 void PreloadManager::ChangeScene(int index) {
-    if (index < 0 || index >= engine().LoadedSceneCount()) {
-        Platform::LogOutOfRange(*this, "ChangeScene", index, "the loaded scenes", 0,
-                                engine().LoadedSceneCount() - 1, "nothing loads");
-        return;
-    }
-    // Copied: the name lives in the scene list that the load replaces.
-    const std::string name = engine().LoadedSceneName(index);
-    ChangeScene(name);
+    if (auto name = Platform::LoadedSceneAt(*this, "ChangeScene", index)) ChangeScene(*name);
 }
 
 void PreloadManager::ChangeSceneDiscrete(const std::string& sceneName) {
@@ -70,27 +62,15 @@ void PreloadManager::ChangeSceneDiscrete(const std::string& sceneName) {
 }
 
 void PreloadManager::ChangeSceneDiscrete(int index) {
-    if (index < 0 || index >= engine().LoadedSceneCount()) {
-        Platform::LogOutOfRange(*this, "ChangeSceneDiscrete", index, "the loaded scenes", 0,
-                                engine().LoadedSceneCount() - 1, "nothing loads");
-        return;
-    }
-    const std::string name = engine().LoadedSceneName(index);
-    ChangeSceneDiscrete(name);
+    if (auto name = Platform::LoadedSceneAt(*this, "ChangeSceneDiscrete", index))
+        ChangeSceneDiscrete(*name);
 }
 
 Platform::Routine PreloadManager::LoadAsync() {
-    isLoadingInProgress = true;
-    asyncOp = engine().LoadSceneAsync(sceneToLoadName);
-    if (!asyncOp) {
-        isLoadingInProgress = false;
-        co_return;
-    }
-    asyncOp->allowSceneActivation = false;
-    co_await Platform::FillLoadingBars(*asyncOp, normalizedProgress, progressBarFills);
-    asyncOp->allowSceneActivation = true;
-    if (!isDiscrete) SetLoadingScreenTrigger(closeParam);
-    isLoadingInProgress = false;
+    return Platform::LoadSceneBehindBars(engine(), sceneToLoadName, asyncOp, normalizedProgress,
+                                         progressBarFills, isLoadingInProgress, [this] {
+                                             if (!isDiscrete) SetLoadingScreenTrigger(closeParam);
+                                         });
 }
 
 }  // namespace Veltrane

@@ -10,6 +10,8 @@ class RevealInteraction;
 // when every covering element has been dragged off it.
 class RevealGoalElement : public GoalElementBase {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<RevealInteraction>& Interaction() const { return interaction; }
     RevealGoalElement() : GoalElementBase(8) {}
 
     void SetInteractionObject(Platform::Ref<RevealInteraction> _interaction);

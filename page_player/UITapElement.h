@@ -17,6 +17,8 @@ class UITapInteraction;
 // reached goal on its interaction.
 class UITapElement : public Platform::Component {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<UITapInteraction>& Interaction() const { return interaction; }
     Platform::Ref<Platform::ParticleSystem> endParticleEffect;
 
     void Awake() override;

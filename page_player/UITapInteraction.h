@@ -20,6 +20,8 @@ class UITapElement;
 // element has counted, the interaction tells its panel.
 class UITapInteraction : public Platform::Component, public IInteractionAction {
   public:
+    // The handle kept for itself (the error line of an empty one names it).
+    const Platform::Ref<ComicPanelInteractable>& Panel() const { return panel; }
     std::vector<Platform::Ref<UITapElement>> tapElements;
 
     void Start() override;

@@ -35,15 +35,4 @@ void InteractionPhone::EndInteraction() {
     OnEnd();
 }
 
-void InteractionPhone::OnStart() {
-    SetElementsInteractibility();
-    if (pauseTimelineOnInteraction) Support::PauseTimeline();
-}
-
-void InteractionPhone::OnEnd() {
-    SetElementsInteractibility();
-    // The call belongs to the director: it is dropped if the chapter is gone by then.
-    if (pauseTimelineOnInteraction) Support::ResumeTimelineAfter(timelineResumeDelay);
-}
-
 }  // namespace VEL::Interactables

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "interactions/IInteractableShot.h"
-#include "platform/core/Component.h"
+#include "interactions/PausingShot.h"
 #include "platform/core/Ref.h"
 
 namespace VEL::Phone {
@@ -14,27 +13,21 @@ namespace VEL::Interactables {
 // playback controls away, pauses the timeline and tells the phone the reader has it; when the
 // phone reports the conversation done, it gives the controls back and has the director resume
 // the timeline after timelineResumeDelay.
-class InteractionPhone : public Platform::Component, public IInteractableShot {
+class InteractionPhone : public PausingShot {
   public:
     Platform::Ref<Phone::PhoneController> phController;
-    bool pauseTimelineOnInteraction = true;
-    float timelineResumeDelay = 0.5f;
 
     void Start() override;
 
     void StartInteraction() override;
     void EndInteraction() override;
-    void OnStart() override;
-    void OnEnd() override;
 
     void InitialSetup();
     void SetElementsInteractableObject();
     void SetElementsInteractibility();
 
-    bool Interactable() const { return IsInteractable; }
-
   private:
-    bool IsInteractable = false;
+    void SetElementsOn(bool) override { SetElementsInteractibility(); }
 };
 
 }  // namespace VEL::Interactables

@@ -12,6 +12,7 @@
 #include "phone/PhoneSupport.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/media/AudioSource.h"
 #include "player/SceneCalls.h"
 
@@ -34,8 +35,8 @@ bool Present(const R& ref) {
 
 bool PhoneController::Needs(bool present, const char* operation, const char* field) const {
     if (present) return true;
-    Platform::Debug::LogError(std::string("PhoneController: ") + operation + " needs '" + field +
-                              "', which this phone leaves out");
+    Platform::LogErrorOf(
+        *this, std::string(operation) + " needs '" + field + "', which this phone leaves out");
     return false;
 }
 

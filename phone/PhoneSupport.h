@@ -45,7 +45,7 @@ template <class T>
 T& At(std::vector<T>& items, int index, std::string_view field) {
     if (index < 0 || static_cast<size_t>(index) >= items.size())
         Fail("index " + std::to_string(index) + " is outside " + std::string(field) + " (" +
-             std::to_string(items.size()) + " entries)");
+             std::to_string(items.size()) + (items.size() == 1 ? " entry)" : " entries)"));
     return items[static_cast<size_t>(index)];
 }
 

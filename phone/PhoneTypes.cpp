@@ -28,7 +28,9 @@ namespace {
 // The operations every animated phone screen has, and its trigger fields.
 template <class T>
 void ScreenOperations(Platform::TypeBuilder<T>& type) {
-    type.Op("ResetAnimTriggers", &T::ResetAnimTriggers)
+    type.Held(&T::ScreenAnimator, "screenAnimator",
+              "in the screen's set-up, to the Animator on the same object")
+        .Op("ResetAnimTriggers", &T::ResetAnimTriggers)
         .Op("ShowScreen", &T::ShowScreen)
         .Op("HideScreen", &T::HideScreen)
         .Op("BringScreenToFront", &T::BringScreenToFront);
@@ -86,6 +88,9 @@ void RegisterPhoneController(Platform::TypeRegistry& registry) {
         .Op("CloseScreen", &PhoneController::CloseScreen)
         .Op("EndPhoneConversation", &PhoneController::EndPhoneConversation)
         .Op("PlayButtonClickAudio", &PhoneController::PlayButtonClickAudio)
+        .Held(&PhoneController::InteractionController, "interactionController",
+              "when a VEL.Interactables.InteractionPhone whose phController names this phone "
+              "starts")
         .Check(&PhoneController::CheckScene);
 
     auto account = registry.Component<MyAccountScreen>("VEL.Phone.MyAccountScreen");
@@ -97,7 +102,9 @@ void RegisterPhoneController(Platform::TypeRegistry& registry) {
     auto chat = registry.Component<ChatScreen>("VEL.Phone.ChatScreen");
     chat.Requires<Platform::Animator>().Requires<ChatController>();
     AnimationSettings(chat);
-    chat.Op("InitialSetup", &ChatScreen::InitialSetup);
+    chat.Op("InitialSetup", &ChatScreen::InitialSetup)
+        .Held(&ChatScreen::Chat, "chatController",
+              "in Awake, to the VEL.Phone.ChatController on the same object");
     ScreenOperations(chat);
 
     registry.Component<PhoneManager>("VEL.Phone.PhoneManager")
@@ -234,7 +241,9 @@ void RegisterChat(Platform::TypeRegistry& registry) {
         .Op("InitialSetup", &Replies::InitialSetup)
         .Op("ShowNormalFooter", &Replies::ShowNormalFooter)
         .Op("ShowReplyFooter", &Replies::ShowReplyFooter)
-        .Op("SelectReply", &Replies::SelectReply);
+        .Op("SelectReply", &Replies::SelectReply)
+        .Held(&Replies::CurrentChat, "currentChatController",
+              "when a VEL.Phone.ChatController offers its replies through this selector");
 }
 
 void RegisterChatList(Platform::TypeRegistry& registry) {

@@ -40,6 +40,8 @@ class ReplySelectController : public Platform::Component {
     const std::vector<ChatController::ReplyEntry>& CurrentReplyOptions() const {
         return currentReplyOptions;
     }
+    // The chat whose replies are on offer (set when it offers them).
+    const Platform::Ref<ChatController>& CurrentChat() const { return currentChatController; }
 
   private:
     Platform::Ref<ChatController> currentChatController;

@@ -20,16 +20,11 @@ void ChapterDirector::ResumeTimeline() {
 }
 
 void ChapterDirector::JumpToTime(float secs) {
-    // The first ordinary jump after a forced one is swallowed.
-    if (!isJumpAllowed) chapterDirector->SetTime(static_cast<double>(secs));
-    isJumpAllowed = false;
+    jumps.Jump(chapterDirector, secs);
 }
 
 void ChapterDirector::JumpToTimeForced(float secs) {
-    chapterDirector->Pause();
-    isJumpAllowed = true;
-    chapterDirector->SetTime(static_cast<double>(secs));
-    chapterDirector->Resume();
+    jumps.JumpForced(chapterDirector, secs);
 }
 
 double ChapterDirector::GetCurrentTime() const {

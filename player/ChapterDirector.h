@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/animation/Timeline.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace Platform {
 class CheckContext;
-class Timeline;
 }  // namespace Platform
 
 namespace VEL::Managers {
@@ -31,7 +31,7 @@ class ChapterDirector : public Platform::Component {
     void CheckScene(Platform::CheckContext& context) const;
 
   private:
-    bool isJumpAllowed = false;
+    Platform::TimelineJumps jumps;
 };
 
 }  // namespace VEL::Managers

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/OutOfRange.h"
 #include "platform/core/Template.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -10,7 +11,6 @@
 #include "player/ChapterDirector.h"
 #include "player/ComicControlPanel.h"
 #include "player/ComicManager.h"
-#include "player/SceneCalls.h"
 #include "player/SceneChanger.h"
 #include "player/SceneChecks.h"
 
@@ -115,9 +115,10 @@ void ChapterFader::AnswerSelected(int ansIndex) {
     }
     const std::string& answer = q.answers[static_cast<size_t>(ansIndex)];
     if (chapterData.Find(q.question)) {
-        Platform::Debug::LogError(
-            "ArgumentException: An item with the same key has already been added. Key: " +
-            q.question);
+        Platform::LogErrorOf(*this, "AnswerSelected(" + std::to_string(ansIndex) +
+                                        "): the question \"" + q.question +
+                                        "\" already has an answer; this one is not recorded "
+                                        "(questions with the same text share one answer)");
         return;
     }
     chapterData.Add(q.question, answer);
@@ -195,25 +196,30 @@ void ChapterFader::CheckScene(Platform::CheckContext& context) const {
                                          " bytes; the analytics event takes at most " +
                                          std::to_string(Platform::Analytics::kMaxBytes) +
                                          ", so the answers might not be sent");
-    // The menu and end transitions load fixed scene names, but only once something in the
-    // scene picks them: a fader that no one sends there needs no such scene.
-    const auto fixedScene = [&](const char* operation, const char* scene) {
-        ForEachCallTo(
-            *this, operation, [&](const Platform::PersistentCall&, const std::string& caller) {
-                if (context.HasScene(scene)) return;
-                context.Warning("", caller + " calls " + operation + ", which loads the scene \"" +
-                                        scene +
-                                        "\" that the story does not have (add a scene named \"" +
-                                        scene + "\", or pick another transition)");
-            });
-    };
+}
+
+Platform::ArgRange ChapterFader::AnswerRange(const Platform::CheckContext&) const {
     // Answers are counted per question; a number past every question's answers fits none.
     size_t most = 0;
     for (const Question& q : questions) most = std::max(most, q.answers.size());
-    WarnOfCallsOutOfRange(context, "questions", *this, "AnswerSelected", "the answers", 0,
-                          static_cast<int>(most) - 1);
-    fixedScene("GoToMenu", "Menu");
-    fixedScene("GoToEnd", "End");
+    return {0, static_cast<int>(most) - 1, "the answers"};
+}
+
+namespace {
+void FixedScene(Platform::CheckContext& context, const char* operation, const char* scene) {
+    if (context.HasScene(scene)) return;
+    context.Warning("", std::string(operation) + " loads the scene \"" + scene +
+                            "\", which the story does not have (add a scene named \"" + scene +
+                            "\", or pick another transition)");
+}
+}  // namespace
+
+void ChapterFader::CheckMenuScene(Platform::CheckContext& context) const {
+    FixedScene(context, "GoToMenu", "Menu");
+}
+
+void ChapterFader::CheckEndScene(Platform::CheckContext& context) const {
+    FixedScene(context, "GoToEnd", "End");
 }
 
 }  // namespace VEL::Utility

@@ -13,6 +13,7 @@
 namespace Platform {
 class CanvasGroup;
 class CheckContext;
+struct ArgRange;
 class Text;
 }  // namespace Platform
 
@@ -54,6 +55,12 @@ class ChapterFader : public Platform::Component {
     const Platform::AnalyticsData& ChapterData() const { return chapterData; }
 
     void CheckScene(Platform::CheckContext& context) const;
+    // Load-time checks of calls: the answers AnswerSelected takes (those of the question with
+    // the most), and the fixed scenes the menu and end transitions load (needed only where
+    // something picks them).
+    Platform::ArgRange AnswerRange(const Platform::CheckContext& context) const;
+    void CheckMenuScene(Platform::CheckContext& context) const;
+    void CheckEndScene(Platform::CheckContext& context) const;
 
   private:
     void ShowQuestions();

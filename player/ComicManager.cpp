@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Singleton.h"
-#include "player/SceneCalls.h"
+#include "platform/core/TypeRegistry.h"
 #include "player/SceneChanger.h"
 #include "player/SceneChecks.h"
 
@@ -77,10 +77,17 @@ void ComicManager::CheckScene(Platform::CheckContext& context) const {
     for (size_t i = 0; i < chapterNames.size(); ++i)
         Checks::SceneName(context, "chapterNames/" + std::to_string(i), chapterNames[i],
                           "chapter " + std::to_string(i + 1), false);
-    WarnOfCallsOutOfRange(context, "chapterNames", *this, "OpenChapter", "the chapters", 1,
-                          static_cast<int>(chapterNames.size()));
-    // Used only when something opens them.
+}
+
+Platform::ArgRange ComicManager::ChapterRange(const Platform::CheckContext&) const {
+    return {1, static_cast<int>(chapterNames.size()), "the chapters"};
+}
+
+void ComicManager::CheckMenuScene(Platform::CheckContext& context) const {
     Checks::SceneName(context, "menuSceneName", menuSceneName, "OpenMenuScreen", true);
+}
+
+void ComicManager::CheckTitleScene(Platform::CheckContext& context) const {
     Checks::SceneName(context, "titleSceneName", titleSceneName, "OpenTitleScreen", true);
 }
 

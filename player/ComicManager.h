@@ -8,7 +8,8 @@
 
 namespace Platform {
 class CheckContext;
-}
+struct ArgRange;
+}  // namespace Platform
 
 namespace VEL::Managers {
 
@@ -43,6 +44,11 @@ class ComicManager : public Platform::Component {
     int MaxBookChapters() const { return maxBookChapters; }
 
     void CheckScene(Platform::CheckContext& context) const;
+    // Load-time checks of calls: the chapters OpenChapter takes, and the scenes that opening
+    // the menu or the title loads (needed only where something opens them).
+    Platform::ArgRange ChapterRange(const Platform::CheckContext& context) const;
+    void CheckMenuScene(Platform::CheckContext& context) const;
+    void CheckTitleScene(Platform::CheckContext& context) const;
 
   private:
     void OpenChapterAt(int index, bool loadDiscrete);

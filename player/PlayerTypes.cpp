@@ -28,6 +28,7 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
     using Utility::SceneChanger;
 
     registry.Component<ComicManager>("VEL.Managers.ComicManager")
+        .Single(ComicManager::reference, true)
         .Menu("VEL/Managers/ComicManager")
         .Group("Comic Chapter Settings")
         .Field(&ComicManager::chapterNames, "chapterNames")
@@ -37,14 +38,18 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Field(&ComicManager::menuSceneName, "menuSceneName")
         .Field(&ComicManager::titleSceneName, "titleSceneName")
         .Op<int>("OpenChapter", &ComicManager::OpenChapter)
+        .ArgRange(&ComicManager::ChapterRange)
         .Op<bool>("OpenNextChapter", &ComicManager::OpenNextChapter)
         .Op<bool>("OpenPrevChapter", &ComicManager::OpenPrevChapter)
         .Op<bool>("OpenTitleScreen", &ComicManager::OpenTitleScreen)
+        .WhenCalled(&ComicManager::CheckTitleScene)
         .Op<bool>("OpenMenuScreen", &ComicManager::OpenMenuScreen)
+        .WhenCalled(&ComicManager::CheckMenuScene)
         .Validate(&ComicManager::OnValidate)
         .Check(&ComicManager::CheckScene);
 
     registry.Component<SceneChanger>("VEL.Utility.SceneChanger")
+        .Single(SceneChanger::reference, true)
         .Menu("VEL/Utility/SceneChanger")
         .Group("UI Elements")
         .Field(&SceneChanger::progressBars, "progressBars")
@@ -56,6 +61,7 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Check(&SceneChanger::CheckScene);
 
     registry.Component<ChapterDirector>("VEL.Managers.ChapterDirector")
+        .Single(ChapterDirector::reference, false)
         .Menu("VEL/Managers/ChapterDirector")
         .Group("Director Settings")
         .Field(&ChapterDirector::chapterDirector, "chapterDirector")
@@ -78,6 +84,7 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Field(&ComicControlPanel::TimeData::isDialog, "isDialog");
 
     registry.Component<ComicControlPanel>("VEL.UI.ComicControlPanel")
+        .Single(ComicControlPanel::reference, false)
         .Group("Settings")
         .Field(&ComicControlPanel::autoPauseOnDialog, "autoPauseOnDialog")
         .Group("Dialog Times")
@@ -120,8 +127,11 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Op<bool>("ToggleConfirmExitPanel", &ComicControlPanel::ToggleConfirmExitPanel)
         .Op<bool>("ToggleMenuPanel", &ComicControlPanel::ToggleMenuPanel)
         .Op("GoToMainMenu", &ComicControlPanel::GoToMainMenu)
+        .Reaches<ComicManager>("OpenMenuScreen")
         .Op("GoToNextChapter", &ComicControlPanel::GoToNextChapter)
+        .Reaches<ComicManager>("OpenNextChapter")
         .Op("GoToPrevChapter", &ComicControlPanel::GoToPrevChapter)
+        .Reaches<ComicManager>("OpenPrevChapter")
         .Op("DisableControls", &ComicControlPanel::DisableControls)
         .Op("EnableControls", &ComicControlPanel::EnableControls)
         .Check(&ComicControlPanel::CheckScene);
@@ -162,10 +172,15 @@ void RegisterPlayerTypes(Platform::TypeRegistry& registry) {
         .Group("Chapter Change Settings")
         .Field(&ChapterFader::openChapterDiscrete, "openChapterDiscrete")
         .Op("OpenNextChapter", &ChapterFader::OpenNextChapter)
+        .Reaches<ComicManager>("OpenNextChapter")
         .Op("GoToMenu", &ChapterFader::GoToMenu)
+        .WhenCalled(&ChapterFader::CheckMenuScene)
         .Op("GoToTitle", &ChapterFader::GoToTitle)
+        .Reaches<ComicManager>("OpenTitleScreen")
         .Op("GoToEnd", &ChapterFader::GoToEnd)
+        .WhenCalled(&ChapterFader::CheckEndScene)
         .Op<int>("AnswerSelected", &ChapterFader::AnswerSelected)
+        .ArgRange(&ChapterFader::AnswerRange)
         .Check(&ChapterFader::CheckScene);
 
     registry.Component<Utility::ChapterIntro>("VEL.Utility.ChapterIntro")

@@ -3,7 +3,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/CheckContext.h"
 #include "platform/core/Engine.h"
-#include "platform/core/OutOfRange.h"
 #include "platform/core/Singleton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LoadingBars.h"
@@ -52,28 +51,15 @@ void SceneChanger::ChangeScene(const std::string& sceneName, bool loadDiscretely
 }
 
 void SceneChanger::ChangeScene(int index, bool loadDiscretely) {
-    if (index < 0 || index >= engine().LoadedSceneCount()) {
-        Platform::LogOutOfRange(*this, "ChangeScene", index, "the loaded scenes", 0,
-                                engine().LoadedSceneCount() - 1, "nothing loads");
-        return;
-    }
-    // Copied: the name lives in the scene list that the load replaces.
-    const std::string name = engine().LoadedSceneName(index);
-    ChangeScene(name, loadDiscretely);
+    if (auto name = Platform::LoadedSceneAt(*this, "ChangeScene", index))
+        ChangeScene(*name, loadDiscretely);
 }
 
 Platform::Routine SceneChanger::LoadScene() {
-    isLoadingInProgress = true;
-    asyncOp = engine().LoadSceneAsync(sceneToLoadName);
-    if (!asyncOp) {
-        isLoadingInProgress = false;
-        co_return;
-    }
-    asyncOp->allowSceneActivation = false;
-    co_await Platform::FillLoadingBars(*asyncOp, normalizedProgress, progressBars);
-    asyncOp->allowSceneActivation = true;
-    if (!isDiscrete) HideLoadingScreen();
-    isLoadingInProgress = false;
+    return Platform::LoadSceneBehindBars(engine(), sceneToLoadName, asyncOp, normalizedProgress,
+                                         progressBars, isLoadingInProgress, [this] {
+                                             if (!isDiscrete) HideLoadingScreen();
+                                         });
 }
 
 void SceneChanger::CheckScene(Platform::CheckContext& context) const {

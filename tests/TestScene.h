@@ -3,8 +3,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Image.h"
@@ -46,5 +48,34 @@ T* PhysicsElement(Platform::Engine& e, const std::string& name, Platform::Vec2 a
     o->AddComponent<Platform::BoxCollider2D>();
     return o->AddComponent<T>();
 }
+
+// An engine driven at 60 fps, its trace lines kept and its animator triggers traced, with
+// lookups by path and of the trace.
+struct TracedRig {
+    Platform::Engine e;
+    Platform::HeadlessDriver driver{e};
+
+    explicit TracedRig(const Platform::TypeRegistry& registry) : e(registry) {
+        e.trace().SetKeepLines(true);
+        e.trace().SetAnimatorTracing(true);
+    }
+    Platform::GameObject& Find(const std::string& path) { return FindObject(e, path); }
+    template <class T>
+    T& Get(const std::string& path) {
+        return GetComponent<T>(e, path);
+    }
+};
+
+// A TracedRig that also reads its kept trace lines.
+struct LineRig : TracedRig {
+    using TracedRig::TracedRig;
+    std::vector<std::string> Lines(const char* kind) { return e.trace().Texts(kind); }
+    // How many kept lines of `kind` are exactly `text`.
+    size_t Count(const char* kind, const std::string& text) {
+        size_t n = 0;
+        for (const auto& t : e.trace().Texts(kind)) n += t == text ? 1 : 0;
+        return n;
+    }
+};
 
 }  // namespace TestKit

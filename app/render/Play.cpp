@@ -170,138 +170,194 @@ int PlayInPage(const Platform::Story& story, const Platform::TypeRegistry& regis
 #endif
 }  // namespace
 
+namespace {
+
+// One story in a window: the engine of the moment (a fresh one after a reload or a
+// relaunch), the session as written so far, and the pacing of the frames.
+class WindowPlay {
+  public:
+    WindowPlay(const Platform::Story& story, const Platform::TypeRegistry& registry,
+               const PlayOptions& options, std::ostream& err)
+        : story_(story),
+          registry_(registry),
+          options_(options),
+          err_(err),
+          watching_(options.storyChanged && options.reload),
+          session_(options.record, watching_),
+          quiet_(!options.sound) {}
+
+    int Play() {
+        std::string error;
+        if (!window_.Open("comicstage: " + story_.name, story_.Canvas(), options_.size, &error)) {
+            err_ << "comicstage: play: " << error << '\n';
+            return 1;
+        }
+        if (!Begin()) return 1;
+        ticks_ = static_cast<double>(SDL_GetPerformanceFrequency());
+        frameStart_ = SDL_GetPerformanceCounter();
+        for (int frame = 0; open_ && (options_.maxFrames <= 0 || frame < options_.maxFrames);
+             ++frame) {
+            if (watching_ && frame % kWatchFrames == kWatchFrames - 1 && options_.storyChanged())
+                Reload();
+            const bool drew = PlayFrame(frame);
+            // Nothing changed on screen: when nothing in the story waits on frames either,
+            // sleep until input or the next timer (at most a capped frame), saving battery.
+            // (Not while watching the story's files, which are looked at every few frames.)
+            if (!watching_ && !drew && !(audio_ && audio_->Playing()) && Sleep()) continue;
+            if (!window_.VSync()) {
+                const double spent =
+                    static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / ticks_;
+                if (spent < kPacedFrameSeconds)
+                    SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - spent) * 1000.0));
+            }
+            NextDelta();
+        }
+        engine_->SetFrameStartHook(nullptr);
+        if (options_.close) options_.close(*engine_);
+        session_.Flush();
+        return 0;
+    }
+
+  private:
+    // The first engine, the session's recorder, and the story at its scene; false (said on
+    // err) when the scene does not load.
+    bool Begin() {
+        engine_ = std::make_unique<Platform::Engine>(registry_);
+        engine_->SetFixedFrameClock(false);
+        engine_->random().Seed(options_.seed);
+        Platform::LocalDateTime clock = Platform::LocalDateTime::SystemNow();
+        clock.millisecond = 0;
+        engine_->app().SetClockStart(clock);
+        session_.Header(options_.storyName, clock);
+        if (session_.On() || options_.input)
+            window_.SetRecorder([this](const std::string& c) {
+                if (session_.On()) session_.Command(engine_->time(), c);
+                if (options_.input) options_.input(engine_->time(), c);
+            });
+        Live(*engine_);
+        story_.Install(*engine_);
+        const std::string& scene = options_.scene.empty() ? story_.firstScene : options_.scene;
+        if (options_.start ? !options_.start(*engine_, scene) : !engine_->LoadSceneNow(scene)) {
+            err_ << "comicstage: play: cannot load the scene '" << scene << "'\n";
+            return false;
+        }
+        return true;
+    }
+
+    // Puts an engine on the window: its trace, its sound, its links, and the reader's input
+    // read at the start of each frame, where a script's would act.
+    void Live(Platform::Engine& e) {
+        if (options_.trace) e.trace().SetStream(options_.trace, Platform::TraceFormat::Text);
+        audio_ = nullptr;
+        if (!quiet_) {
+            auto backend = std::make_unique<SdlAudioBackend>();
+            if (backend->ok()) {
+                audio_ = backend.get();
+                e.SetAudioBackend(std::move(backend));
+            } else {
+                err_ << "comicstage: play: " << backend->error() << "; playing without sound\n";
+                quiet_ = true;
+            }
+        }
+        // Addresses that passed the engine's checks open in the reader's browser, no shell.
+        e.app().SetUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+        e.SetFrameStartHook([this] { open_ = window_.PumpEvents(*engine_) && open_; });
+    }
+
+    // The story's files changed: the session so far replays on the story as it now is, or
+    // the last good one plays on with the problems drawn over it.
+    void Reload() {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        StoryReload r = options_.reload(session_.Text());
+        if (r.engine) {
+            window_.ReleaseFocus();
+            engine_->SetFrameStartHook(nullptr);
+            engine_.reset();  // its sound device closes before the next one opens
+            engine_ = std::move(r.engine);
+            reloaded_ = std::move(r.story);
+            Live(*engine_);
+            problems_.clear();
+            const double ms =
+                static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks_ * 1000;
+            err_ << r.problems << "comicstage: play: reloaded; " << r.frames
+                 << " frames replayed in " << static_cast<int>(ms) << " ms, back at "
+                 << Platform::Format3(engine_->time()) << " s\n";
+        } else {
+            problems_ = "The story does not load (the last good one plays on):\n" + r.problems;
+            err_ << r.problems
+                 << "comicstage: play: the story does not load; playing the "
+                    "last good one until a save fixes it\n";
+        }
+        frameStart_ = SDL_GetPerformanceCounter();
+    }
+
+    // Plays and shows one frame (relaunching when the story asked for Continue); whether
+    // the window drew anything new.
+    bool PlayFrame(int frame) {
+        if (options_.beforeFrame) options_.beforeFrame(window_, *engine_, frame);
+        dt_ = std::max(kMinFrameSeconds, std::round(dt_ * 1e6) / 1e6);
+        session_.Frame(dt_);
+        engine_->Frame(dt_);
+        if (options_.afterFrame) options_.afterFrame(*engine_, dt_);
+        if (options_.relaunch && engine_->app().progress().continueWanted) {
+            engine_->app().progress().continueWanted = false;
+            window_.ReleaseFocus();
+            engine_->SetFrameStartHook(nullptr);
+            audio_ = nullptr;
+            engine_ = options_.relaunch(std::move(engine_));
+            Live(*engine_);
+        }
+        if (audio_) audio_->Update();
+        Platform::BuildDrawList(*engine_, list_);
+        if (!problems_.empty()) DrawProblems(problems_, story_.canvas, list_);
+        const uint64_t drawn = window_.FramesDrawn();
+        window_.Show(list_);
+        return window_.FramesDrawn() != drawn;
+    }
+
+    // Sleeps while the story has nothing to do for longer than a paced frame; whether it did.
+    bool Sleep() {
+        const double idle = std::min(engine_->SecondsUntilWork(), kMaxFrameSeconds);
+        if (idle <= kPacedFrameSeconds) return false;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(idle * 1000.0));
+        NextDelta();
+        return true;
+    }
+
+    // The next frame's delta time: the time since this one began, capped.
+    void NextDelta() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        dt_ = std::min(static_cast<double>(now - frameStart_) / ticks_, kMaxFrameSeconds);
+        frameStart_ = now;
+    }
+
+    const Platform::Story& story_;
+    const Platform::TypeRegistry& registry_;
+    const PlayOptions& options_;
+    std::ostream& err_;
+    const bool watching_;
+    SessionWriter session_;
+    bool quiet_;
+    Window window_;
+    std::unique_ptr<Platform::Engine> engine_;
+    bool open_ = true;
+    SdlAudioBackend* audio_ = nullptr;
+    std::shared_ptr<const Platform::Story> reloaded_;  // the story a reload brought, if any
+    std::string problems_;  // of a story that does not load, drawn until a save fixes it
+    Platform::DrawList list_;
+    double ticks_ = 1;
+    Uint64 frameStart_ = 0;
+    double dt_ = kPacedFrameSeconds;
+};
+
+}  // namespace
+
 int PlayInWindow(const Platform::Story& story, const Platform::TypeRegistry& registry,
                  const PlayOptions& options, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
     return PlayInPage(story, registry, options, err);
 #endif
-    Window window;
-    std::string error;
-    if (!window.Open("comicstage: " + story.name, story.Canvas(), options.size, &error)) {
-        err << "comicstage: play: " << error << '\n';
-        return 1;
-    }
-
-    auto engine = std::make_unique<Platform::Engine>(registry);
-    engine->SetFixedFrameClock(false);
-    engine->random().Seed(options.seed);
-    Platform::LocalDateTime clock = Platform::LocalDateTime::SystemNow();
-    clock.millisecond = 0;
-    engine->app().SetClockStart(clock);
-    const bool watching = options.storyChanged && options.reload;
-    SessionWriter session(options.record, watching);
-    session.Header(options.storyName, clock);
-    if (session.On() || options.input)
-        window.SetRecorder([&](const std::string& c) {
-            if (session.On()) session.Command(engine->time(), c);
-            if (options.input) options.input(engine->time(), c);
-        });
-
-    // The reader's input is read at the start of each frame, where a script's would act.
-    bool open = true;
-    SdlAudioBackend* audio = nullptr;
-    bool quiet = !options.sound;
-    auto live = [&](Platform::Engine& e) {
-        if (options.trace) e.trace().SetStream(options.trace, Platform::TraceFormat::Text);
-        audio = nullptr;
-        if (!quiet) {
-            auto backend = std::make_unique<SdlAudioBackend>();
-            if (backend->ok()) {
-                audio = backend.get();
-                e.SetAudioBackend(std::move(backend));
-            } else {
-                err << "comicstage: play: " << backend->error() << "; playing without sound\n";
-                quiet = true;
-            }
-        }
-        // Addresses that passed the engine's checks open in the reader's browser, no shell.
-        e.app().SetUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
-        e.SetFrameStartHook([&] { open = window.PumpEvents(*engine) && open; });
-    };
-    live(*engine);
-    story.Install(*engine);
-    const std::string& scene = options.scene.empty() ? story.firstScene : options.scene;
-    if (options.start ? !options.start(*engine, scene) : !engine->LoadSceneNow(scene)) {
-        err << "comicstage: play: cannot load the scene '" << scene << "'\n";
-        return 1;
-    }
-
-    std::shared_ptr<const Platform::Story> reloaded;  // the story a reload brought, if any
-    std::string problems;  // of a story that does not load, drawn until a save fixes it
-    Platform::DrawList list;
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 frameStart = SDL_GetPerformanceCounter();
-    double dt = kPacedFrameSeconds;
-    for (int frame = 0; open && (options.maxFrames <= 0 || frame < options.maxFrames); ++frame) {
-        if (watching && frame % kWatchFrames == kWatchFrames - 1 && options.storyChanged()) {
-            const Uint64 start = SDL_GetPerformanceCounter();
-            StoryReload r = options.reload(session.Text());
-            if (r.engine) {
-                window.ReleaseFocus();
-                engine->SetFrameStartHook(nullptr);
-                engine.reset();  // its sound device closes before the next one opens
-                engine = std::move(r.engine);
-                reloaded = std::move(r.story);
-                live(*engine);
-                problems.clear();
-                const double ms =
-                    static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks * 1000;
-                err << r.problems << "comicstage: play: reloaded; " << r.frames
-                    << " frames replayed in " << static_cast<int>(ms) << " ms, back at "
-                    << Platform::Format3(engine->time()) << " s\n";
-            } else {
-                problems = "The story does not load (the last good one plays on):\n" + r.problems;
-                err << r.problems
-                    << "comicstage: play: the story does not load; playing the "
-                       "last good one until a save fixes it\n";
-            }
-            frameStart = SDL_GetPerformanceCounter();
-        }
-        if (options.beforeFrame) options.beforeFrame(window, *engine, frame);
-        dt = std::max(kMinFrameSeconds, std::round(dt * 1e6) / 1e6);
-        session.Frame(dt);
-        engine->Frame(dt);
-        if (options.afterFrame) options.afterFrame(*engine, dt);
-        if (options.relaunch && engine->app().progress().continueWanted) {
-            engine->app().progress().continueWanted = false;
-            window.ReleaseFocus();
-            engine->SetFrameStartHook(nullptr);
-            audio = nullptr;
-            engine = options.relaunch(std::move(engine));
-            live(*engine);
-        }
-        if (audio) audio->Update();
-        Platform::BuildDrawList(*engine, list);
-        if (!problems.empty()) DrawProblems(problems, story.canvas, list);
-        const uint64_t drawn = window.FramesDrawn();
-        window.Show(list);
-        if (!watching && window.FramesDrawn() == drawn && !(audio && audio->Playing())) {
-            // Nothing changed on screen: when nothing in the story waits on frames either,
-            // sleep until input or the next timer (at most a capped frame), saving battery.
-            // (Not while watching the story's files, which are looked at every few frames.)
-            const double idle = std::min(engine->SecondsUntilWork(), kMaxFrameSeconds);
-            if (idle > kPacedFrameSeconds) {
-                SDL_WaitEventTimeout(nullptr, static_cast<int>(idle * 1000.0));
-                const Uint64 now = SDL_GetPerformanceCounter();
-                dt = std::min(static_cast<double>(now - frameStart) / ticks, kMaxFrameSeconds);
-                frameStart = now;
-                continue;
-            }
-        }
-        if (!window.VSync()) {
-            const double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;
-            if (spent < kPacedFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - spent) * 1000.0));
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::min(static_cast<double>(now - frameStart) / ticks, kMaxFrameSeconds);
-        frameStart = now;
-    }
-    engine->SetFrameStartHook(nullptr);
-    if (options.close) options.close(*engine);
-    session.Flush();
-    return 0;
+    return WindowPlay(story, registry, options, err).Play();
 }
 
 std::filesystem::path BundledStory() {

@@ -95,12 +95,13 @@ void ParseRichText(std::string_view text, bool rich, int baseSize, int maxSize,
         }
     };
     size_t i = 0;
+    size_t close = 0;  // the first '>' after i, found once for all the '<' before it
     while (i < text.size()) {
         if (text[i] != '<') {
             ++i;
             continue;
         }
-        const size_t close = text.find('>', i + 1);
+        if (close <= i) close = text.find('>', i + 1);
         if (close == std::string_view::npos) break;  // no tag can start here or later
         const std::string_view tag = text.substr(i + 1, close - i - 1);
         bool taken = true;

@@ -595,13 +595,6 @@ TTF_Font* SdlPainter::FontFor(const FamilyEntry& family, int size, bool bold, bo
     return &family == &builtIn_ ? nullptr : FontFor(builtIn_, size, bold, italic);
 }
 
-int SdlPainter::Measure(TTF_Font* font, std::string_view text) {
-    scratch_.assign(text);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
 const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     if (d.text.empty() || d.fontSize <= 0) return nullptr;
     const FamilyEntry* family = FamilyFor(d.font);
@@ -629,7 +622,7 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
             break;
         }
         TextEntry& t = it->second;
-        if (t.family == family && t.size == size && t.wrap == wrap && t.align == align &&
+        if (t.family == family && t.asked == size && t.wrap == wrap && t.align == align &&
             t.rich == d.richText && t.lineSpacing == spacing && t.fit == fit && t.text == d.text) {
             t.lastUsed = frameCount_;
             return &t;
@@ -645,7 +638,7 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     slot->texture = slot->colored = slot->mask = nullptr;
     slot->text.assign(d.text);
     slot->family = family;
-    slot->size = size;
+    slot->asked = slot->size = size;
     slot->wrap = wrap;
     slot->align = align;
     slot->rich = d.richText;
@@ -654,157 +647,57 @@ const SdlPainter::TextEntry* SdlPainter::TextFor(const DrawCommand& d) {
     slot->fit = fit;
     slot->width = slot->height = 0;
     ++rasterizations_;
+    FitToHeight(*slot);
     Rasterise(*slot);
-    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set
-    // smaller until it fits, rather than overflow.
-    while (fit > 0 && slot->height > fit && slot->size * 9 / 10 >= kMinShrunkFontSize) {
-        for (SDL_Texture* texture : {slot->texture, slot->colored, slot->mask})
-            if (texture) SDL_DestroyTexture(texture);
-        slot->texture = slot->colored = slot->mask = nullptr;
-        slot->width = slot->height = 0;
-        slot->size = slot->size * 9 / 10;
-        Rasterise(*slot);
-    }
     return slot;
 }
 
-void SdlPainter::LayOut(const TextEntry& e) {
+void SdlPainter::FitToHeight(TextEntry& e) {
+    // Wrapped at the rect's width; text taller than its rect (a large text scale) is set
+    // smaller until it fits, rather than overflow. A size too large stops being laid out
+    // where its lines pass the rect, so each costs about what of it fits.
+    for (;;) {
+        const bool last =
+            e.fit <= 0 || e.fit >= kMaxWrapWidth || e.size * 9 / 10 < kMinShrunkFontSize;
+        LayOut(e, last ? 0 : e.fit);
+        if (last || (!layout_.Overflowed() && Extent(e.lineSpacing).height <= e.fit)) return;
+        e.size = e.size * 9 / 10;
+    }
+}
+
+void SdlPainter::LayOut(const TextEntry& e, int heightLimit) {
     // Held to the label limits: a text set at run time (typed, built by a component) may pass
     // what the story was checked for.
     const std::string_view text = Platform::TextWithinLimits(e.text);
     ParseRichText(text, e.rich, e.size, kMaxFontSize, runs_, view_.scale);
-    pieces_.clear();
-    lines_.clear();
-    int x = 0;
-    bool wrapped = false;  // the line began where a long one was broken
-    auto endLine = [&] {
-        Line line;
-        line.firstPiece = lines_.empty() ? 0 : lines_.back().endPiece;
-        line.endPiece = pieces_.size();
-        // Spaces at the end of a line take no room.
-        size_t last = line.endPiece;
-        while (last > line.firstPiece && pieces_[last - 1].space) --last;
-        line.width = last > line.firstPiece ? pieces_[last - 1].x + pieces_[last - 1].width : 0;
-        lines_.push_back(line);
-        x = 0;
-    };
-    // A word is placed whole: on this line when it fits, else on the next; a word wider
-    // than a line is broken where the line is full.
-    size_t wordStart = pieces_.size();
-    auto placeWord = [&] {
-        if (wordStart == pieces_.size()) return;
-        const int wordWidth = x - pieces_[wordStart].x;
-        auto lineHasText = [&] {
-            const size_t first = lines_.empty() ? 0 : lines_.back().endPiece;
-            for (size_t i = first; i < wordStart; ++i)
-                if (!pieces_[i].space) return true;
-            return false;
-        };
-        if (e.wrap > 0 && x > e.wrap && wordWidth <= e.wrap && lineHasText()) {
-            // Move the word to a new line (dropping the spaces before it at the wrap).
-            std::vector<Piece> word(pieces_.begin() + static_cast<std::ptrdiff_t>(wordStart),
-                                    pieces_.end());
-            pieces_.resize(wordStart);
-            endLine();
-            for (Piece& p : word) {
-                p.x = x;
-                x += p.width;
-                pieces_.push_back(p);
-            }
-        }
-        wordStart = pieces_.size();
-    };
-    for (size_t r = 0; r < runs_.size(); ++r) {
-        const TextRun& run = runs_[r];
-        TTF_Font* font = FontFor(*e.family, run.size, run.bold, run.italic);
-        if (!font) continue;
-        size_t p = run.begin;
-        while (p < run.end) {
-            const char c = text[p];
-            if (c == '\n') {
-                placeWord();
-                endLine();
-                wrapped = false;
-                ++p;
-                continue;
-            }
-            const bool space = c == ' ';
-            size_t q = p;
-            while (q < run.end && text[q] != '\n' && (text[q] == ' ') == space) ++q;
-            if (space) {
-                placeWord();
-                if (!(wrapped && x == 0)) {
-                    const int w = Measure(font, text.substr(p, q - p));
-                    pieces_.push_back({r, p, q, x, w, font, true});
-                    x += w;
-                }
-                wordStart = pieces_.size();
-                p = q;
-                continue;
-            }
-            // Part of a word (a word may go on in the next run).
-            std::string_view part = text.substr(p, q - p);
-            int w = Measure(font, part);
-            while (e.wrap > 0 && x + w > e.wrap && x + w > 0) {
-                // Does the whole word fit on a line of its own? Then placeWord moves it.
-                const int wordSoFar = x - (wordStart < pieces_.size() ? pieces_[wordStart].x : x);
-                if (wordSoFar + w <= e.wrap) break;
-                // Too long for any line: break it where this line is full.
-                scratch_.assign(part);
-                int extent = 0, count = 0;
-                TTF_MeasureUTF8(font, scratch_.c_str(), std::max(0, e.wrap - x), &extent, &count);
-                size_t bytes = 0;
-                for (int n = 0; n < count && bytes < part.size(); ++n) {
-                    ++bytes;
-                    while (bytes < part.size() &&
-                           (static_cast<unsigned char>(part[bytes]) & 0xC0) == 0x80)
-                        ++bytes;
-                }
-                if (bytes == 0 && x == 0) {  // not even one character fits: take one anyway
-                    bytes = 1;
-                    while (bytes < part.size() &&
-                           (static_cast<unsigned char>(part[bytes]) & 0xC0) == 0x80)
-                        ++bytes;
-                }
-                if (bytes > 0) {
-                    const size_t at = static_cast<size_t>(part.data() - text.data());
-                    const int pw = Measure(font, part.substr(0, bytes));
-                    pieces_.push_back({r, at, at + bytes, x, pw, font, false});
-                    x += pw;
-                }
-                endLine();
-                wrapped = true;
-                wordStart = pieces_.size();
-                part.remove_prefix(bytes);
-                if (part.empty()) break;
-                w = Measure(font, part);
-            }
-            if (!part.empty()) {
-                const size_t at = static_cast<size_t>(part.data() - text.data());
-                pieces_.push_back({r, at, at + part.size(), x, w, font, false});
-                x += w;
-            }
-            p = q;
-        }
+    // Runs next to each other often share a style: one font look-up for them.
+    runFonts_.clear();
+    TTF_Font* font = nullptr;
+    const TextRun* previous = nullptr;
+    for (const TextRun& run : runs_) {
+        if (!previous || run.size != previous->size || run.bold != previous->bold ||
+            run.italic != previous->italic)
+            font = FontFor(*e.family, run.size, run.bold, run.italic);
+        runFonts_.push_back(font);
+        previous = &run;
     }
-    placeWord();
-    endLine();
-    // Each line is as tall as its tallest font.
-    TTF_Font* base = FontFor(*e.family, e.size, false, false);
-    for (Line& line : lines_) {
-        for (size_t i = line.firstPiece; i < line.endPiece; ++i) {
-            TTF_Font* f = pieces_[i].font;
-            line.ascent = std::max(line.ascent, TTF_FontAscent(f));
-            line.descent = std::max(line.descent, -TTF_FontDescent(f));
-            line.skip = std::max(line.skip, TTF_FontLineSkip(f));
-        }
-        if (line.firstPiece == line.endPiece && base) {
-            line.ascent = TTF_FontAscent(base);
-            line.descent = -TTF_FontDescent(base);
-            line.skip = TTF_FontLineSkip(base);
-        }
-        line.skip = std::max(line.skip, line.ascent + line.descent);
+    layout_.LayOut(text, runs_, runFonts_, FontFor(*e.family, e.size, false, false), e.wrap,
+                   {heightLimit, e.lineSpacing});
+}
+
+SdlPainter::TextSize SdlPainter::Extent(float lineSpacing) const {
+    const std::vector<TextLayout::Line>& lines = layout_.lines();
+    int width = 0, height = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        width = std::max(width, lines[i].width);
+        const float advance = static_cast<float>(lines[i].skip) * lineSpacing;
+        height = i + 1 < lines.size() ? height + static_cast<int>(std::lround(advance))
+                                      : height + lines[i].ascent + lines[i].descent;
     }
+    width = std::min(width, kMaxWrapWidth);
+    height = std::min(height, kMaxWrapWidth);
+    if (width <= 0 || height <= 0) return {};
+    return {width, height};
 }
 
 namespace {
@@ -835,44 +728,53 @@ void Over(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, bool asWhite) {
     }
 }
 
+SDL_Surface* BlankSurface(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
 }  // namespace
 
 void SdlPainter::Rasterise(TextEntry& e) {
-    LayOut(e);
-    int width = 0, height = 0;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        width = std::max(width, lines_[i].width);
-        const float advance = static_cast<float>(lines_[i].skip) * e.lineSpacing;
-        height = i + 1 < lines_.size() ? height + static_cast<int>(std::lround(advance))
-                                       : height + lines_[i].ascent + lines_[i].descent;
-    }
-    width = std::min(width, kMaxWrapWidth);
-    height = std::min(height, kMaxWrapWidth);
-    if (width <= 0 || height <= 0) return;
+    const TextSize size = Extent(e.lineSpacing);
+    if (size.width <= 0) return;
     bool anyColored = false;
     for (const TextRun& r : runs_) anyColored = anyColored || r.colored;
-
-    auto surface = [&] {
-        SDL_Surface* s =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s) SDL_FillRect(s, nullptr, 0);
-        return s;
-    };
-    SDL_Surface* plain = surface();
-    SDL_Surface* colored = anyColored ? surface() : nullptr;
-    SDL_Surface* mask = anyColored ? surface() : nullptr;
-    if (!plain || (anyColored && (!colored || !mask))) {
-        for (SDL_Surface* s : {plain, colored, mask}) SDL_FreeSurface(s);
+    TextSurfaces s{BlankSurface(size.width, size.height), nullptr, nullptr};
+    if (anyColored) {
+        s.colored = BlankSurface(size.width, size.height);
+        s.mask = BlankSurface(size.width, size.height);
+    }
+    if (!s.plain || (anyColored && (!s.colored || !s.mask))) {
+        for (SDL_Surface* surface : {s.plain, s.colored, s.mask}) SDL_FreeSurface(surface);
         return;
     }
+    DrawGlyphs(e, size.width, s);
+    auto texture = [&](SDL_Surface* surface) -> SDL_Texture* {
+        if (!surface) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    e.texture = texture(s.plain);
+    e.colored = texture(s.colored);
+    e.mask = texture(s.mask);
+    e.width = size.width;
+    e.height = size.height;
+}
+
+void SdlPainter::DrawGlyphs(const TextEntry& e, int width, const TextSurfaces& s) {
+    const std::vector<TextLayout::Piece>& pieces = layout_.pieces();
     int top = 0;
-    for (const Line& line : lines_) {
+    for (const TextLayout::Line& line : layout_.lines()) {
         const int shift = e.align == 0   ? 0
                           : e.align == 1 ? (width - line.width) / 2
                                          : width - line.width;
         const int baseline = top + line.ascent;
         for (size_t i = line.firstPiece; i < line.endPiece; ++i) {
-            const Piece& p = pieces_[i];
+            const TextLayout::Piece& p = pieces[i];
             if (p.space) continue;
             const TextRun& run = runs_[p.run];
             const SDL_Color ink =
@@ -888,24 +790,12 @@ void SdlPainter::Rasterise(TextEntry& e) {
                 if (!glyphs) continue;
             }
             const int gx = shift + p.x, gy = baseline - TTF_FontAscent(p.font);
-            Over(run.colored ? colored : plain, glyphs, gx, gy, false);
-            if (mask) Over(mask, glyphs, gx, gy, true);
+            Over(run.colored ? s.colored : s.plain, glyphs, gx, gy, false);
+            if (s.mask) Over(s.mask, glyphs, gx, gy, true);
             SDL_FreeSurface(glyphs);
         }
         top += static_cast<int>(std::lround(static_cast<float>(line.skip) * e.lineSpacing));
     }
-    auto texture = [&](SDL_Surface* s) -> SDL_Texture* {
-        if (!s) return nullptr;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        return t;
-    };
-    e.texture = texture(plain);
-    e.colored = texture(colored);
-    e.mask = texture(mask);
-    e.width = width;
-    e.height = height;
 }
 
 void SdlPainter::EvictTexts() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/render/RichText.h"
+#include "app/render/TextLayout.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Math.h"
 #include "platform/media/Resources.h"
@@ -106,7 +107,9 @@ class SdlPainter {
     struct TextEntry {
         std::string text;
         const FamilyEntry* family = nullptr;
-        int size = 0, wrap = 0, align = 0;
+        int asked = 0;  // the size asked for (screen pixels)
+        int size = 0;   // the size laid out at: asked, or smaller to fit the rect
+        int wrap = 0, align = 0;
         bool rich = false;
         float lineSpacing = 1;
         int fit = 0;  // the rect's height (screen pixels) it was fitted to
@@ -119,16 +122,11 @@ class SdlPainter {
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
     };
-    // A laid-out stretch of one run on one line.
-    struct Piece {
-        size_t run = 0, begin = 0, end = 0;
-        int x = 0, width = 0;
-        TTF_Font* font = nullptr;
-        bool space = false;
+    struct TextSize {
+        int width = 0, height = 0;  // 0 x 0: nothing to show
     };
-    struct Line {
-        size_t firstPiece = 0, endPiece = 0;
-        int width = 0, ascent = 0, descent = 0, skip = 0;
+    struct TextSurfaces {
+        SDL_Surface *plain, *colored, *mask;  // as TextEntry's textures
     };
     // A part of a texture in SDL's pixel space: the whole texture's size and the part.
     struct Source {
@@ -168,10 +166,16 @@ class SdlPainter {
     // Lets go of sprites not drawn in this frame until `needed` more bytes fit the budget.
     void EvictSprites(uint64_t needed);
     const TextEntry* TextFor(const Platform::DrawCommand& d);
-    // Lays out and rasterises the entry's text.
+    // Lays the entry's text out at its size, or smaller until it fits its rect's height.
+    void FitToHeight(TextEntry& entry);
+    // Lays the entry's text out at its size (stopping once it is taller than a height limit
+    // other than 0).
+    void LayOut(const TextEntry& entry, int heightLimit);
+    // The size of the text as laid out.
+    TextSize Extent(float lineSpacing) const;
+    // Rasterises the text as laid out.
     void Rasterise(TextEntry& entry);
-    void LayOut(const TextEntry& entry);
-    int Measure(TTF_Font* font, std::string_view text);
+    void DrawGlyphs(const TextEntry& entry, int width, const TextSurfaces& surfaces);
     void EvictTexts();
     void Log(const SdlCall& call) {
         if (log_) log_->calls.push_back(call);
@@ -192,8 +196,8 @@ class SdlPainter {
     std::vector<Slice> columns_, rows_;
     // Text layout's working space.
     std::vector<TextRun> runs_;
-    std::vector<Piece> pieces_;
-    std::vector<Line> lines_;
+    std::vector<TTF_Font*> runFonts_;
+    TextLayout layout_;
     std::string scratch_;
     uint64_t frameCount_ = 0;
     uint64_t rasterizations_ = 0;

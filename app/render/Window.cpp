@@ -171,19 +171,7 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-                // The window system may have lost what was shown.
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                    e.window.event == SDL_WINDOWEVENT_SHOWN)
-                    redraw_ = true;
-                // A finger that leaves with the focus is lifted.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-                    if (record_) record_("release");
-                    input.Release(0);
-                    mouseDown_ = false;
-                }
+                if (!WindowEvent(e.window, input)) open = false;
                 break;
 #ifdef __EMSCRIPTEN__
             // In a browser every finger on the screen is a touch of its own; the mouse
@@ -195,86 +183,17 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
                 break;
 #endif
             case SDL_MOUSEBUTTONDOWN:
-                if (FromTouch(e.button.which)) break;
-                if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                    mouseDown_ = true;
-                    const Platform::Vec2 at =
-                        CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    if (record_) record_("press " + Point(at));
-                    input.Press(0, at);
-                    if (engine) {
-                        if (text_.Press(*engine, at))
-                            SDL_StartTextInput();
-                        else
-                            SDL_StopTextInput();
-                    }
-                }
-                break;
             case SDL_MOUSEMOTION:
-                if (FromTouch(e.motion.which)) break;
-                if (mouseDown_) {
-                    const Platform::Vec2 at =
-                        CanvasPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                    if (record_) record_("move " + Point(at));
-                    input.Move(0, at);
-                }
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (FromTouch(e.button.which)) break;
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    const Platform::Vec2 at =
-                        CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    if (record_) {
-                        record_("move " + Point(at));
-                        record_("release");
-                    }
-                    input.Move(0, at);
-                    input.Release(0);
-                    mouseDown_ = false;
-                }
+                Mouse(e, input, engine);
                 break;
             case SDL_TEXTINPUT:
                 text_.Type(e.text.text);
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const bool down = e.type == SDL_KEYDOWN;
-                if (down && text_.Focused()) {
-                    if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                        text_.Backspace();
-                        break;
-                    }
-                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-                        text_.Release();
-                        SDL_StopTextInput();
-                        break;
-                    }
-                }
-                switch (e.key.keysym.sym) {
-                    case SDLK_ESCAPE:
-                    case SDLK_AC_BACK:
-                        if (down && !e.key.repeat) {
-                            if (record_) record_("key back");
-                            input.PressBack();
-                        }
-                        break;
-                    case SDLK_LEFT:
-                        left_ = down;
-                        break;
-                    case SDLK_RIGHT:
-                        right_ = down;
-                        break;
-                    case SDLK_UP:
-                        up_ = down;
-                        break;
-                    case SDLK_DOWN:
-                        down_ = down;
-                        break;
-                    default:
-                        break;
-                }
+            case SDL_KEYUP:
+                Key(e.key, input);
                 break;
-            }
             default:
                 break;
         }
@@ -284,6 +203,105 @@ bool Window::Pump(Platform::Input& input, Platform::Engine* engine) {
 #endif
     UpdateTilt(input);
     return open;
+}
+
+bool Window::WindowEvent(const SDL_WindowEvent& w, Platform::Input& input) {
+    // The window system may have lost what was shown.
+    if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN)
+        redraw_ = true;
+    // A finger that leaves with the focus is lifted.
+    if (w.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+        if (record_) record_("release");
+        input.Release(0);
+        mouseDown_ = false;
+    }
+    return w.event != SDL_WINDOWEVENT_CLOSE;
+}
+
+void Window::Mouse(const SDL_Event& e, Platform::Input& input, Platform::Engine* engine) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (FromTouch(e.button.which)) break;
+            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                mouseDown_ = true;
+                const Platform::Vec2 at =
+                    CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (record_) record_("press " + Point(at));
+                input.Press(0, at);
+                if (engine) {
+                    if (text_.Press(*engine, at))
+                        SDL_StartTextInput();
+                    else
+                        SDL_StopTextInput();
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (FromTouch(e.motion.which)) break;
+            if (mouseDown_) {
+                const Platform::Vec2 at =
+                    CanvasPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                if (record_) record_("move " + Point(at));
+                input.Move(0, at);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (FromTouch(e.button.which)) break;
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                const Platform::Vec2 at =
+                    CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (record_) {
+                    record_("move " + Point(at));
+                    record_("release");
+                }
+                input.Move(0, at);
+                input.Release(0);
+                mouseDown_ = false;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::Key(const SDL_KeyboardEvent& k, Platform::Input& input) {
+    const bool down = k.type == SDL_KEYDOWN;
+    // A focused text field takes the keys that edit and end it.
+    if (down && text_.Focused()) {
+        if (k.keysym.sym == SDLK_BACKSPACE) {
+            text_.Backspace();
+            return;
+        }
+        if (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) {
+            text_.Release();
+            SDL_StopTextInput();
+            return;
+        }
+    }
+    switch (k.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            if (down && !k.repeat) {
+                if (record_) record_("key back");
+                input.PressBack();
+            }
+            break;
+        case SDLK_LEFT:
+            left_ = down;
+            break;
+        case SDLK_RIGHT:
+            right_ = down;
+            break;
+        case SDLK_UP:
+            up_ = down;
+            break;
+        case SDLK_DOWN:
+            down_ = down;
+            break;
+        default:
+            break;
+    }
 }
 
 void Window::UpdateTilt(Platform::Input& input) {
@@ -309,8 +327,7 @@ void Window::Finger(Platform::Input& input, Platform::Engine* engine,
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     // The finger's place in window points, as the mouse's: the view maps it to the canvas.
-    const Platform::Vec2 at =
-        CanvasPoint(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
+    const Platform::Vec2 at = CanvasPoint(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
     if (f.type == SDL_FINGERDOWN) {
         if (slot != fingers_.end()) return;
         slot = std::find(fingers_.begin(), fingers_.end(), kNoFinger);

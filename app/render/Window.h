@@ -81,6 +81,10 @@ class Window {
     std::vector<SDL_FingerID> fingers_;  // the finger on each engine touch id
 #endif
     bool Pump(Platform::Input& input, Platform::Engine* engine);
+    // One event of each kind Pump reads; WindowEvent is false when the window closes.
+    bool WindowEvent(const SDL_WindowEvent& event, Platform::Input& input);
+    void Mouse(const SDL_Event& event, Platform::Input& input, Platform::Engine* engine);
+    void Key(const SDL_KeyboardEvent& event, Platform::Input& input);
 
     bool video_ = false;
     SDL_Window* window_ = nullptr;

@@ -28,8 +28,8 @@ bool Accepts(const OperationInfo& op, const Object* argument) {
     return !op.argAccepts || op.argAccepts(argument);
 }
 
-// The operation of `type` named `name` that takes a marker's argument: the exact kind first,
-// then a number of the other kind (an int for a float parameter, a whole float for an int).
+}  // namespace
+
 const OperationInfo* MarkerOperation(const TypeInfo& type, const std::string& name,
                                      const Value& arg) {
     auto find = [&](ArgKind kind, const Object* argument) -> const OperationInfo* {
@@ -63,8 +63,6 @@ const OperationInfo* MarkerOperation(const TypeInfo& type, const std::string& na
         }
     }
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- binding
 

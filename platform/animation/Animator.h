@@ -13,6 +13,12 @@ namespace Platform {
 struct TypeInfo;
 struct OperationInfo;
 
+// The operation of `type` named `name` that a marker with argument `arg` calls: the exact kind
+// first, then a number of the other kind (an int for a float parameter, a whole float for an
+// int); null when the type has none.
+const OperationInfo* MarkerOperation(const TypeInfo& type, const std::string& name,
+                                     const Value& arg);
+
 // Plays an AnimatorController on its object: one current state whose time runs at `speed`,
 // transitions taken by triggers, curves that drive the object's position, scale, rotation or
 // alpha, and markers that call operations of the object's components. Works in the

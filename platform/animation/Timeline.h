@@ -77,4 +77,27 @@ class Timeline : public Component {
     bool playedOnAwake_ = false;
 };
 
+// The jumps a scene's timeline director offers: an ordinary jump that a preceding forced jump
+// swallows once, and a forced jump that always moves the playhead, pausing around the move so
+// that the timeline plays on from there. Used through the director's own reference field, so
+// that an empty one is reported as that field.
+class TimelineJumps {
+  public:
+    void Jump(const Ref<Timeline>& timeline, float secs) {
+        if (!forced_) timeline->SetTime(static_cast<double>(secs));
+        forced_ = false;
+    }
+    void JumpForced(const Ref<Timeline>& timeline, float secs) {
+        timeline->Pause();
+        forced_ = true;
+        timeline->SetTime(static_cast<double>(secs));
+        timeline->Resume();
+    }
+    // Whether the next ordinary jump is swallowed.
+    bool Forced() const { return forced_; }
+
+  private:
+    bool forced_ = false;
+};
+
 }  // namespace Platform

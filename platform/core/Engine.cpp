@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/FreeSlots.h"
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeRegistry.h"
@@ -533,14 +534,7 @@ void Engine::StartRoutine(Component& owner, std::string_view name, Routine routi
                  "' is inactive!");
         return;
     }
-    uint32_t index;
-    if (!freeRoutines_.empty()) {
-        index = freeRoutines_.back();
-        freeRoutines_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(routines_.size());
-        routines_.emplace_back();
-    }
+    const uint32_t index = TakeFreeSlot(routines_, freeRoutines_);
     RoutineSlot& slot = routines_[index];
     slot.root = routine.Release();
     slot.state = RoutineState{};
@@ -657,14 +651,7 @@ void Engine::Invoke(Component& target, std::string_view operation, float delay) 
                  std::string(operation) + " couldn't be called.");
         return;
     }
-    uint32_t index;
-    if (!freeInvokes_.empty()) {
-        index = freeInvokes_.back();
-        freeInvokes_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(invokes_.size());
-        invokes_.emplace_back();
-    }
+    const uint32_t index = TakeFreeSlot(invokes_, freeInvokes_);
     InvokeSlot& slot = invokes_[index];
     slot.target = Ref<Component>(&target);
     slot.operation = op;
@@ -915,35 +902,56 @@ std::string FieldOf(const TypeInfo* type, void* self, const void* handle) {
     }
     return {};
 }
+
+// A reference the component keeps for itself (or a type's one instance) that the handle is.
+const HeldInfo* HeldOf(const TypeRegistry& registry, const TypeInfo* type, void* self,
+                       const void* handle) {
+    if (type && self)
+        for (const HeldInfo& h : type->held)
+            if (h.address && h.address(self) == handle) return &h;
+    for (const TypeInfo* t : registry.All())
+        for (const HeldInfo& h : t->held)
+            if (h.shared == handle) return &h;
+    return nullptr;
+}
+
+// " in the routine 'AnimateChatBranch'", or nothing when what ran is not known.
+std::string WhatRan(std::string_view kind, std::string_view name) {
+    if (name.empty()) return {};
+    std::string s = " in ";
+    if (!kind.empty()) s += std::string(kind) + " ";
+    return s + "'" + std::string(name) + "'";
+}
 }  // namespace
 
 void Engine::ReportMissing(Object* target, const MissingReferenceError& e, std::string_view kind,
                            std::string_view name) {
     std::string field;
-    if (target) {
-        const TypeInfo* type = registry_->TypeOf(*target);
-        if (type) field = FieldOf(type, type->self(target), e.handle);
-    }
-    if (field.empty()) {
-        // Not a field of the story: a reference the component (or one it called) fetched or
-        // was given while running. Say what ran, so the author knows where to look.
-        std::string line =
-            "MissingReferenceException: " + Describe(target) + " used a reference that is empty";
-        if (!name.empty()) {
-            line += " in ";
-            if (!kind.empty()) line += std::string(kind) + " ";
-            line += "'" + std::string(name) + "'";
-        }
-        line += " (not a field of the story: one fetched or handed over at run time)";
-        LogError(line);
+    const HeldInfo* held = nullptr;
+    const TypeInfo* type = target ? registry_->TypeOf(*target) : nullptr;
+    void* self = type ? type->self(target) : nullptr;
+    field = FieldOf(type, self, e.handle);
+    if (field.empty()) held = HeldOf(*registry_, type, self, e.handle);
+    const std::string head = "MissingReferenceException: " + Describe(target);
+    if (!field.empty()) {
+        LogError(head + ": the field '" + field + "' is empty");
+    } else if (held) {
+        // Kept by the component itself: say which one and what should have set it.
+        LogError(head + ": the reference '" + held->name + "' is empty" + WhatRan(kind, name) +
+                 " (set " + held->setBy + ")");
     } else {
-        LogError("MissingReferenceException: " + Describe(target) + ": the field '" + field +
-                 "' is empty");
+        // Neither: a reference the component (or one it called) fetched or was given while
+        // running. Say what ran, so the author knows where to look.
+        LogError(head + " used a reference that is empty" + WhatRan(kind, name) +
+                 " (not a field of the story: one fetched or handed over at run time)");
     }
 }
 
-void Engine::ReportError(Object* target, std::string_view what) {
-    LogError("Exception in " + Describe(target) + ": " + std::string(what));
+void Engine::ReportError(Object* target, std::string_view what, std::string_view kind,
+                         std::string_view name) {
+    std::string ran = WhatRan(kind, name);
+    if (!ran.empty()) ran.replace(0, 3, " during");
+    LogError("Exception in " + Describe(target) + ran + ": " + std::string(what));
 }
 
 // ---------------------------------------------------------------- the frame

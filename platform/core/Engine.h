@@ -173,7 +173,8 @@ class Engine {
 
     // ---- calls into components ----
     // Runs f, catching what it raises: an empty handle writes one error line naming the
-    // component and the field, any other error one line with its message.
+    // component and the field (or the reference it keeps and what sets it), any other error
+    // one line with its message.
     // `kind` and `name` say what ran ("routine", "AnimateChatBranch"; "", "Start"), for the
     // line of an empty handle that is no registered field.
     template <class F>
@@ -187,12 +188,13 @@ class Engine {
         } catch (const MissingReferenceError& e) {
             ReportMissing(target, e, kind, name);
         } catch (const std::exception& e) {
-            ReportError(target, e.what());
+            ReportError(target, e.what(), kind, name);
         }
     }
     void ReportMissing(Object* target, const MissingReferenceError& e, std::string_view kind = {},
                        std::string_view name = {});
-    void ReportError(Object* target, std::string_view what);
+    void ReportError(Object* target, std::string_view what, std::string_view kind = {},
+                     std::string_view name = {});
     std::string Describe(const Object* target) const;
 
     // ---- used by components ----

@@ -10,9 +10,12 @@ void InvokePersistentCall(const PersistentCall& call, const Value& eventValue) {
     Object* target = call.target.Get();
     if (!target || !call.operation || !call.targetType) {
         if (engine && !call.target.IsUnset())
-            engine->LogError("MissingReferenceException: the target of an event call to '" +
-                             (call.operation ? call.operation->name : std::string("?")) +
-                             "' has been destroyed");
+            engine->LogError(
+                "MissingReferenceException: the target" +
+                (call.targetType ? " (" + call.targetType->name + ")" : std::string()) +
+                " of an event call to '" +
+                (call.operation ? call.operation->name : std::string("?")) +
+                "' has been destroyed");
         return;
     }
     const Value& arg = call.passEventValue ? eventValue : call.argument;

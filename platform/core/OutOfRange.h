@@ -12,17 +12,23 @@
 
 namespace Platform {
 
+// "<Type> on '<path>': <what>": an error line a component writes itself names it and its
+// object, as the engine's own lines do.
+inline void LogErrorOf(const Component& self, std::string_view what) {
+    Debug::LogError(std::string(self.TypeName()) + " on '" + self.gameObject().Path() +
+                    "': " + std::string(what));
+}
+
 // "<Type> on '<path>': <operation>(<value>) is outside <what> <first> to <last>; <outcome>",
 // or "... outside <what> (there are none)" when the range is empty (last < first).
 inline void LogOutOfRange(const Component& self, std::string_view operation, int value,
                           std::string_view what, int first, int last, std::string_view outcome) {
-    std::string line = std::string(self.TypeName()) + " on '" + self.gameObject().Path() +
-                       "': " + std::string(operation) + "(" + std::to_string(value) +
-                       ") is outside " + std::string(what);
+    std::string line =
+        std::string(operation) + "(" + std::to_string(value) + ") is outside " + std::string(what);
     line += last >= first ? " " + std::to_string(first) + " to " + std::to_string(last)
                           : std::string(" (there are none)");
     line += "; " + std::string(outcome);
-    Debug::LogError(line);
+    LogErrorOf(self, line);
 }
 
 }  // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/core/Ref.h"
 
+#include "platform/core/FreeSlots.h"
+
 namespace Platform {
 
 HandleTable& HandleTable::Get() {
@@ -8,13 +10,7 @@ HandleTable& HandleTable::Get() {
 }
 
 void HandleTable::Allocate(Object* object, uint32_t& slot, uint32_t& generation) {
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
+    slot = TakeFreeSlot(slots_, free_);
     slots_[slot].object = object;
     generation = slots_[slot].generation;
 }

@@ -3,29 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EnumNames.h"
 
 namespace Platform {
 
 const char* ArgKindName(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::None:
-            return "no argument";
-        case ArgKind::Bool:
-            return "bool";
-        case ArgKind::Int:
-            return "int";
-        case ArgKind::Float:
-            return "float";
-        case ArgKind::String:
-            return "string";
-        case ArgKind::Object:
-            return "object";
-        case ArgKind::Component:
-            return "component";
-        case ArgKind::Asset:
-            return "data asset";
-    }
-    return "?";
+    static constexpr const char* kNames[] = {"no argument", "bool",   "int",       "float",
+                                             "string",      "object", "component", "data asset"};
+    return EnumName(kind, kNames, "?");
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {

@@ -96,12 +96,41 @@ struct FieldInfo {
     std::string neededWhen;
 };
 
+// The whole numbers an int operation acts on; it ignores any other with an error line.
+// last < first: there are none.
+struct ArgRange {
+    int first = 0, last = -1;
+    std::string what;  // "the chapters"
+};
+
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::type_index argType = typeid(void);  // Component/Asset: the parameter's class
     bool (*argAccepts)(const Object*) = nullptr;
     std::function<void(void*, const Value&)> invoke;  // object (as registered type), arg
+
+    // Load time, on a built target (as registered type): the numbers it takes, so that `check`
+    // warns of a call in a file whose number the operation would ignore.
+    std::function<ArgRange(const void*, const CheckContext&)> range;
+    // The operation goes on to `reachesOp` of the story's one instance of `reaches` (a
+    // singleton kept across scenes), handing on its number when `handsOn`.
+    std::type_index reaches = typeid(void);
+    std::string reachesOp;
+    bool handsOn = false;
+    // Load-time check of a built target whose problems count only where something in the
+    // story calls the operation (a scene it loads that the story lacks, say).
+    std::function<void(const void*, CheckContext&)> whenCalled;
+};
+
+// A reference a component keeps for itself rather than a field of the story: one it fetches
+// or is handed while it runs, or the static handle to a type's one instance. The error line of
+// an empty one names it and what should have set it.
+struct HeldInfo {
+    std::string name;   // "chatController", "VEL.Utility.SceneChanger.reference"
+    std::string setBy;  // "in Start, to the VEL.Phone.ChatController on the same object"
+    std::function<const void*(void*)> address;  // object (as registered type) -> the handle
+    const void* shared = nullptr;               // a static handle (then no address)
 };
 
 // Object: the scene object itself, as the target of event calls without a component
@@ -122,6 +151,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<EnumMember> members;
+    std::vector<HeldInfo> held;
     std::vector<std::type_index> requires_;           // components added along with this one
     std::function<std::unique_ptr<Object>()> create;  // components and assets
     std::function<void*(Object*)> self;               // Object -> pointer to the registered type
@@ -273,6 +303,38 @@ class TypeBuilder {
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    // A reference the component keeps for itself, and what sets it ("in Start, to the Button on
+    // the same object"): named by the error line when it is used empty.
+    // A private one is named through the accessor that hands out the handle itself.
+    template <class M, class C>
+    requires(std::is_base_of_v<C, T> &&
+             !std::is_function_v<M>) TypeBuilder& Held(M C::*member, std::string name,
+                                                       std::string setBy) {
+        return Held(std::move(name), std::move(setBy), [member](void* object) -> const void* {
+            return &(static_cast<T*>(object)->*member);
+        });
+    }
+    template <class R, class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& Held(const R& (C::*accessor)() const,
+                                                       std::string name, std::string setBy) {
+        return Held(std::move(name), std::move(setBy), [accessor](void* object) -> const void* {
+            return &(static_cast<const T*>(object)->*accessor)();
+        });
+    }
+    // The static handle to the type's one instance, set when one awakes; `keptAcrossScenes`
+    // when the first one is kept for the rest of the story.
+    template <class R>
+    TypeBuilder& Single(const R& handle, bool keptAcrossScenes) {
+        HeldInfo h;
+        h.name = info_.name + ".reference";
+        h.setBy = "when a " + info_.name +
+                  (keptAcrossScenes ? " awakes; one is kept across scenes, so the story needs one "
+                                      "in this scene or an earlier one"
+                                    : " of the scene awakes; this scene needs one");
+        h.shared = &handle;
+        info_.held.push_back(std::move(h));
+        return *this;
+    }
     // The last field's allowed range (as the editor's slider gives it).
     TypeBuilder& Range(double lo, double hi) {
         info_.fields.back().range = {lo, hi};
@@ -326,6 +388,37 @@ class TypeBuilder {
         info_.operations.push_back(std::move(op));
         return *this;
     }
+    // The last operation's range of numbers, asked of a built target at load time:
+    // .ArgRange(&ComicManager::ChapterRange) with `ArgRange ChapterRange(const CheckContext&)
+    // const`.
+    template <class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& ArgRange(
+        Platform::ArgRange (C::*fn)(const CheckContext&) const) {
+        info_.operations.back().range = [fn](const void* object, const CheckContext& context) {
+            return (static_cast<const T*>(object)->*fn)(context);
+        };
+        return *this;
+    }
+    // The last operation calls `op` of the story's one instance of U (a singleton); with
+    // `handsOn`, with its own number.
+    template <class U>
+    TypeBuilder& Reaches(std::string op, bool handsOn = false) {
+        OperationInfo& last = info_.operations.back();
+        last.reaches = typeid(U);
+        last.reachesOp = std::move(op);
+        last.handsOn = handsOn;
+        return *this;
+    }
+    // A check of the last operation's own, reported only where the story calls it:
+    // .WhenCalled(&ComicManager::CheckMenuScene) with `void CheckMenuScene(CheckContext&)
+    // const`.
+    template <class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& WhenCalled(void (C::*fn)(CheckContext&) const) {
+        info_.operations.back().whenCalled = [fn](const void* object, CheckContext& context) {
+            (static_cast<const T*>(object)->*fn)(context);
+        };
+        return *this;
+    }
     // Editor-time rule (chapter names built from a stem, clamped fields): run at load.
     template <class C>
     requires std::is_base_of_v<C, T> TypeBuilder& Validate(void (C::*fn)()) {
@@ -367,7 +460,23 @@ class TypeBuilder {
             o.invoke = [baseInvoke](void* object, const Value& v) {
                 baseInvoke(static_cast<B*>(static_cast<T*>(object)), v);
             };
+            if (auto baseRange = bo.range)
+                o.range = [baseRange](const void* object, const CheckContext& context) {
+                    return baseRange(static_cast<const B*>(static_cast<const T*>(object)), context);
+                };
+            if (auto baseCheck = bo.whenCalled)
+                o.whenCalled = [baseCheck](const void* object, CheckContext& context) {
+                    baseCheck(static_cast<const B*>(static_cast<const T*>(object)), context);
+                };
             info_.operations.push_back(std::move(o));
+        }
+        for (const HeldInfo& bh : base->held) {
+            HeldInfo h = bh;
+            if (auto baseAddress = bh.address)
+                h.address = [baseAddress](void* object) {
+                    return baseAddress(static_cast<B*>(static_cast<T*>(object)));
+                };
+            if (!h.shared) info_.held.push_back(std::move(h));
         }
         if (!info_.validate && base->validate) {
             auto baseValidate = base->validate;
@@ -391,6 +500,16 @@ class TypeBuilder {
     }
 
   private:
+    TypeBuilder& Held(std::string name, std::string setBy,
+                      std::function<const void*(void*)> address) {
+        HeldInfo h;
+        h.name = std::move(name);
+        h.setBy = std::move(setBy);
+        h.address = std::move(address);
+        info_.held.push_back(std::move(h));
+        return *this;
+    }
+
     TypeRegistry& registry_;
     TypeInfo& info_;
     std::string group_;

@@ -102,4 +102,25 @@ struct OverlapPoll {
     }
 };
 
+// What every goal element of the players shares: a goal area polled while the goal is
+// interactable, with the contact filter and the result capacity of its query. Each element
+// adds when the goal counts as reached and what it reports.
+class GoalElementCore : public Component {
+  public:
+    ContactFilter2D contactFilter;
+    // Capacity of the overlap query's result list.
+    int maxExpectedColliders;
+
+    void SetInteractibility(bool isInteractable) { IsInteractable = isInteractable; }
+
+    bool Interactable() const { return IsInteractable; }
+    int OverlappingCols() const { return goalArea.count; }
+
+  protected:
+    explicit GoalElementCore(int expectedColliders) : maxExpectedColliders(expectedColliders) {}
+
+    bool IsInteractable = false;
+    OverlapPoll goalArea;
+};
+
 }  // namespace Platform

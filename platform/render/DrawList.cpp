@@ -63,19 +63,45 @@ class Builder {
     }
 
   private:
+    // What an object's components do to everything it draws: the effects (gathered into
+    // copies_), the group alpha (into the place), a disabled button's tint, a scroll view's
+    // clip and a book's page.
+    struct Groups {
+        const ScrollRect* scroll = nullptr;
+        const PageCurlBook* book = nullptr;
+        const Button* disabledButton = nullptr;
+    };
+
     void Object(const GameObject& o, const Place& parent) {
         if (!o.ActiveInHierarchy() || o.IsPendingDestroy()) return;
+        Place p = PlaceOf(o, parent);
+        // Groups first: they fade everything the object and its children draw.
+        const Groups groups = ReadGroups(o, p);
+        if (p.alpha <= 0) return;
+        Graphics(o, p, groups);
+        bool clipped = false;
+        if (groups.scroll) {
+            const Rect view{p.center,
+                            {o.size.x * std::fabs(p.scale.x), o.size.y * std::fabs(p.scale.y)}};
+            if (!out_.PushClip(view)) return;  // nothing of the content can show
+            clipped = true;
+        }
+        for (size_t i = 0; i < o.ChildCount(); ++i) Object(*o.Child(i), p);
+        if (clipped) out_.PopClip();
+    }
+
+    static Place PlaceOf(const GameObject& o, const Place& parent) {
         Place p;
         const Vec2 local{o.localPosition.x * parent.scale.x, o.localPosition.y * parent.scale.y};
         p.center = parent.center + Rotate(local, parent.rotation);
         p.scale = {parent.scale.x * o.scale.x, parent.scale.y * o.scale.y};
         p.rotation = parent.rotation + o.rotation;
         p.alpha = parent.alpha;
+        return p;
+    }
 
-        // Groups first: they fade everything the object and its children draw.
-        const ScrollRect* scroll = nullptr;
-        const PageCurlBook* book = nullptr;
-        const Button* disabledButton = nullptr;
+    Groups ReadGroups(const GameObject& o, Place& p) {
+        Groups groups;
         copies_.clear();
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
             const Component* c = o.ComponentAt(i);
@@ -85,15 +111,20 @@ class Builder {
             } else if (auto* g = dynamic_cast<const CanvasGroup*>(c)) {
                 p.alpha *= g->alpha;
             } else if (auto* button = dynamic_cast<const Button*>(c)) {
-                if (!disabledButton && !button->IsInteractable()) disabledButton = button;
+                if (!groups.disabledButton && !button->IsInteractable())
+                    groups.disabledButton = button;
             } else if (auto* s = dynamic_cast<const ScrollRect*>(c)) {
-                scroll = scroll ? scroll : s;
+                groups.scroll = groups.scroll ? groups.scroll : s;
             } else if (auto* b = dynamic_cast<const PageCurlBook*>(c)) {
-                book = book ? book : b;
+                groups.book = groups.book ? groups.book : b;
             }
         }
-        if (p.alpha <= 0) return;
+        return groups;
+    }
 
+    // The object's own graphics, in component order.
+    void Graphics(const GameObject& o, const Place& p, const Groups& groups) {
+        const PageCurlBook* book = groups.book;
         const Sprite* page = nullptr;
         if (book && book->currentPage >= 0 &&
             book->currentPage < static_cast<int>(book->pages.size()))
@@ -104,33 +135,11 @@ class Builder {
             const Component* c = o.ComponentAt(i);
             if (!Live(c)) continue;
             if (auto* image = dynamic_cast<const Image*>(c)) {
-                Color color = image->color;
-                // A button that cannot be clicked shows it on its own image.
-                if (disabledButton) color = Tint(color, disabledButton->disabledColor);
-                DrawCommand d = Shape(o, p, DrawKind::Image, color);
                 // The book's image shows its current page.
-                d.sprite = page && !pageShown ? page : image->sprite.get();
+                ImageOf(o, p, *image, groups.disabledButton, page && !pageShown ? page : nullptr);
                 pageShown = pageShown || page;
-                d.imageType = image->imageType;
-                d.fillMethod = image->fillMethod;
-                d.fillAmount = Clamp01(image->fillAmount);
-                d.preserveAspect = image->preserveAspect;
-                d.fillCenter = image->fillCenter;
-                d.pointFilter = PointFilter(d.sprite);
-                WithEffects(d, color.a);
             } else if (auto* text = dynamic_cast<const Text*>(c)) {
-                if (text->text.empty()) continue;
-                DrawCommand d = Shape(o, p, DrawKind::Text, text->color);
-                d.text = text->text;
-                d.font = text->font.get();
-                // The reader's text scale; the painter shrinks what then overflows its rect.
-                d.fontSize = std::max(
-                    1,
-                    static_cast<int>(std::lround(static_cast<float>(text->fontSize) * textScale_)));
-                d.alignment = text->alignment;
-                d.richText = text->richText;
-                d.lineSpacing = text->lineSpacing;
-                WithEffects(d, text->color.a);
+                TextOf(o, p, *text);
             } else if (auto* field = dynamic_cast<const InputField*>(c)) {
                 FieldText(o, p, field->text);
             } else if (auto* dropdown = dynamic_cast<const Dropdown*>(c)) {
@@ -146,16 +155,37 @@ class Builder {
             d.pointFilter = PointFilter(page);
             WithEffects(d, 1);
         }
+    }
 
-        bool clipped = false;
-        if (scroll) {
-            const Rect view{p.center,
-                            {o.size.x * std::fabs(p.scale.x), o.size.y * std::fabs(p.scale.y)}};
-            if (!out_.PushClip(view)) return;  // nothing of the content can show
-            clipped = true;
-        }
-        for (size_t i = 0; i < o.ChildCount(); ++i) Object(*o.Child(i), p);
-        if (clipped) out_.PopClip();
+    // page: the book page the image shows in place of its own sprite, or null.
+    void ImageOf(const GameObject& o, const Place& p, const Image& image,
+                 const Button* disabledButton, const Sprite* page) {
+        Color color = image.color;
+        // A button that cannot be clicked shows it on its own image.
+        if (disabledButton) color = Tint(color, disabledButton->disabledColor);
+        DrawCommand d = Shape(o, p, DrawKind::Image, color);
+        d.sprite = page ? page : image.sprite.get();
+        d.imageType = image.imageType;
+        d.fillMethod = image.fillMethod;
+        d.fillAmount = Clamp01(image.fillAmount);
+        d.preserveAspect = image.preserveAspect;
+        d.fillCenter = image.fillCenter;
+        d.pointFilter = PointFilter(d.sprite);
+        WithEffects(d, color.a);
+    }
+
+    void TextOf(const GameObject& o, const Place& p, const Text& text) {
+        if (text.text.empty()) return;
+        DrawCommand d = Shape(o, p, DrawKind::Text, text.color);
+        d.text = text.text;
+        d.font = text.font.get();
+        // The reader's text scale; the painter shrinks what then overflows its rect.
+        d.fontSize = std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * textScale_)));
+        d.alignment = text.alignment;
+        d.richText = text.richText;
+        d.lineSpacing = text.lineSpacing;
+        WithEffects(d, text.color.a);
     }
 
     // An outline adds four copies of what is there so far, a shadow one, beneath it.

@@ -1,30 +1,17 @@
 #include "platform/services/Analytics.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Trace.h"
 
 namespace Platform {
 
 const char* AnalyticsResultName(AnalyticsResult result) {
-    switch (result) {
-        case AnalyticsResult::Ok:
-            return "Ok";
-        case AnalyticsResult::NotInitialized:
-            return "NotInitialized";
-        case AnalyticsResult::AnalyticsDisabled:
-            return "AnalyticsDisabled";
-        case AnalyticsResult::TooManyItems:
-            return "TooManyItems";
-        case AnalyticsResult::SizeLimitReached:
-            return "SizeLimitReached";
-        case AnalyticsResult::TooManyRequests:
-            return "TooManyRequests";
-        case AnalyticsResult::InvalidData:
-            return "InvalidData";
-        case AnalyticsResult::UnsupportedPlatform:
-            return "UnsupportedPlatform";
-    }
-    return "Unknown";
+    static constexpr const char* kNames[] = {
+        "Ok",           "NotInitialized",     "AnalyticsDisabled",
+        "TooManyItems", "SizeLimitReached",   "TooManyRequests",
+        "InvalidData",  "UnsupportedPlatform"};
+    return EnumName(result, kNames, "Unknown");
 }
 
 // ---------------------------------------------------------------- data

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/story/StoryCalls.h"
 #include "platform/story/StorySession.h"
 
 namespace Platform::loader {
@@ -243,6 +244,7 @@ struct Checker {
         std::vector<std::string> reported;
         if (cs.type->check) reported = RunCheck(s, *cs.type, self, file, at);
         CheckNeeded(s, *cs.type, self, file, at, reported);
+        if (s.calls) s.calls->Add(*cs.type, c, file, at);
     }
 };
 }  // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <system_error>
 #include <unordered_map>
 
@@ -60,18 +61,11 @@ std::string Where::Pointer() const {
     for (const Where* w = this; w && w->parent; w = w->parent) chain.push_back(w);
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        out += '/';
         if ((*it)->isIndex) {
+            out += '/';
             out += std::to_string((*it)->index);
-            continue;
-        }
-        for (char c : (*it)->key) {
-            if (c == '~')
-                out += "~0";
-            else if (c == '/')
-                out += "~1";
-            else
-                out += c;
+        } else {
+            AppendPointerToken(out, (*it)->key);
         }
     }
     return out;
@@ -1020,62 +1014,145 @@ const ImageFile& ImageOf(StoryData& data, const std::string& path) {
 
 }  // namespace
 
-SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where& at) {
-    if (v.is_null()) return nullptr;
-    const Json* image = &v;
-    Where iat = at;
-    float part[4] = {0, 0, 0, 0};
+namespace {
+
+// What a sprite value asks for: its image, and the part, borders and filter of the object
+// form { "image", "rect", "border", "filter" }.
+struct SpriteForm {
+    const Json* image = nullptr;
+    Where imageAt;
+    float part[4] = {0, 0, 0, 0};  // x, y, w, h
     bool hasPart = false;
     float border[4] = {0, 0, 0, 0};  // left, bottom, right, top
     bool hasBorder = false;
     SpriteFilter filter = SpriteFilter::Default;
+};
+
+// Reads four numbers of 0 up to `max` into `into`; false when `v` is not that.
+bool ReadQuad(const Json& v, double max, float* into) {
+    if (!v.is_array() || v.size() != 4 || !std::all_of(v.begin(), v.end(), [max](const Json& e) {
+            return e.is_number() && e.get<double>() >= 0 && e.get<double>() <= max;
+        }))
+        return false;
+    for (size_t i = 0; i < 4; ++i) into[i] = v[i].get<float>();
+    return true;
+}
+
+// The object form's fields; false (said) at the first one that is wrong.
+bool ReadSpriteObject(Session& s, const Json& v, const std::string& file, const Where& at,
+                      SpriteForm& form) {
+    CheckKeys(s, v, {"image", "rect", "border", "filter"}, file, at, "a sprite");
+    auto it = v.find("image");
+    if (it == v.end()) {
+        s.Error(file, at,
+                "expected a sprite { \"image\": PATH, \"rect\": [x, y, w, h] }, found no "
+                "\"image\"");
+        return false;
+    }
+    form.image = &*it;
+    form.imageAt = at.Key("image");
+    if (auto r = v.find("rect"); r != v.end()) {
+        if (!ReadQuad(*r, std::numeric_limits<double>::infinity(), form.part)) {
+            s.Error(file, at.Key("rect"),
+                    "expected a part of the image [x, y, w, h] (numbers of 0 or more), found " +
+                        Found(*r));
+            return false;
+        }
+        form.hasPart = true;
+    }
+    if (auto b = v.find("border"); b != v.end()) {
+        if (!ReadQuad(*b, 1e6, form.border)) {
+            s.Error(file, at.Key("border"),
+                    "expected borders [left, bottom, right, top] (pixels, 0 or more), found " +
+                        Found(*b));
+            return false;
+        }
+        form.hasBorder = true;
+    }
+    if (auto f = v.find("filter"); f != v.end()) {
+        if (*f == "linear") {
+            form.filter = SpriteFilter::Linear;
+        } else if (*f == "point") {
+            form.filter = SpriteFilter::Point;
+        } else {
+            s.Error(file, at.Key("filter"),
+                    "expected a filter \"linear\" or \"point\", found " + Found(*f));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The key of one sprite of an image: the same path, part, borders and filter share it.
+std::string SpriteKey(const std::string& path, const SpriteForm& form) {
+    std::string key = path;
+    if (form.hasPart)
+        for (float p : form.part) key += "|" + NumberText(p);
+    if (form.hasBorder) {
+        key += "|border";
+        for (float b : form.border) key += "|" + NumberText(b);
+    }
+    if (form.filter != SpriteFilter::Default)
+        key += form.filter == SpriteFilter::Point ? "|point" : "|linear";
+    return key;
+}
+
+// "[a, b, c, d]" of four numbers, for messages.
+std::string QuadText(const float* q) {
+    return "[" + NumberText(q[0]) + ", " + NumberText(q[1]) + ", " + NumberText(q[2]) + ", " +
+           NumberText(q[3]) + "]";
+}
+
+// Whether the part lies inside the image and the borders fit in the part (said when not).
+bool FitsImage(Session& s, const SpriteForm& form, const ImageFile& info, const std::string& file,
+               const Where& at) {
+    const float* part = form.part;
+    if (form.hasPart && (part[0] + part[2] > static_cast<float>(info.width) ||
+                         part[1] + part[3] > static_cast<float>(info.height))) {
+        s.Error(file, at.Key("rect"),
+                "expected a part inside the image (" + std::to_string(info.width) + " x " +
+                    std::to_string(info.height) + "), found " + QuadText(part));
+        return false;
+    }
+    const float partW = form.hasPart ? part[2] : static_cast<float>(info.width);
+    const float partH = form.hasPart ? part[3] : static_cast<float>(info.height);
+    const float* border = form.border;
+    if (border[0] + border[2] > partW || border[1] + border[3] > partH) {
+        s.Error(file, at.Key("border"),
+                "expected borders that fit in the sprite (" + NumberText(partW) + " x " +
+                    NumberText(partH) + "), found " + QuadText(border));
+        return false;
+    }
+    return true;
+}
+
+SpritePtr MakeSprite(const std::string& path, const SpriteForm& form, const ImageFile& info) {
+    const float* part = form.part;
+    auto sprite = std::make_shared<Platform::Sprite>();
+    sprite->border = {form.border[0], form.border[1], form.border[2], form.border[3]};
+    sprite->filter = form.filter;
+    sprite->path = path;
+    sprite->fileName = fs::path(path).filename().string();
+    sprite->absolutePath = info.absolutePath;
+    sprite->imageWidth = info.width;
+    sprite->imageHeight = info.height;
+    if (form.hasPart)
+        sprite->rect = {{part[0] + part[2] * 0.5f, part[1] + part[3] * 0.5f}, {part[2], part[3]}};
+    else
+        sprite->rect = {{info.width * 0.5f, info.height * 0.5f},
+                        {static_cast<float>(info.width), static_cast<float>(info.height)}};
+    return sprite;
+}
+
+}  // namespace
+
+SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where& at) {
+    if (v.is_null()) return nullptr;
+    SpriteForm form;
+    form.image = &v;
+    form.imageAt = at;
     if (v.is_object()) {
-        CheckKeys(*this, v, {"image", "rect", "border", "filter"}, file, at, "a sprite");
-        auto it = v.find("image");
-        if (it == v.end()) {
-            Error(file, at,
-                  "expected a sprite { \"image\": PATH, \"rect\": [x, y, w, h] }, found no "
-                  "\"image\"");
-            return nullptr;
-        }
-        image = &*it;
-        iat = at.Key("image");
-        if (auto r = v.find("rect"); r != v.end()) {
-            if (!r->is_array() || r->size() != 4 ||
-                !std::all_of(r->begin(), r->end(),
-                             [](const Json& e) { return e.is_number() && e.get<double>() >= 0; })) {
-                Error(file, at.Key("rect"),
-                      "expected a part of the image [x, y, w, h] (numbers of 0 or more), found " +
-                          Found(*r));
-                return nullptr;
-            }
-            for (int i = 0; i < 4; ++i) part[i] = (*r)[static_cast<size_t>(i)].get<float>();
-            hasPart = true;
-        }
-        if (auto b = v.find("border"); b != v.end()) {
-            if (!b->is_array() || b->size() != 4 ||
-                !std::all_of(b->begin(), b->end(), [](const Json& e) {
-                    return e.is_number() && e.get<double>() >= 0 && e.get<double>() <= 1e6;
-                })) {
-                Error(file, at.Key("border"),
-                      "expected borders [left, bottom, right, top] (pixels, 0 or more), found " +
-                          Found(*b));
-                return nullptr;
-            }
-            for (int i = 0; i < 4; ++i) border[i] = (*b)[static_cast<size_t>(i)].get<float>();
-            hasBorder = true;
-        }
-        if (auto f = v.find("filter"); f != v.end()) {
-            if (*f == "linear") {
-                filter = SpriteFilter::Linear;
-            } else if (*f == "point") {
-                filter = SpriteFilter::Point;
-            } else {
-                Error(file, at.Key("filter"),
-                      "expected a filter \"linear\" or \"point\", found " + Found(*f));
-                return nullptr;
-            }
-        }
+        if (!ReadSpriteObject(*this, v, file, at, form)) return nullptr;
     } else if (!v.is_string()) {
         Error(file, at,
               "expected a sprite (a path or { \"image\", \"rect\", \"border\", \"filter\" }), "
@@ -1083,57 +1160,19 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
                   Found(v));
         return nullptr;
     }
-    auto path = PathOf(*image, file, iat);
+    auto path = PathOf(*form.image, file, form.imageAt);
     if (!path) return nullptr;
-    std::string key = *path;
-    if (hasPart)
-        for (float p : part) key += "|" + NumberText(p);
-    if (hasBorder) {
-        key += "|border";
-        for (float b : border) key += "|" + NumberText(b);
-    }
-    if (filter != SpriteFilter::Default)
-        key += filter == SpriteFilter::Point ? "|point" : "|linear";
+    std::string key = SpriteKey(*path, form);
     if (auto it = data.sprites.find(key); it != data.sprites.end()) return it->second;
     if (!Loading()) return nullptr;
 
     const ImageFile& info = ImageOf(data, *path);
     if (!info.error.empty()) {
-        Error(file, iat, info.error);
+        Error(file, form.imageAt, info.error);
         return nullptr;
     }
-    if (hasPart && (part[0] + part[2] > static_cast<float>(info.width) ||
-                    part[1] + part[3] > static_cast<float>(info.height))) {
-        Error(file, at.Key("rect"),
-              "expected a part inside the image (" + std::to_string(info.width) + " x " +
-                  std::to_string(info.height) + "), found [" + NumberText(part[0]) + ", " +
-                  NumberText(part[1]) + ", " + NumberText(part[2]) + ", " + NumberText(part[3]) +
-                  "]");
-        return nullptr;
-    }
-    const float partW = hasPart ? part[2] : static_cast<float>(info.width);
-    const float partH = hasPart ? part[3] : static_cast<float>(info.height);
-    if (border[0] + border[2] > partW || border[1] + border[3] > partH) {
-        Error(file, at.Key("border"),
-              "expected borders that fit in the sprite (" + NumberText(partW) + " x " +
-                  NumberText(partH) + "), found [" + NumberText(border[0]) + ", " +
-                  NumberText(border[1]) + ", " + NumberText(border[2]) + ", " +
-                  NumberText(border[3]) + "]");
-        return nullptr;
-    }
-    auto sprite = std::make_shared<Platform::Sprite>();
-    sprite->border = {border[0], border[1], border[2], border[3]};
-    sprite->filter = filter;
-    sprite->path = *path;
-    sprite->fileName = fs::path(*path).filename().string();
-    sprite->absolutePath = info.absolutePath;
-    sprite->imageWidth = info.width;
-    sprite->imageHeight = info.height;
-    if (hasPart)
-        sprite->rect = {{part[0] + part[2] * 0.5f, part[1] + part[3] * 0.5f}, {part[2], part[3]}};
-    else
-        sprite->rect = {{info.width * 0.5f, info.height * 0.5f},
-                        {static_cast<float>(info.width), static_cast<float>(info.height)}};
+    if (!FitsImage(*this, form, info, file, at)) return nullptr;
+    SpritePtr sprite = MakeSprite(*path, form, info);
     data.sprites.emplace(std::move(key), sprite);
     return sprite;
 }

@@ -277,20 +277,9 @@ class DomBuilder {
     // The JSON pointer of key `name` in the innermost open object.
     std::string PointerTo(const std::string& name) const {
         std::string pointer;
-        for (size_t i = 1; i < tokens_.size(); ++i) AppendToken(pointer, tokens_[i]);
-        AppendToken(pointer, name);
+        for (size_t i = 1; i < tokens_.size(); ++i) AppendPointerToken(pointer, tokens_[i]);
+        AppendPointerToken(pointer, name);
         return pointer;
-    }
-    static void AppendToken(std::string& pointer, const std::string& token) {
-        pointer += '/';
-        for (char c : token) {
-            if (c == '~')
-                pointer += "~0";
-            else if (c == '/')
-                pointer += "~1";
-            else
-                pointer += c;
-        }
     }
 
     std::string_view text_;
@@ -383,6 +372,18 @@ JsonFile ReadStoryJson(const std::filesystem::path& storyFolder, const std::stri
     if (in.bad()) return fail("cannot be read");
     bytes.resize(static_cast<size_t>(in.gcount()));
     return ParseStoryJson(bytes, relative);
+}
+
+void AppendPointerToken(std::string& pointer, std::string_view token) {
+    pointer += '/';
+    for (char c : token) {
+        if (c == '~')
+            pointer += "~0";
+        else if (c == '/')
+            pointer += "~1";
+        else
+            pointer += c;
+    }
 }
 
 std::optional<std::filesystem::path> ResolveStoryPath(const std::filesystem::path& storyFolder,

@@ -29,6 +29,9 @@ JsonFile ReadStoryJson(const std::filesystem::path& storyFolder, const std::stri
 // Parses the bytes of a story file with the same rules and limits as ReadStoryJson.
 JsonFile ParseStoryJson(std::string_view bytes, const std::string& relative);
 
+// Appends "/" and `token` to a JSON pointer, with '~' written "~0" and '/' written "~1".
+void AppendPointerToken(std::string& pointer, std::string_view token);
+
 // The file `relative` names inside the story folder, with symbolic links resolved; nothing
 // (and the reason in *why, when given) for an empty or absolute path, or one that leads
 // outside the folder, through ".." or a link.

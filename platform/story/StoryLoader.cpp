@@ -11,6 +11,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
+#include "platform/story/StoryCalls.h"
 #include "platform/story/StoryJson.h"
 #include "platform/story/StorySession.h"
 
@@ -177,15 +178,22 @@ void NameObjectPaths(const std::filesystem::path& folder, std::vector<Problem>& 
     }
 }
 
-// Builds every buildable scene for checking, then every template not yet built that way.
-void CheckBuilds(loader::Session& s, CheckBuild& check) {
+// Builds every buildable scene for checking, then every template not yet built that way;
+// then the story-wide checks of who calls what (a singleton is taken from the first scene
+// that has one, `firstScene` before the others).
+void CheckBuilds(loader::Session& s, CheckBuild& check, const std::string& firstScene) {
+    loader::StoryCalls calls(s.registry(), s.data.sceneNames);
+    s.calls = &calls;
+    const int scenes = static_cast<int>(s.data.scenes.size());
     for (size_t i = 0; i < s.data.scenes.size(); ++i) {
         const ObjectFile* scene = s.data.scenes[i];
         if (!scene || !scene->buildable) continue;
         check.engine().NewScene(s.data.sceneNames[i]);
+        calls.BeginBuild(s.data.sceneNames[i] == firstScene ? -1 : static_cast<int>(i));
         loader::Instance in;
         s.BuildScene(*scene, in);
         s.CheckScene(*scene, in);
+        calls.EndBuild();
     }
     // Templates named only by a field or event argument (made at run time) are built here:
     // their files are checked and their media loaded as for placed ones. Building one may
@@ -200,10 +208,14 @@ void CheckBuilds(loader::Session& s, CheckBuild& check) {
         if (!next) break;
         next->checked = true;
         check.engine().NewScene(next->path);
+        calls.BeginBuild(scenes);
         loader::Instance in;
         s.BuildTemplate(*next, nullptr, in);
         s.CheckTemplate(*next, in);
+        calls.EndBuild();
     }
+    s.calls = nullptr;
+    if (s.problems) calls.Report(*s.problems);
 }
 
 std::optional<std::string> StringField(loader::Session& s, const Json& doc, std::string_view key,
@@ -337,52 +349,40 @@ void ReadLanguages(loader::Session& s, Story& story, const Json& list) {
     }
 }
 
-void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
-    const std::string file = "story.json";
-    const Where root;
-    if (!doc.is_object()) {
-        s.FileError(file,
-                    "expected the story { \"name\", \"version\", \"firstScene\", \"scenes\", ... "
-                    "}, found " +
-                        loader::Found(doc));
+// "canvas": its look and its size in pixels.
+void ReadCanvas(loader::Session& s, Story& story, const Json& canvas, const std::string& file,
+                const Where& at) {
+    if (!canvas.is_object()) {
+        s.Error(file, at,
+                "expected a canvas { \"width\", \"height\" }, found " + loader::Found(canvas));
         return;
     }
-    loader::CheckKeys(s, doc,
-                      {"name", "version", "firstScene", "canvas", "filter", "fixedTimestep",
-                       "scenes", "resume", "languages"},
-                      file, root, "story.json");
-    if (auto v = StringField(s, doc, "name", root)) story.name = *v;
-    if (auto v = StringField(s, doc, "version", root)) story.version = *v;
-    auto first = StringField(s, doc, "firstScene", root);
-    if (auto it = doc.find("canvas"); it != doc.end()) {
-        const Where at = root.Key("canvas");
-        if (!it->is_object()) {
-            s.Error(file, at,
-                    "expected a canvas { \"width\", \"height\" }, found " + loader::Found(*it));
+    loader::CheckKeys(s, canvas, {"width", "height", "scaleMode", "letterbox", "safeArea"}, file,
+                      at, "the canvas");
+    ReadCanvasLook(s, canvas, file, at, story);
+    float size[2] = {story.canvas.x, story.canvas.y};
+    const char* keys[2] = {"width", "height"};
+    for (int i = 0; i < 2; ++i) {
+        auto v = canvas.find(keys[i]);
+        if (v == canvas.end()) {
+            s.Error(file, at, std::string("expected the canvas \"") + keys[i] + "\", found none");
+        } else if (!v->is_number() || !(v->get<double>() >= 1) ||
+                   v->get<double>() > kMaxCanvasSide) {
+            // The same bound the renderer holds: a frame is allocated at this size.
+            s.Error(file, at.Key(keys[i]),
+                    "expected a size in pixels from 1 to " + std::to_string(kMaxCanvasSide) +
+                        ", found " + loader::Found(*v));
         } else {
-            loader::CheckKeys(s, *it, {"width", "height", "scaleMode", "letterbox", "safeArea"},
-                              file, at, "the canvas");
-            ReadCanvasLook(s, *it, file, at, story);
-            float size[2] = {story.canvas.x, story.canvas.y};
-            const char* keys[2] = {"width", "height"};
-            for (int i = 0; i < 2; ++i) {
-                auto v = it->find(keys[i]);
-                if (v == it->end()) {
-                    s.Error(file, at,
-                            std::string("expected the canvas \"") + keys[i] + "\", found none");
-                } else if (!v->is_number() || !(v->get<double>() >= 1) ||
-                           v->get<double>() > kMaxCanvasSide) {
-                    // The same bound the renderer holds: a frame is allocated at this size.
-                    s.Error(file, at.Key(keys[i]),
-                            "expected a size in pixels from 1 to " +
-                                std::to_string(kMaxCanvasSide) + ", found " + loader::Found(*v));
-                } else {
-                    size[i] = v->get<float>();
-                }
-            }
-            story.canvas = {size[0], size[1]};
+            size[i] = v->get<float>();
         }
     }
+    story.canvas = {size[0], size[1]};
+}
+
+// "filter", "fixedTimestep" and "resume": how the story's frames are drawn, stepped and
+// resumed.
+void ReadPlaySettings(loader::Session& s, Story& story, const Json& doc, const std::string& file,
+                      const Where& root) {
     if (auto it = doc.find("filter"); it != doc.end()) {
         if (*it == "point" || *it == "linear")
             story.pixelArt = *it == "point";
@@ -405,27 +405,55 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
         else
             story.resumeAtLaunch = *it == "launch";
     }
-    if (auto it = doc.find("languages"); it != doc.end()) ReadLanguages(s, story, *it);
+}
+
+// "scenes": their order, and each scene file loaded.
+void ReadScenes(loader::Session& s, Story& story, const Json& doc, const std::string& file,
+                const Where& root) {
     auto scenes = doc.find("scenes");
-    if (scenes == doc.end() || !scenes->is_object() || scenes->empty()) {
-        if (scenes == doc.end())
-            s.FileError(file, "expected \"scenes\" { NAME: PATH, ... }, found none");
-        else
-            s.Error(
-                file, root.Key("scenes"),
-                "expected at least one scene { NAME: PATH, ... }, found " + loader::Found(*scenes));
-    } else {
-        story.sceneNames = SceneOrder(s.data.folder, *scenes);
-        s.data.sceneNames = story.sceneNames;
-        const Where at = root.Key("scenes");
-        for (const std::string& name : story.sceneNames) {
-            auto v = scenes->find(name);
-            const Where w = at.Key(v.key());
-            ObjectFile* f = nullptr;
-            if (auto path = s.PathOf(*v, file, w)) f = s.LoadScene(*path, file, w);
-            s.data.scenes.push_back(f);
-        }
+    if (scenes == doc.end()) {
+        s.FileError(file, "expected \"scenes\" { NAME: PATH, ... }, found none");
+        return;
     }
+    if (!scenes->is_object() || scenes->empty()) {
+        s.Error(file, root.Key("scenes"),
+                "expected at least one scene { NAME: PATH, ... }, found " + loader::Found(*scenes));
+        return;
+    }
+    story.sceneNames = SceneOrder(s.data.folder, *scenes);
+    s.data.sceneNames = story.sceneNames;
+    const Where at = root.Key("scenes");
+    for (const std::string& name : story.sceneNames) {
+        auto v = scenes->find(name);
+        const Where w = at.Key(v.key());
+        ObjectFile* f = nullptr;
+        if (auto path = s.PathOf(*v, file, w)) f = s.LoadScene(*path, file, w);
+        s.data.scenes.push_back(f);
+    }
+}
+
+void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
+    const std::string file = "story.json";
+    const Where root;
+    if (!doc.is_object()) {
+        s.FileError(file,
+                    "expected the story { \"name\", \"version\", \"firstScene\", \"scenes\", ... "
+                    "}, found " +
+                        loader::Found(doc));
+        return;
+    }
+    loader::CheckKeys(s, doc,
+                      {"name", "version", "firstScene", "canvas", "filter", "fixedTimestep",
+                       "scenes", "resume", "languages"},
+                      file, root, "story.json");
+    if (auto v = StringField(s, doc, "name", root)) story.name = *v;
+    if (auto v = StringField(s, doc, "version", root)) story.version = *v;
+    auto first = StringField(s, doc, "firstScene", root);
+    if (auto it = doc.find("canvas"); it != doc.end())
+        ReadCanvas(s, story, *it, file, root.Key("canvas"));
+    ReadPlaySettings(s, story, doc, file, root);
+    if (auto it = doc.find("languages"); it != doc.end()) ReadLanguages(s, story, *it);
+    ReadScenes(s, story, doc, file, root);
     if (first) {
         story.firstScene = *first;
         if (!story.sceneNames.empty() && std::find(story.sceneNames.begin(), story.sceneNames.end(),
@@ -454,7 +482,7 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
             CheckBuild check(registry, data);
             loader::Session s(*data, check.state(), &problems);
             ReadStoryFile(s, *story, *storyFile.value);
-            CheckBuilds(s, check);
+            CheckBuilds(s, check, story->firstScene);
             out.story = std::move(story);
             std::set<std::string> read{"story.json"};
             auto add = [&](const auto& files) {
@@ -497,7 +525,7 @@ std::vector<Problem> CheckSceneBytes(std::string_view bytes, const TypeRegistry&
             CheckBuild check(registry, data);
             loader::Session s(*data, check.state(), &problems);
             s.CompileObjectFile(*scene);
-            CheckBuilds(s, check);
+            CheckBuilds(s, check, "Scene");
         }
     } catch (const std::exception& e) {
         problems.Add({file, "", std::string("the scene could not be checked: ") + e.what()});

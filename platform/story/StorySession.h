@@ -172,6 +172,8 @@ struct Instance {
     std::vector<GameObject*> roots;  // a scene's root objects
 };
 
+class StoryCalls;
+
 // Loads, checks and builds. At load time (problems given) it reads the files the story names
 // and reports every problem; at run time it only builds from what was loaded.
 class Session {
@@ -181,7 +183,8 @@ class Session {
 
     StoryData& data;
     EngineState& state;
-    ProblemList* problems;  // null: a run-time build
+    ProblemList* problems;        // null: a run-time build
+    StoryCalls* calls = nullptr;  // load time: gathers the calls of every build
 
     bool Loading() const { return problems != nullptr; }
     const TypeRegistry& registry() const { return *data.registry; }

@@ -9,6 +9,7 @@
 #include "platform/animation/TimelineAsset.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -25,25 +26,15 @@ void CompileCurves(Session& s, const Json& list, const std::string& file, const 
 namespace {
 
 const char* ArgWords(ArgKind k) {
-    switch (k) {
-        case ArgKind::None:
-            return "no argument";
-        case ArgKind::Bool:
-            return "a bool";
-        case ArgKind::Int:
-            return "an int";
-        case ArgKind::Float:
-            return "a float";
-        case ArgKind::String:
-            return "a string";
-        case ArgKind::Object:
-            return "an object reference";
-        case ArgKind::Component:
-            return "a component reference";
-        case ArgKind::Asset:
-            return "a data-asset reference";
-    }
-    return "?";
+    static constexpr const char* kWords[] = {"no argument",
+                                             "a bool",
+                                             "an int",
+                                             "a float",
+                                             "a string",
+                                             "an object reference",
+                                             "a component reference",
+                                             "a data-asset reference"};
+    return EnumName(k, kWords, "?");
 }
 
 std::string CppName(std::type_index t) {
@@ -259,6 +250,8 @@ struct Applier {
                             ", found " + NumberText(x));
     }
 
+    // A field's value by its kind; each kind that needs more than a line or two reads in a step
+    // of its own below.
     bool Apply(const TypeDesc& d, void* addr, const Json& v, const Where& at,
                const FieldInfo* field) {
         switch (d.kind) {
@@ -266,39 +259,13 @@ struct Applier {
                 if (!v.is_boolean()) return Fail(at, "expected true or false, found " + Found(v));
                 *static_cast<bool*>(addr) = v.get<bool>();
                 return true;
-            case ValueKind::Int: {
-                auto i = Whole(v);
-                if (!i) return Fail(at, "expected a whole number, found " + Found(v));
-                if (!IsInt32(*i))
-                    return Fail(at, "expected a whole number within 32 bits, found " + Found(v));
-                if (!InRange(static_cast<double>(*i), field, at)) return false;
-                *static_cast<int*>(addr) = static_cast<int>(*i);
-                return true;
-            }
+            case ValueKind::Int:
+                return IntValue(addr, v, at, field);
             case ValueKind::Float:
-            case ValueKind::Double: {
-                if (!v.is_number()) return Fail(at, "expected a number, found " + Found(v));
-                const double x = v.get<double>();
-                if (d.kind == ValueKind::Float && !std::isfinite(static_cast<float>(x)))
-                    return Fail(at, "expected a number within the range of a float, found " +
-                                        NumberText(x));
-                if (!InRange(x, field, at)) return false;
-                if (d.kind == ValueKind::Float)
-                    *static_cast<float*>(addr) = static_cast<float>(x);
-                else
-                    *static_cast<double*>(addr) = x;
-                return true;
-            }
+            case ValueKind::Double:
+                return RealValue(d, addr, v, at, field);
             case ValueKind::String:
-                if (v.is_object() && v.contains("key")) {
-                    auto text = s.Localized(v, file, at);
-                    if (!text) return false;
-                    *static_cast<std::string*>(addr) = std::move(*text);
-                    return true;
-                }
-                if (!v.is_string()) return Fail(at, "expected a string, found " + Found(v));
-                *static_cast<std::string*>(addr) = v.get_ref<const std::string&>();
-                return true;
+                return StringValue(addr, v, at);
             case ValueKind::Enum:
                 return Enum(d, addr, v, at);
             case ValueKind::Vec2:
@@ -314,14 +281,8 @@ struct Applier {
                 return true;
             case ValueKind::Color:
                 return ColorValue(addr, v, at);
-            case ValueKind::List: {
-                if (!v.is_array()) return Fail(at, "expected a list, found " + Found(v));
-                d.listResize(addr, v.size());
-                bool ok = true;
-                for (size_t i = 0; i < v.size(); ++i)
-                    ok &= Apply(*d.element, d.listAt(addr, i), v[i], at.At(i), field);
-                return ok;
-            }
+            case ValueKind::List:
+                return ListValue(d, addr, v, at, field);
             case ValueKind::Record:
                 return Record(d, addr, v, at);
             case ValueKind::ObjectRef: {
@@ -335,18 +296,8 @@ struct Applier {
                 return ComponentRef(d, addr, v, at);
             case ValueKind::AssetRef:
                 return AssetRef(d, addr, v, at);
-            case ValueKind::Template: {
-                auto& out = *static_cast<TemplatePtr*>(addr);
-                if (v.is_null()) return out.reset(), true;
-                if (!v.is_string())
-                    return Fail(at, "expected a template (a path), found " + Found(v));
-                auto path = s.PathOf(v, file, at);
-                if (!path) return false;
-                const ObjectFile* t = s.LoadTemplate(*path, file, at);
-                if (!t || !t->buildable) return false;
-                out = s.SharedTemplate(*t);
-                return true;
-            }
+            case ValueKind::Template:
+                return TemplateValue(addr, v, at);
             case ValueKind::Sprite:
                 *static_cast<SpritePtr*>(addr) = s.SpriteOf(v, file, at);
                 return true;
@@ -362,39 +313,10 @@ struct Applier {
             case ValueKind::TimelineAsset:
                 *static_cast<TimelineAssetPtr*>(addr) = s.TimelineOf(v, scope, file, at);
                 return true;
-            case ValueKind::Event: {
-                EventBase* e = d.eventGet(addr);
-                e->calls.clear();
-                if (v.is_null()) return true;
-                if (!v.is_array())
-                    return Fail(
-                        at, "expected a list of calls [{ \"target\", \"call\", \"arg\" }], found " +
-                                Found(v));
-                e->calls.reserve(v.size());
-                bool ok = true;
-                for (size_t i = 0; i < v.size(); ++i) {
-                    PersistentCall call;
-                    if (s.Call(v[i], d.eventArg, scope, file, at.At(i), call))
-                        e->calls.push_back(std::move(call));
-                    else
-                        ok = false;
-                }
-                return ok;
-            }
-            case ValueKind::LayerMask: {
-                if (!v.is_array())
-                    return Fail(at, "expected a list of layer numbers, found " + Found(v));
-                uint32_t bits = 0;
-                for (size_t i = 0; i < v.size(); ++i) {
-                    auto layer = Whole(v[i]);
-                    if (!layer || *layer < 0 || *layer > 31)
-                        return Fail(at.At(i),
-                                    "expected a layer number from 0 to 31, found " + Found(v[i]));
-                    bits |= 1u << *layer;
-                }
-                static_cast<LayerMask*>(addr)->bits = bits;
-                return true;
-            }
+            case ValueKind::Event:
+                return EventValue(d, addr, v, at);
+            case ValueKind::LayerMask:
+                return LayerMaskValue(addr, v, at);
             case ValueKind::RectOffset: {
                 if (!AllNumbers(v, 4, 4))
                     return Fail(at,
@@ -405,6 +327,101 @@ struct Applier {
             }
         }
         return Fail(at, "this kind of field cannot be set from a story file");
+    }
+
+    bool IntValue(void* addr, const Json& v, const Where& at, const FieldInfo* field) {
+        auto i = Whole(v);
+        if (!i) return Fail(at, "expected a whole number, found " + Found(v));
+        if (!IsInt32(*i))
+            return Fail(at, "expected a whole number within 32 bits, found " + Found(v));
+        if (!InRange(static_cast<double>(*i), field, at)) return false;
+        *static_cast<int*>(addr) = static_cast<int>(*i);
+        return true;
+    }
+
+    // A float or a double.
+    bool RealValue(const TypeDesc& d, void* addr, const Json& v, const Where& at,
+                   const FieldInfo* field) {
+        if (!v.is_number()) return Fail(at, "expected a number, found " + Found(v));
+        const double x = v.get<double>();
+        if (d.kind == ValueKind::Float && !std::isfinite(static_cast<float>(x)))
+            return Fail(at,
+                        "expected a number within the range of a float, found " + NumberText(x));
+        if (!InRange(x, field, at)) return false;
+        if (d.kind == ValueKind::Float)
+            *static_cast<float*>(addr) = static_cast<float>(x);
+        else
+            *static_cast<double*>(addr) = x;
+        return true;
+    }
+
+    // A string as written, or a { "key" } of the story's strings.
+    bool StringValue(void* addr, const Json& v, const Where& at) {
+        if (v.is_object() && v.contains("key")) {
+            auto text = s.Localized(v, file, at);
+            if (!text) return false;
+            *static_cast<std::string*>(addr) = std::move(*text);
+            return true;
+        }
+        if (!v.is_string()) return Fail(at, "expected a string, found " + Found(v));
+        *static_cast<std::string*>(addr) = v.get_ref<const std::string&>();
+        return true;
+    }
+
+    // Every element is read, so that one bad element does not hide the errors of the others.
+    bool ListValue(const TypeDesc& d, void* addr, const Json& v, const Where& at,
+                   const FieldInfo* field) {
+        if (!v.is_array()) return Fail(at, "expected a list, found " + Found(v));
+        d.listResize(addr, v.size());
+        bool ok = true;
+        for (size_t i = 0; i < v.size(); ++i)
+            ok &= Apply(*d.element, d.listAt(addr, i), v[i], at.At(i), field);
+        return ok;
+    }
+
+    bool TemplateValue(void* addr, const Json& v, const Where& at) {
+        auto& out = *static_cast<TemplatePtr*>(addr);
+        if (v.is_null()) return out.reset(), true;
+        if (!v.is_string()) return Fail(at, "expected a template (a path), found " + Found(v));
+        auto path = s.PathOf(v, file, at);
+        if (!path) return false;
+        const ObjectFile* t = s.LoadTemplate(*path, file, at);
+        if (!t || !t->buildable) return false;
+        out = s.SharedTemplate(*t);
+        return true;
+    }
+
+    // An event's list of calls; the calls that resolve are kept even when others do not.
+    bool EventValue(const TypeDesc& d, void* addr, const Json& v, const Where& at) {
+        EventBase* e = d.eventGet(addr);
+        e->calls.clear();
+        if (v.is_null()) return true;
+        if (!v.is_array())
+            return Fail(at, "expected a list of calls [{ \"target\", \"call\", \"arg\" }], found " +
+                                Found(v));
+        e->calls.reserve(v.size());
+        bool ok = true;
+        for (size_t i = 0; i < v.size(); ++i) {
+            PersistentCall call;
+            if (s.Call(v[i], d.eventArg, scope, file, at.At(i), call))
+                e->calls.push_back(std::move(call));
+            else
+                ok = false;
+        }
+        return ok;
+    }
+
+    bool LayerMaskValue(void* addr, const Json& v, const Where& at) {
+        if (!v.is_array()) return Fail(at, "expected a list of layer numbers, found " + Found(v));
+        uint32_t bits = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            auto layer = Whole(v[i]);
+            if (!layer || *layer < 0 || *layer > 31)
+                return Fail(at.At(i), "expected a layer number from 0 to 31, found " + Found(v[i]));
+            bits |= 1u << *layer;
+        }
+        static_cast<LayerMask*>(addr)->bits = bits;
+        return true;
     }
 
     bool Enum(const TypeDesc& d, void* addr, const Json& v, const Where& at) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/OutOfRange.h"
 
 namespace Platform {
 
@@ -20,6 +21,33 @@ Routine FillLoadingBars(const AsyncOperation& load, float& shown,
             co_await NextFrame();
         }
     }
+}
+
+Routine LoadSceneBehindBars(Engine& engine, const std::string& scene, AsyncOperationPtr& op,
+                            float& shown, const std::vector<Ref<Image>>& bars, bool& busy,
+                            std::function<void()> appearing) {
+    busy = true;
+    op = engine.LoadSceneAsync(scene);
+    if (!op) {
+        busy = false;
+        co_return;
+    }
+    op->allowSceneActivation = false;
+    co_await FillLoadingBars(*op, shown, bars);
+    op->allowSceneActivation = true;
+    appearing();
+    busy = false;
+}
+
+std::optional<std::string> LoadedSceneAt(const Component& caller, const char* operation,
+                                         int index) {
+    const Engine& e = caller.engine();
+    if (index < 0 || index >= e.LoadedSceneCount()) {
+        LogOutOfRange(caller, operation, index, "the loaded scenes", 0, e.LoadedSceneCount() - 1,
+                      "nothing loads");
+        return std::nullopt;
+    }
+    return e.LoadedSceneName(index);
 }
 
 }  // namespace Platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/ui/PointerEvents.h"
 
 namespace Platform {
 
@@ -26,6 +28,27 @@ struct PointerFollow {
         if (!vertical) target.y = fixed.y;
         return target;
     }
+};
+
+// What every drag element of the players shares: a component the pointer drags while it is
+// interactable, following it with a PointerFollow, which a reset makes inert and puts back
+// where it stood at set-up. Each element adds how it follows and what it reports.
+class DragElementCore : public Component, public IDragHandler {
+  public:
+    void SetInteractibility(bool isInteractable) { IsInteractable = isInteractable; }
+    // Inert again, back at the anchored position it had at set-up.
+    void ResetElement() {
+        IsInteractable = false;
+        follow.ResetPosition(gameObject());
+    }
+    // The drag's start and its steps move the element; its end does nothing.
+    void OnEndDrag(const PointerEventData&) override {}
+
+    bool Interactable() const { return IsInteractable; }
+
+  protected:
+    bool IsInteractable = false;
+    PointerFollow follow;
 };
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "app/Handoff.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ bool Needs(std::vector<std::string> args) {
 }
 
 TEST(HandoffTest, OnlyCommandsThatDrawGoToTheGraphicsProgram) {
-    const auto dir = std::filesystem::temp_directory_path() / "comicstage-handoff-test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("comicstage-handoff-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string plain = (dir / "plain.txt").string(), shots = (dir / "shots.txt").string();
     std::ofstream(plain) << "at 1 tap 540 960\n";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestRegistry.h"
 #include "TestScene.h"
 #include "cinematic/CinematicTypes.h"
 #include "cinematic/ComicBook.h"
@@ -34,14 +35,8 @@ using VeltraneCinematic::ComicDirector;
 using Lines = std::vector<std::string>;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPagePlayerTypes(r);
-        RegisterCinematicTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPagePlayerTypes,
+                                   RegisterCinematicTypes>();
 }
 
 // The loading screen: Hidden <-> Shown on "Show" and "Hide".
@@ -88,13 +83,8 @@ inline void BuildManagers(Engine& e, std::vector<std::string> pages) {
 // An engine with the trace kept and animator triggers traced, driven at 60 fps with one
 // physics step a frame. The scene "Page" holds the director and whatever `build` adds; it
 // is shown and run for one frame (starts done).
-struct Rig {
-    Engine e{Registry()};
-    HeadlessDriver driver{e};
-
-    Rig() {
-        e.trace().SetKeepLines(true);
-        e.trace().SetAnimatorTracing(true);
+struct Rig : TestKit::TracedRig {
+    Rig() : TracedRig(Registry()) {
         e.SetFixedDeltaTime(1.0f / 60);
         e.MakeCurrent();
     }
@@ -106,11 +96,6 @@ struct Rig {
         e.LoadSceneNow("Page");
         driver.Step();
         e.trace().ClearLines();
-    }
-    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
-    template <class T>
-    T& Get(const std::string& path) {
-        return TestKit::GetComponent<T>(e, path);
     }
     Timeline& PageTimeline() { return *ComicDirector::reference->director; }
     double Now() { return PageTimeline().time(); }

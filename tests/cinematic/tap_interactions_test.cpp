@@ -108,6 +108,20 @@ TEST(BranchInteractionTest, EndingFromOutsideTurnsTheButtonsOffWithoutAJump) {
     EXPECT_DOUBLE_EQ(r.Now(), 70);
 }
 
+TEST(BranchInteractionTest, ANumberThatIsNoBranchSaysSoAndJumpsNowhere) {
+    BranchRig r;
+    r.Branch().StartInteraction();
+    const double before = r.Now();
+    r.Get<BranchUITapElement>("Choice1").TapAction(3);
+    EXPECT_DOUBLE_EQ(r.Now(), before);
+    const Lines errors = r.Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("SelectBranch(3) is outside the branches 1 to 2; the end of the "
+                             "interaction jumps nowhere"),
+              std::string::npos)
+        << errors[0];
+}
+
 // "Tap" with three buttons "Tap1".."Tap3".
 struct TapRig : Rig {
     explicit TapRig(bool pause)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestRegistry.h"
 #include "TestScene.h"
 #include "effects/EffectsTypes.h"
 #include "platform/core/Engine.h"
@@ -23,14 +24,8 @@ namespace EffectsTest {
 using namespace Platform;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPlayerTypes(r);
-        RegisterEffectsTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPlayerTypes,
+                                   RegisterEffectsTypes>();
 }
 
 // Sprites named "f0.png", "f1.png", ...

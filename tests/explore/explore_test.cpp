@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,13 +37,16 @@ fs::path Source(const std::string& relative) {
     return fs::path(COMICSTAGE_SOURCE_DIR) / relative;
 }
 
+// A scratch path of this process's own: other builds may run the same test at the same time.
+fs::path Scratch(const std::string& name) {
+    return fs::temp_directory_path() / ("explore-" + std::to_string(::getpid()) + "-" + name);
+}
+
 // A scratch copy of a bundled story with one text of one file replaced.
 class PlantedFault : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("explore-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = Scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -97,8 +101,7 @@ TEST(ExploreTest, BundledDemosAreExploredCompletely) {
                           Case{"demo-pages", true, false}}) {
         if (c.slow && kSanitized) continue;
         SCOPED_TRACE(c.story);
-        const fs::path json =
-            fs::temp_directory_path() / (std::string("explore-") + c.story + ".json");
+        const fs::path json = Scratch(std::string(c.story) + ".json");
         const Result run = Program({"explore", Source(std::string("stories/") + c.story).string(),
                                     "--jobs", "2", "--json", json.string()});
         std::ifstream in(json);
@@ -180,7 +183,7 @@ TEST_F(PlantedFault, ReplyToAMissingBranchIsRefusedBeforeAnyPathIsPlayed) {
 TEST(ExploreTest, CoverageOfScriptsIsMeasuredAndHeldToAFigure) {
     const std::string story = Source("stories/demo-cinematic").string();
     const std::string full = Source("tests/stories/demo-cinematic-playthrough/input.txt").string();
-    const fs::path partial = fs::temp_directory_path() / "explore-partial.txt";
+    const fs::path partial = Scratch("partial.txt");
     std::ofstream(partial) << "at 0.5 drag 720 1080 400 1080 0.3\n";
     Result run = Program({"explore", story, "--coverage", full, "--min-coverage", "100"});
     EXPECT_EQ(run.code, 0) << run.out;
@@ -217,7 +220,7 @@ TEST(ExploreTest, BadInputIsRefusedWithExitTwo) {
 }
 
 TEST(ExploreTest, GraphIsDrawnWithUnreachedScenesMarked) {
-    const fs::path svg = fs::temp_directory_path() / "explore-hello.svg";
+    const fs::path svg = Scratch("hello.svg");
     const Result run =
         Program({"explore", Source("stories/hello").string(), "--graph", svg.string()});
     EXPECT_EQ(run.code, 1);  // its credits scene is never shown

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestRegistry.h"
 #include "TestScene.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/animation/Animator.h"
@@ -28,14 +29,8 @@ namespace FrontendTest {
 using namespace Platform;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPlayerTypes(r);
-        RegisterFrontendTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPlayerTypes,
+                                   RegisterFrontendTypes>();
 }
 
 // Hidden <-> Shown on "Show" and "Close".
@@ -47,10 +42,7 @@ inline AnimatorControllerPtr PanelController() {
 
 inline GameObject* Box(Engine& e, const std::string& name, GameObject* parent, Vec2 local,
                        Vec2 size) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->SetLocalPosition({local.x, local.y, 0});
-    o->SetSize(size);
-    return o;
+    return TestKit::Place(e, name, local, size, parent);
 }
 
 // "Managers" (ComicManager with `chapters`) and "Loader" (SceneChanger with its animator).

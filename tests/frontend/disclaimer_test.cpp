@@ -158,9 +158,10 @@ TEST(DisclaimerTest, ARepeatedKeyStopsAtThatQuestion) {
     q.Hold(1);
     q.Manager().AnswerSelected(std::string("Yes"));
     q.Manager().AnswerSelected(std::string("Ada"));
-    EXPECT_EQ(q.Lines("error"),
-              std::vector<std::string>{
-                  R"(DisclaimerScreenManager -> an answer under the key "Q" is already recorded)"});
+    EXPECT_EQ(
+        q.Lines("error"),
+        std::vector<std::string>{
+            R"(VEL.UI.DisclaimerScreenManager on 'Disclaimer': AnswerSelected: an answer under the key "Q" (questionStrings) is already recorded)"});
     EXPECT_EQ(q.Manager().CurrentQuestionIndex(), 1);
     EXPECT_EQ(q.Shown(), (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(q.Lines("analytics").empty());

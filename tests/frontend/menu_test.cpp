@@ -51,6 +51,12 @@ TEST(MainMenuTest, SocialPanelsStartHiddenAndToggleIndependently) {
         m.Call(m.Menu(), s.operation);
         EXPECT_EQ(panels(), s.after) << s.operation;
     }
+    // A panel the menu leaves out: the line names the menu, its object and what is missing.
+    m.Menu().teskSocialPanel = nullptr;
+    m.Call(m.Menu(), "ToggleTeskSocialPanel");
+    EXPECT_EQ(m.Lines("error"),
+              (std::vector<std::string>{"VEL.UI.MenuScreenManager on 'Menu': ToggleTeskSocialPanel "
+                                        "needs 'teskSocialPanel', which this menu leaves out"}));
 }
 
 TEST(MainMenuTest, EachLinkOpensItsAddressThroughTheSafeOpener) {

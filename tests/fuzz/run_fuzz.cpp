@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TestRegistry.h"
 #include "app/AllTypes.h"
 #include "app/RandomInput.h"
 #include "platform/core/Engine.h"
@@ -24,11 +25,9 @@ constexpr double kSeconds = 4;
 constexpr double kFrameBudget = 1.0;       // wall-clock seconds
 constexpr uint64_t kMaxErrorLines = 2000;  // far more than 40 commands can fairly cause
 
+// Every type a story can name, registered once for the whole run.
 const Platform::TypeRegistry& Registry() {
-    static Platform::TypeRegistry registry;
-    static const bool filled = (App::RegisterAllTypes(registry), true);
-    (void)filled;
-    return registry;
+    return TestKit::SharedRegistry<App::RegisterAllTypes>();
 }
 
 const Platform::Story& Story() {

@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "TestRegistry.h"
 #include "app/AllTypes.h"
 #include "app/InputScript.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace {
 
+// Every type a story can name, registered once for the whole run.
 const Platform::TypeRegistry& Registry() {
-    static Platform::TypeRegistry registry;
-    static const bool filled = (App::RegisterAllTypes(registry), true);
-    (void)filled;
-    return registry;
+    return TestKit::SharedRegistry<App::RegisterAllTypes>();
 }
 
 }  // namespace

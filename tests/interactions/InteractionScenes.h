@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestRegistry.h"
 #include "TestScene.h"
 #include "interactions/InteractionsTypes.h"
 #include "platform/media/ParticleSystem.h"
@@ -21,14 +22,8 @@ using VEL::Managers::ChapterDirector;
 using VEL::UI::ComicControlPanel;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPlayerTypes(r);
-        RegisterInteractionsTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPlayerTypes,
+                                   RegisterInteractionsTypes>();
 }
 
 using TestKit::Place;

@@ -58,35 +58,16 @@ inline AnimatorControllerPtr PanelController() {
 }
 
 inline GameObject* Box(Engine& e, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->SetLocalPosition({at.x, at.y, 0});
-    o->SetSize(size);
-    return o;
+    return TestKit::Place(e, name, at, size, parent);
 }
 
 // An engine with the trace kept and animator triggers traced, driven at 60 fps.
-struct Rig {
-    Engine e{Registry()};
-    HeadlessDriver driver{e};
-    Rig() {
-        e.trace().SetKeepLines(true);
-        e.trace().SetAnimatorTracing(true);
-    }
+struct Rig : TestKit::LineRig {
+    Rig() : LineRig(Registry()) {}
     // Builds the scene `name` and shows it at once.
     void Show(const std::string& name, std::function<void(Engine&)> build) {
         e.catalogue().Add(name, std::move(build));
         e.LoadSceneNow(name);
-    }
-    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
-    template <class T>
-    T& Get(const std::string& path) {
-        return TestKit::GetComponent<T>(e, path);
-    }
-    List Lines(const char* kind) { return e.trace().Texts(kind); }
-    size_t Count(const char* kind, const std::string& text) {
-        size_t n = 0;
-        for (const auto& t : e.trace().Texts(kind)) n += t == text ? 1 : 0;
-        return n;
     }
     // Runs frames until `done` holds (at most `seconds`); the time of the frame it held in.
     double RunUntil(const std::function<bool()>& done, double seconds = 10) {

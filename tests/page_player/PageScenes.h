@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestRegistry.h"
 #include "TestScene.h"
 #include "page_player/BranchActionUITap.h"
 #include "page_player/ComicBookManager.h"
@@ -33,13 +34,7 @@ using namespace Veltrane;
 using List = std::vector<std::string>;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPagePlayerTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPagePlayerTypes>();
 }
 
 // Hidden <-> Shown: "Show" shows, "Hide" and "Close" hide.
@@ -154,26 +149,15 @@ struct EventCounter : Component {
 };
 
 // An engine with the trace kept and animator triggers traced, driven at 60 fps.
-struct Rig {
-    Engine e{Registry()};
-    HeadlessDriver driver{e};
-    Rig() {
-        e.trace().SetKeepLines(true);
-        e.trace().SetAnimatorTracing(true);
-    }
+struct Rig : TestKit::LineRig {
+    Rig() : LineRig(Registry()) {}
     // Builds the scene `name` and shows it at once.
     template <class F>
     void Show(const std::string& name, F build) {
         e.catalogue().Add(name, build);
         e.LoadSceneNow(name);
     }
-    GameObject& Find(const std::string& path) { return TestKit::FindObject(e, path); }
-    template <class T>
-    T& Get(const std::string& path) {
-        return TestKit::GetComponent<T>(e, path);
-    }
     Animator& Anim(const std::string& path) { return Get<Animator>(path); }
-    List Lines(const char* kind) { return e.trace().Texts(kind); }
     // The triggers set since the last call, "<path> <trigger>".
     List Triggers() {
         List out = Lines("anim");

@@ -82,18 +82,26 @@ std::string Replace(std::string text, const std::string& from, const std::string
 }
 
 TEST(InteractionSceneFile, ACompletePageChecksClean) {
-    // The scene file is the story's only scene, so the main menu is missing.
-    EXPECT_EQ(Problems(kScene),
-              (std::vector<std::string>{
-                  "scene.json: /objects/1/components/0: warning: the menu's \"yes\" loads the "
-                  "scene \"2-MainMenu\", which the story does not have"}));
+    // The scene file is the story's only scene, so the main menu is missing; that counts only
+    // once a button gives the menu question its "yes".
+    EXPECT_EQ(Problems(kScene), std::vector<std::string>{});
+    EXPECT_EQ(
+        Problems(Replace(
+            kScene, R"({"name": "Pause", "components": [{"type": "Image"}, {"type": "Button"}]})",
+            R"({"name": "Pause", "components": [{"type": "Image"}, {"type": "Button", "onClick": [
+           {"target": {"ref": "Overlay", "component": "Veltrane.ComicsUIManager"}, "call": "MenuNotificationYesPress"}]}]})")),
+        (std::vector<std::string>{
+            "scene.json: /objects/1/components/0: warning: the menu's \"yes\" loads the "
+            "scene \"2-MainMenu\", which the story does not have (add a scene named "
+            "\"2-MainMenu\"); called by 'Overlay/Controls/Pause' (Button onClick/0) in "
+            "scene.json"}));
 }
 
 TEST(InteractionSceneFile, FaultsAreFoundAtLoadTime) {
     struct Case {
         const char* name;
         std::string from, to;
-        std::string expected;  // the start of the only problem but the menu's warning
+        std::string expected;  // the start of the only problem
     };
     const Case cases[] = {
         {"a goal without its area", R"({"type": "CircleCollider2D"},)", "",
@@ -115,9 +123,7 @@ TEST(InteractionSceneFile, FaultsAreFoundAtLoadTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> found;
-        for (const std::string& p : Problems(Replace(kScene, c.from, c.to)))
-            if (p.find("2-MainMenu") == std::string::npos) found.push_back(p);
+        const std::vector<std::string> found = Problems(Replace(kScene, c.from, c.to));
         ASSERT_EQ(found.size(), 1u) << (found.empty() ? "" : found[0]);
         EXPECT_EQ(found[0].rfind(c.expected, 0), 0u) << found[0];
     }

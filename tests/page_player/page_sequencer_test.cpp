@@ -218,7 +218,12 @@ TEST(ComicPageManagerTest, APageWithoutPanelsNeverStarts) {
     page.GetPageControlInfo(rewind, forward);
     EXPECT_FALSE(rewind);
     EXPECT_FALSE(forward);
-    EXPECT_TRUE(p.Lines("error").empty());
+    // The one report from outside the page says so.
+    const auto errors = p.Lines("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("NotifyPanelPreEnd(-1) is outside the panels (there are none)"),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST(ComicPageManagerTest, PanelsWithoutAPanelComponentAreSkipped) {

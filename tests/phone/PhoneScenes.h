@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestRegistry.h"
 #include "TestScene.h"
 #include "phone/AppMarketScreen.h"
 #include "phone/ChatController.h"
@@ -59,14 +60,8 @@ using UserStatus = ChatListScreen::UserStatus;
 using Strings = std::vector<std::string>;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPlayerTypes(r);
-        RegisterPhoneTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPlayerTypes,
+                                   RegisterPhoneTypes>();
 }
 
 // Hidden <-> Shown: "Show" and "Open" show, "Close" hides.
@@ -235,6 +230,107 @@ struct Phone {
     GameObject* popup = nullptr;
 };
 
+// The control panel over the phone, for the tests of its buttons.
+inline void BuildControlPanel(Engine& e) {
+    auto* overlay = Box(e, "Overlay", nullptr, {1080, 1920});
+    auto* panel = overlay->AddComponent<ComicControlPanel>();
+    auto* tap = Box(e, "TapArea", overlay, {1080, 1920});
+    tap->AddComponent<Image>();
+    panel->tapAreaButton = tap->AddComponent<Button>();
+    for (auto* field : {&panel->playButton, &panel->pauseButton, &panel->forwardButton,
+                        &panel->rewindButton, &panel->restartButton, &panel->homeButton})
+        *field = Box(e, "Button", overlay, {10, 10})->AddComponent<Button>();
+    auto* bar = Box(e, "Bar", overlay, {10, 10});
+    panel->controlPanelAnimController = bar->AddComponent<Animator>();
+    panel->homePanelAnimController = Box(e, "Home", overlay, {10, 10})->AddComponent<Animator>();
+    panel->confirmExitPanel = Box(e, "ConfirmExit", overlay, {10, 10});
+    panel->menuPanel = Box(e, "Menu", overlay, {10, 10});
+}
+
+// A screen of the phone: a full-size box with the screens' animator.
+inline GameObject* PhoneScreen(Engine& e, Phone& p, const std::string& name) {
+    GameObject* o = Box(e, name, p.screens, {1080, 1600});
+    o->AddComponent<Animator>()->controller = ScreenController();
+    return o;
+}
+
+// Chat screen i with its conversation, bubbles and sounds.
+inline void BuildChat(Engine& e, Phone& p, int i) {
+    GameObject* o = PhoneScreen(e, p, "Chat" + std::to_string(i));
+    o->AddComponent<AudioSource>();
+    p.chats.push_back(o->AddComponent<ChatScreen>());
+    auto* chat = o->AddComponent<ChatController>();
+    p.convos.push_back(chat);
+    p.controller->chatScreens.push_back(p.chats.back());
+    GameObject* view = Box(e, "View", o, {1080, 250});
+    chat->bodyScroller = view->AddComponent<ScrollRect>();
+    GameObject* holder = Box(e, "Holder", view, {1080, 0});
+    auto* group = holder->AddComponent<VerticalLayoutGroup>();
+    group->fitContent = true;
+    chat->bodyScroller->content = holder;
+    chat->msgBubbleHolder = holder;
+    chat->typingIndicator = Box(e, "Typing", holder, {200, 50});
+    chat->replyTypingIndicator = Box(e, "ReplyTyping", holder, {200, 50});
+    chat->smallBubble = TextBubble("SmallBubble");
+    chat->mediumBubble = TextBubble("MediumBubble");
+    chat->largeBubble = TextBubble("LargeBubble");
+    chat->picBubble = PictureBubble();
+    chat->phController = p.controller;
+    chat->typingAudio = Clip("typing.wav");
+    chat->msgReceiveAudio = Clip("receive.wav");
+    chat->msgSendAudio = Clip("send.wav");
+}
+
+inline void BuildMarket(Engine& e, Phone& p) {
+    GameObject* market = PhoneScreen(e, p, "AppMarket");
+    p.market = market->AddComponent<AppMarketScreen>();
+    p.market->installButton = Box(e, "Install", market, {200, 100});
+    GameObject* installing = Box(e, "Installing", market, {600, 50});
+    p.market->installingHolder = installing;
+    p.market->progressFillImage = Box(e, "Fill", installing, {600, 50})->AddComponent<Image>();
+    p.market->installedHolder = Box(e, "Installed", market, {600, 100});
+    p.market->installationCompletePopup = Box(e, "Popup", market, {600, 400});
+    p.market->phController = p.controller;
+    p.market->userName = "Mara";
+}
+
+// The reply footer, shared by every conversation.
+inline void BuildFooter(Engine& e, Phone& p) {
+    p.footer = Box(e, "Footer", p.screens, {1080, 200});
+    p.replies = p.footer->AddComponent<ReplySelectController>();
+    p.replies->replyFooterLayout = p.footer->AddComponent<LayoutElement>();
+    p.replies->normalFooter = Box(e, "Normal", p.footer, {1080, 200});
+    GameObject* replyForm = Box(e, "ReplyForm", p.footer, {1080, 400});
+    p.replies->replyFooter = replyForm;
+    p.replies->replyButtonHolder = Box(e, "Buttons", replyForm, {1080, 400});
+    p.replies->replyPrefab = ReplyTemplate();
+    p.replies->replyPicPrefab = ReplyPicTemplate();
+    for (auto* chat : p.convos) chat->replySelectorDisplay = p.replies;
+}
+
+// The offline popup and the notification banner.
+inline void BuildPopups(Engine& e, Phone& p) {
+    p.popup = Box(e, "OfflinePopup", p.screens, {600, 300});
+    GameObject* banner = Box(e, "Notification", p.screens, {1000, 150});
+    banner->AddComponent<Animator>()->controller = ScreenController();
+    banner->AddComponent<Image>();
+    banner->AddComponent<Button>();
+    p.notification = banner->AddComponent<NotificationController>();
+    p.notification->notificationText = Box(e, "Label", banner, {900, 100})->AddComponent<Text>();
+    p.chatList->notification = p.notification;
+}
+
+inline void WireController(Phone& p) {
+    p.controller->chatListScreen = p.chatList;
+    p.controller->myAccountScreen = p.account;
+    p.controller->signUpScreen = p.signUp;
+    p.controller->newAccountScreen = p.newAccount;
+    p.controller->appMarketScreen = p.market;
+    p.controller->footer = p.footer;
+    p.controller->notification = p.notification;
+    p.controller->userOfflinePopup = p.popup;
+}
+
 // A chapter scene: "Director" (a playing 100 s timeline and the ChapterDirector), "Overlay"
 // (a ComicControlPanel, when `withPanel`), and "Phone":
 //   Phone (PhoneController, AudioSource) > Screens > ChatList, MyAccount, SignUp, NewAccount,
@@ -250,23 +346,7 @@ inline void BuildPhone(Engine& e, Phone& p, int chatCount,
     asset->duration = 100;
     p.timeline->timeline = asset;
     director->AddComponent<ChapterDirector>()->chapterDirector = p.timeline;
-
-    if (withPanel) {
-        auto* overlay = Box(e, "Overlay", nullptr, {1080, 1920});
-        auto* panel = overlay->AddComponent<ComicControlPanel>();
-        auto* tap = Box(e, "TapArea", overlay, {1080, 1920});
-        tap->AddComponent<Image>();
-        panel->tapAreaButton = tap->AddComponent<Button>();
-        for (auto* field : {&panel->playButton, &panel->pauseButton, &panel->forwardButton,
-                            &panel->rewindButton, &panel->restartButton, &panel->homeButton})
-            *field = Box(e, "Button", overlay, {10, 10})->AddComponent<Button>();
-        auto* bar = Box(e, "Bar", overlay, {10, 10});
-        panel->controlPanelAnimController = bar->AddComponent<Animator>();
-        panel->homePanelAnimController =
-            Box(e, "Home", overlay, {10, 10})->AddComponent<Animator>();
-        panel->confirmExitPanel = Box(e, "ConfirmExit", overlay, {10, 10});
-        panel->menuPanel = Box(e, "Menu", overlay, {10, 10});
-    }
+    if (withPanel) BuildControlPanel(e);
 
     auto* phone = Box(e, "Phone", nullptr, {1080, 1920});
     phone->SetLocalPosition({540, 960, 0});
@@ -275,87 +355,20 @@ inline void BuildPhone(Engine& e, Phone& p, int chatCount,
     p.controller->buttonClickAudio = Clip("click.wav");
     p.screens = Box(e, "Screens", phone, {1080, 1920});
 
-    auto screen = [&](const std::string& name) {
-        GameObject* o = Box(e, name, p.screens, {1080, 1600});
-        o->AddComponent<Animator>()->controller = ScreenController();
-        return o;
-    };
-
-    GameObject* list = screen("ChatList");
+    GameObject* list = PhoneScreen(e, p, "ChatList");
     p.chatList = list->AddComponent<ChatListScreen>();
     p.chatList->chatListHolder = Box(e, "Rows", list, {1080, 1600});
     p.chatList->chatListHolder->AddComponent<VerticalLayoutGroup>();
     p.chatList->categoryInfoPrefab = HeadingTemplate();
     p.chatList->chatListEntryPrefab = RowTemplate();
-    p.account = screen("MyAccount")->AddComponent<MyAccountScreen>();
+    p.account = PhoneScreen(e, p, "MyAccount")->AddComponent<MyAccountScreen>();
     p.signUp = Box(e, "SignUp", p.screens, {1080, 1600});
     p.newAccount = Box(e, "NewAccount", p.screens, {1080, 1600});
-
-    for (int i = 0; i < chatCount; ++i) {
-        GameObject* o = screen("Chat" + std::to_string(i));
-        o->AddComponent<AudioSource>();
-        p.chats.push_back(o->AddComponent<ChatScreen>());
-        auto* chat = o->AddComponent<ChatController>();
-        p.convos.push_back(chat);
-        p.controller->chatScreens.push_back(p.chats.back());
-        GameObject* view = Box(e, "View", o, {1080, 250});
-        chat->bodyScroller = view->AddComponent<ScrollRect>();
-        GameObject* holder = Box(e, "Holder", view, {1080, 0});
-        auto* group = holder->AddComponent<VerticalLayoutGroup>();
-        group->fitContent = true;
-        chat->bodyScroller->content = holder;
-        chat->msgBubbleHolder = holder;
-        chat->typingIndicator = Box(e, "Typing", holder, {200, 50});
-        chat->replyTypingIndicator = Box(e, "ReplyTyping", holder, {200, 50});
-        chat->smallBubble = TextBubble("SmallBubble");
-        chat->mediumBubble = TextBubble("MediumBubble");
-        chat->largeBubble = TextBubble("LargeBubble");
-        chat->picBubble = PictureBubble();
-        chat->phController = p.controller;
-        chat->typingAudio = Clip("typing.wav");
-        chat->msgReceiveAudio = Clip("receive.wav");
-        chat->msgSendAudio = Clip("send.wav");
-    }
-
-    GameObject* market = screen("AppMarket");
-    p.market = market->AddComponent<AppMarketScreen>();
-    p.market->installButton = Box(e, "Install", market, {200, 100});
-    GameObject* installing = Box(e, "Installing", market, {600, 50});
-    p.market->installingHolder = installing;
-    p.market->progressFillImage = Box(e, "Fill", installing, {600, 50})->AddComponent<Image>();
-    p.market->installedHolder = Box(e, "Installed", market, {600, 100});
-    p.market->installationCompletePopup = Box(e, "Popup", market, {600, 400});
-    p.market->phController = p.controller;
-    p.market->userName = "Mara";
-
-    p.footer = Box(e, "Footer", p.screens, {1080, 200});
-    p.replies = p.footer->AddComponent<ReplySelectController>();
-    p.replies->replyFooterLayout = p.footer->AddComponent<LayoutElement>();
-    p.replies->normalFooter = Box(e, "Normal", p.footer, {1080, 200});
-    GameObject* replyForm = Box(e, "ReplyForm", p.footer, {1080, 400});
-    p.replies->replyFooter = replyForm;
-    p.replies->replyButtonHolder = Box(e, "Buttons", replyForm, {1080, 400});
-    p.replies->replyPrefab = ReplyTemplate();
-    p.replies->replyPicPrefab = ReplyPicTemplate();
-    for (auto* chat : p.convos) chat->replySelectorDisplay = p.replies;
-
-    p.popup = Box(e, "OfflinePopup", p.screens, {600, 300});
-    GameObject* banner = Box(e, "Notification", p.screens, {1000, 150});
-    banner->AddComponent<Animator>()->controller = ScreenController();
-    banner->AddComponent<Image>();
-    banner->AddComponent<Button>();
-    p.notification = banner->AddComponent<NotificationController>();
-    p.notification->notificationText = Box(e, "Label", banner, {900, 100})->AddComponent<Text>();
-    p.chatList->notification = p.notification;
-
-    p.controller->chatListScreen = p.chatList;
-    p.controller->myAccountScreen = p.account;
-    p.controller->signUpScreen = p.signUp;
-    p.controller->newAccountScreen = p.newAccount;
-    p.controller->appMarketScreen = p.market;
-    p.controller->footer = p.footer;
-    p.controller->notification = p.notification;
-    p.controller->userOfflinePopup = p.popup;
+    for (int i = 0; i < chatCount; ++i) BuildChat(e, p, i);
+    BuildMarket(e, p);
+    BuildFooter(e, p);
+    BuildPopups(e, p);
+    WireController(p);
 
     p.interaction = e.CreateObject("Interaction", phone)->AddComponent<InteractionPhone>();
     p.interaction->phController = p.controller;

@@ -41,21 +41,25 @@ std::vector<double> Plays(const Rig& r, const std::string& clip) {
         EXPECT_LT(v_, (hi) + 1e-6);  \
     } while (0)
 
+// The first chat, in the colour settings: three messages (small, picture, large) with two
+// replies, "Yes" to the end branch "Great" and "No" to the end branch "Bye".
+void ThreeBranchChat(Phone& p) {
+    ChatController& chat = *p.convos[0];
+    chat.useColorSettings = true;
+    chat.msgReceiveColor = kReceive;
+    chat.msgSendColor = kSend;
+    auto picture = Message("ignored", BubbleType::Picture);
+    picture.chatPic = Picture("cat.png");
+    chat.convoBranches = {
+        Branch({Message("Hi there"), picture, Message("A long story", BubbleType::Large)},
+               {Reply("Yes", "Yes, I am here", 1), Reply("No", "No, go away", 2)}),
+        Branch({Message("Great", BubbleType::Medium)}, {}, true),
+        Branch({Message("Bye")}, {}, true),
+    };
+}
+
 TEST(ChatControllerTest, PlaysBranchesThroughRepliesToTheEndBranch) {
-    Rig r([](Phone& p) {
-        ChatController& chat = *p.convos[0];
-        chat.useColorSettings = true;
-        chat.msgReceiveColor = kReceive;
-        chat.msgSendColor = kSend;
-        auto picture = Message("ignored", BubbleType::Picture);
-        picture.chatPic = Picture("cat.png");
-        chat.convoBranches = {
-            Branch({Message("Hi there"), picture, Message("A long story", BubbleType::Large)},
-                   {Reply("Yes", "Yes, I am here", 1), Reply("No", "No, go away", 2)}),
-            Branch({Message("Great", BubbleType::Medium)}, {}, true),
-            Branch({Message("Bye")}, {}, true),
-        };
-    });
+    Rig r(ThreeBranchChat);
     ChatController& chat = *r.p.convos[0];
     GameObject& holder = *chat.msgBubbleHolder;
     r.p.interaction->StartInteraction();

@@ -178,7 +178,7 @@ TEST(PhoneControllerTest, ChatScreensOpenTheirConversationOnceAndCloseByIdentity
     r.Guarded([&] { phone.OpenChatScreen(3); });
     const Strings errors = r.Lines("error");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("index 3 is outside chatScreens (1 entries)"), std::string::npos);
+    EXPECT_NE(errors[0].find("index 3 is outside chatScreens (1 entry)"), std::string::npos);
     EXPECT_TRUE(r.Lines("anim").empty());
 }
 
@@ -266,10 +266,10 @@ TEST(PhoneControllerTest, APhoneOfChatsOnlyPlaysAndNamesWhatAnOperationLacks) {
     for (auto op : {&PhoneController::OpenAppMarketScreen, &PhoneController::CloseSignUpScreen})
         r.Guarded([&] { (phone.*op)(); });
     EXPECT_EQ(r.Lines("error"),
-              (Strings{"PhoneController: OpenAppMarketScreen needs 'appMarketScreen', which this "
-                       "phone leaves out",
-                       "PhoneController: CloseSignUpScreen needs 'signUpScreen', which this phone "
-                       "leaves out"}));
+              (Strings{"VEL.Phone.PhoneController on 'Phone': OpenAppMarketScreen needs "
+                       "'appMarketScreen', which this phone leaves out",
+                       "VEL.Phone.PhoneController on 'Phone': CloseSignUpScreen needs "
+                       "'signUpScreen', which this phone leaves out"}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "TestControllers.h"
+#include "TestRegistry.h"
+#include "TestScene.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Timeline.h"
 #include "platform/core/Engine.h"
@@ -35,13 +37,7 @@ using VEL::Utility::ChapterFader;
 using VEL::Utility::SceneChanger;
 
 inline const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterPlayerTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterPlayerTypes>();
 }
 
 // Hidden <-> Shown: "Show" and "Open" show, "Close" hides.
@@ -58,10 +54,7 @@ inline TimelineAssetPtr EmptyTimeline(double duration) {
 }
 
 inline GameObject* Box(Engine& e, const char* name, GameObject* parent, Vec2 local, Vec2 size) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->SetLocalPosition({local.x, local.y, 0});
-    o->SetSize(size);
-    return o;
+    return TestKit::Place(e, name, local, size, parent);
 }
 
 inline Button* AddButton(Engine& e, const char* name, GameObject* parent) {
@@ -123,27 +116,11 @@ inline void BuildChapter(Engine& e, double duration = 100, bool withPanel = true
 }
 
 // An engine with the trace kept and animator triggers traced, driven at 60 fps.
-struct Rig {
-    Engine e{Registry()};
-    HeadlessDriver driver{e};
-    Rig() {
-        e.trace().SetKeepLines(true);
-        e.trace().SetAnimatorTracing(true);
-    }
+struct Rig : TestKit::LineRig {
+    Rig() : LineRig(Registry()) {}
     Timeline& ChapterTimeline() { return *ChapterDirector::reference->chapterDirector; }
     ComicControlPanel& Panel() { return *ComicControlPanel::reference; }
-    GameObject& Find(const char* path) {
-        GameObject* o = e.FindByPath(path);
-        if (!o) throw std::runtime_error(std::string("no object ") + path);
-        return *o;
-    }
     bool Active(const char* path) { return Find(path).ActiveInHierarchy(); }
-    std::vector<std::string> Lines(const char* kind) { return e.trace().Texts(kind); }
-    size_t Count(const char* kind, const std::string& text) {
-        size_t n = 0;
-        for (const auto& t : e.trace().Texts(kind)) n += t == text ? 1 : 0;
-        return n;
-    }
 };
 
 }  // namespace PlayerTest

@@ -32,17 +32,34 @@ std::vector<std::string> Problems(const T& component,
 
 using List = std::vector<std::string>;
 
+// The same for the check an operation keeps for where something calls it.
+template <class T>
+List CallProblems(const T& component, std::string_view operation) {
+    CheckContext context(kScenes);
+    const TypeInfo* type = Registry().Find<T>();
+    const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
+    EXPECT_TRUE(op && op->whenCalled);
+    if (op && op->whenCalled) op->whenCalled(&component, context);
+    List out;
+    for (const auto& entry : context.Entries())
+        out.push_back((entry.warning ? "warning " : "error ") + entry.fieldPath);
+    return out;
+}
+
 TEST(SceneChecksTest, ComicManagerSceneNames) {
     ComicManager m;
     m.chapterNames = {"Chapter-1", "Chaptr-2"};
     List messages;
-    EXPECT_EQ(Problems(m, &messages), (List{"error chapterNames/1", "warning titleSceneName"}));
+    // The title and menu scenes are the concern of what opens them, not of the manager.
+    EXPECT_EQ(Problems(m, &messages), (List{"error chapterNames/1"}));
     EXPECT_NE(messages[0].find("\"Chaptr-2\""), std::string::npos);
     EXPECT_NE(messages[0].find("did you mean \"Chapter-2\""), std::string::npos);
-    m.chapterNames = {"Chapter-1", "Chapter-2"};
+    EXPECT_EQ(CallProblems(m, "OpenTitleScreen"), (List{"warning titleSceneName"}));
+    EXPECT_EQ(CallProblems(m, "OpenMenuScreen"), List{});
     m.titleSceneName = "Boot";
     m.menuSceneName = "2-MainMenu";
-    EXPECT_EQ(Problems(m), (List{"warning menuSceneName"}));
+    EXPECT_EQ(CallProblems(m, "OpenTitleScreen"), List{});
+    EXPECT_EQ(CallProblems(m, "OpenMenuScreen"), (List{"warning menuSceneName"}));
 }
 
 TEST(SceneChecksTest, ACompleteChapterHasNoProblems) {

@@ -328,6 +328,9 @@ TEST_F(RenderTest, TheReadersTextScaleGrowsTextThatStillStaysInItsRect) {
     const Ink inside = InkIn(10, 110, 190, 190);
     EXPECT_GT(inside.count, 50);
     EXPECT_EQ(inside.count, InkAll().count) << "wrapped and shrunk to fit its rect";
+    const uint64_t shrunk = renderer.TextRasterizations();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(renderer.TextRasterizations(), shrunk) << "kept at the size it was shrunk to";
 }
 
 TEST_F(RenderTest, TextIsRasterisedOncePerChange) {

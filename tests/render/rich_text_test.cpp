@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
              "<color=#800000>a<color=#FF0000>b</color>c</color>",
              {"a|c128|20", "b|c255|20", "c|c128|20"}},
         Case{"SizesAreKeptWithinBounds", "<size=0>a</size><size=999999>b", {"a|1", "b|100"}},
-        Case{"AnOpenAngleWithoutClose", "1 < 2 and <b>x", {"1 < 2 and |20", "x|b|20"}}),
+        Case{"AnOpenAngleWithoutClose", "1 < 2 and <b>x", {"1 < 2 and |20", "x|b|20"}},
+        Case{"OpenAnglesBeforeATag", "a << <<b>x", {"a << <|20", "x|b|20"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RichText, OffKeepsTheTagsAsText) {

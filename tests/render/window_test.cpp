@@ -69,6 +69,12 @@ void SoftwareOnly(ScopedEnv& env) {
     env.Set("SDL_FRAMEBUFFER_ACCELERATION", "0");
 }
 
+// SDL's offscreen video driver with software drawing, for the windows of this test.
+void Offscreen(ScopedEnv& env) {
+    env.Set("SDL_VIDEODRIVER", "offscreen");
+    SoftwareOnly(env);
+}
+
 void PushMouse(const App::Window& w, Uint32 type, Vec2 canvasYDown) {
     SDL_Window* window = w.window();
     const Vec2 at = w.WindowPoint({canvasYDown.x, w.view().canvas.y - canvasYDown.y});
@@ -149,8 +155,7 @@ void SmokeTestWindow() {
 
 TEST(WindowTest, OpensDrawsAndReadsInputOnTheOffscreenDriver) {
     ScopedEnv env;
-    env.Set("SDL_VIDEODRIVER", "offscreen");
-    SoftwareOnly(env);
+    Offscreen(env);
     SmokeTestWindow();
 }
 
@@ -173,9 +178,8 @@ TEST(WindowTest, PlaysAStoryInAWindow) {
         << (load.problems.empty() ? "" : load.problems[0].Format());
 
     ScopedEnv env;
-    env.Set("SDL_VIDEODRIVER", "offscreen");
+    Offscreen(env);
     env.Set("SDL_AUDIODRIVER", "dummy");
-    SoftwareOnly(env);
     std::ostringstream trace, err;
     App::PlayOptions options;
     options.maxFrames = 5;
@@ -196,18 +200,76 @@ void PushText(const char* text) {
     SDL_PushEvent(&e);
 }
 
+// stories/hello, loaded with every type of the program.
+const std::filesystem::path kHello = COMICSTAGE_SOURCE_DIR "/stories/hello";
+
+StoryLoad LoadWithAllTypes(const std::filesystem::path& story, TypeRegistry& registry) {
+    App::RegisterAllTypes(registry);
+    return LoadStory(story, registry);
+}
+
+// The events of the recorded session, by frame: a click on the start button, typing into the
+// name field (with a backspace and Return), a drop-down pick, a tilt, the back key and a drag.
+void PushSessionEvents(App::Window& window, Engine& engine, int frame, Vec2 canvas) {
+    auto at = [&](const char* path) {
+        GameObject* o = engine.FindByPath(path);
+        EXPECT_TRUE(o) << path;
+        const Vec2 c = o ? o->WorldRect().center : Vec2{};
+        return Vec2{c.x, canvas.y - c.y};
+    };
+    auto mouse = [&](Uint32 type, Vec2 p) { PushMouse(window, type, p); };
+    switch (frame) {
+        case 5:
+            mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/StartButton"));
+            break;
+        case 7:
+            mouse(SDL_MOUSEBUTTONUP, at("Canvas/StartButton"));
+            break;
+        case 30:
+            mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/NameField"));
+            mouse(SDL_MOUSEBUTTONUP, at("Canvas/NameField"));
+            break;
+        case 32:
+            PushText("Ada ");
+            PushText("L");
+            break;
+        case 34:
+            PushKey(SDLK_BACKSPACE, true);
+            PushKey(SDLK_RETURN, true);
+            break;
+        case 40:
+            mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/Choice"));
+            mouse(SDL_MOUSEBUTTONUP, at("Canvas/Choice"));
+            break;
+        case 45:
+            PushKey(SDLK_RIGHT, true);
+            break;
+        case 50:
+            PushKey(SDLK_RIGHT, false);
+            PushKey(SDLK_ESCAPE, true);
+            break;
+        case 55:
+            mouse(SDL_MOUSEBUTTONDOWN, {800, canvas.y - 260});
+            break;
+        case 57:
+            mouse(SDL_MOUSEMOTION, {550, canvas.y - 260});
+            break;
+        case 59:
+            mouse(SDL_MOUSEBUTTONUP, {300, canvas.y - 260});
+            break;
+    }
+}
+
 // A session played in a window with synthetic events (clicks, a drag, typing, a drop-down,
 // the back key, a tilt), recorded, then replayed headless: the two traces are the same.
 TEST(WindowTest, RecordedSessionReplaysToTheSameTrace) {
-    const std::filesystem::path story = COMICSTAGE_SOURCE_DIR "/stories/hello";
+    const std::filesystem::path story = kHello;
     TypeRegistry registry;
-    App::RegisterAllTypes(registry);
-    const StoryLoad load = LoadStory(story, registry);
+    const StoryLoad load = LoadWithAllTypes(story, registry);
     ASSERT_TRUE(load.story && !load.HasErrors());
 
     ScopedEnv env;
-    env.Set("SDL_VIDEODRIVER", "offscreen");
-    SoftwareOnly(env);
+    Offscreen(env);
     std::ostringstream trace, record, err;
     App::PlayOptions options;
     options.maxFrames = 80;
@@ -216,53 +278,7 @@ TEST(WindowTest, RecordedSessionReplaysToTheSameTrace) {
     options.sound = false;
     const Vec2 canvas = load.story->canvas;
     options.beforeFrame = [&](App::Window& window, Engine& engine, int frame) {
-        auto at = [&](const char* path) {
-            GameObject* o = engine.FindByPath(path);
-            EXPECT_TRUE(o) << path;
-            const Vec2 c = o ? o->WorldRect().center : Vec2{};
-            return Vec2{c.x, canvas.y - c.y};
-        };
-        auto mouse = [&](Uint32 type, Vec2 p) { PushMouse(window, type, p); };
-        switch (frame) {
-            case 5:
-                mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/StartButton"));
-                break;
-            case 7:
-                mouse(SDL_MOUSEBUTTONUP, at("Canvas/StartButton"));
-                break;
-            case 30:
-                mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/NameField"));
-                mouse(SDL_MOUSEBUTTONUP, at("Canvas/NameField"));
-                break;
-            case 32:
-                PushText("Ada ");
-                PushText("L");
-                break;
-            case 34:
-                PushKey(SDLK_BACKSPACE, true);
-                PushKey(SDLK_RETURN, true);
-                break;
-            case 40:
-                mouse(SDL_MOUSEBUTTONDOWN, at("Canvas/Choice"));
-                mouse(SDL_MOUSEBUTTONUP, at("Canvas/Choice"));
-                break;
-            case 45:
-                PushKey(SDLK_RIGHT, true);
-                break;
-            case 50:
-                PushKey(SDLK_RIGHT, false);
-                PushKey(SDLK_ESCAPE, true);
-                break;
-            case 55:
-                mouse(SDL_MOUSEBUTTONDOWN, {800, canvas.y - 260});
-                break;
-            case 57:
-                mouse(SDL_MOUSEMOTION, {550, canvas.y - 260});
-                break;
-            case 59:
-                mouse(SDL_MOUSEBUTTONUP, {300, canvas.y - 260});
-                break;
-        }
+        PushSessionEvents(window, engine, frame, canvas);
     };
     ASSERT_EQ(App::PlayInWindow(*load.story, registry, options, err), 0) << err.str();
     for (const char* line : {"type Canvas/NameField \"Ada L\"", "type Canvas/NameField \"Ada \"",
@@ -286,14 +302,12 @@ TEST(WindowTest, RecordedSessionReplaysToTheSameTrace) {
 // --watch in the window: a save that breaks the story keeps the last good one playing with
 // its problems printed; the next save reloads and replays the session to the same moment.
 TEST(WindowTest, WatchKeepsTheLastGoodStoryThenReloadsAtTheSameMoment) {
-    const std::filesystem::path story = COMICSTAGE_SOURCE_DIR "/stories/hello";
+    const std::filesystem::path story = kHello;
     TypeRegistry registry;
-    App::RegisterAllTypes(registry);
-    const StoryLoad load = LoadStory(story, registry);
+    const StoryLoad load = LoadWithAllTypes(story, registry);
     ASSERT_TRUE(load.story && !load.HasErrors());
     ScopedEnv env;
-    env.Set("SDL_VIDEODRIVER", "offscreen");
-    SoftwareOnly(env);
+    Offscreen(env);
 
     std::ostringstream err;
     App::PlayOptions options;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/PlatformTypes.h"
@@ -19,13 +20,7 @@ using ZELL::Events::GameEventListener;
 namespace {
 
 const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        RegisterZellTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, RegisterZellTypes>();
 }
 
 // One game event and listeners on objects "A", "B", ... whose responses log their name.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -65,6 +67,13 @@ struct Pinger : Component {
         fetched->SetActive(false);
     }
     void UseFetchedLater() { StartRoutine("UseFetched", UseFetched()); }
+    // A handle kept for itself and the static one of a single instance, both registered as
+    // held; neither is set here.
+    Ref<GameObject> kept;
+    static inline Ref<Pinger> only;
+    void UseKept() { kept->SetActive(false); }
+    void UseOnly() { only->Ping(); }
+    void Throw() { throw std::runtime_error("boom"); }
     void Ping() { ++pings; }
     void UsePartner() { partner->SetActive(false); }
 };
@@ -102,7 +111,12 @@ TypeRegistry& TestRegistry() {
             .Field(&Pinger::partner, "partner")
             .Op("Ping", &Pinger::Ping)
             .Op("UsePartner", &Pinger::UsePartner)
-            .Op("UseFetchedLater", &Pinger::UseFetchedLater);
+            .Op("UseFetchedLater", &Pinger::UseFetchedLater)
+            .Op("UseKept", &Pinger::UseKept)
+            .Op("UseOnly", &Pinger::UseOnly)
+            .Op("Throw", &Pinger::Throw)
+            .Held(&Pinger::kept, "kept", "in Awake, to the first child")
+            .Single(Pinger::only, true);
         return reg;
     }();
     return r;
@@ -276,6 +290,34 @@ TEST_F(EngineTest, AnEmptyHandleThatIsNoFieldNamesWhatRan) {
                   "MissingReferenceException: Test.Pinger on 'A' used a reference that is empty "
                   "in the routine 'UseFetched'" +
                       tail}));
+}
+
+TEST_F(EngineTest, AnEmptyHeldHandleNamesItselfWhatRanAndWhatSetsIt) {
+    GameObject* a = e.CreateObject("A");
+    auto* p =
+        static_cast<Pinger*>(e.registry().AddComponent(*a, *e.registry().Find("Test.Pinger")));
+    for (const char* op : {"UseKept", "UseOnly", "Throw"}) p->Invoke(op, 0);
+    Frames(2);
+    EXPECT_EQ(e.trace().Texts("error"),
+              (std::vector<std::string>{
+                  "MissingReferenceException: Test.Pinger on 'A': the reference 'kept' is empty in "
+                  "the delayed call 'UseKept' (set in Awake, to the first child)",
+                  "MissingReferenceException: Test.Pinger on 'A': the reference "
+                  "'Test.Pinger.reference' is empty in the delayed call 'UseOnly' (set when a "
+                  "Test.Pinger awakes; one is kept across scenes, so the story needs one in this "
+                  "scene or an earlier one)",
+                  "Exception in Test.Pinger on 'A' during the delayed call 'Throw': boom"}));
+
+    // An event call whose target is gone names the target's type and the operation.
+    Event<> event;
+    event.calls.push_back({Ref<Object>(p), e.registry().Find("Test.Pinger"),
+                           e.registry().Find("Test.Pinger")->FindOperation("Ping"), Value{}});
+    e.Destroy(a);
+    Frames(1);
+    event.Invoke();
+    EXPECT_EQ(e.trace().Texts("error").back(),
+              "MissingReferenceException: the target (Test.Pinger) of an event call to 'Ping' has "
+              "been destroyed");
 }
 
 TEST_F(EngineTest, RoutineFirstStepRunsAtOnceAndWaitsEndOnTime) {

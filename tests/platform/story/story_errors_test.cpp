@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "TestRegistry.h"
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/story/StoryLoader.h"
@@ -19,13 +20,7 @@ using story_test::TempStory;
 namespace {
 
 const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        story_test::RegisterStoryTestTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, story_test::RegisterStoryTestTypes>();
 }
 
 const char* kStory =

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "TestRegistry.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Timeline.h"
@@ -43,13 +44,7 @@ using story_test::Widget;
 namespace {
 
 const TypeRegistry& Registry() {
-    static const TypeRegistry registry = [] {
-        TypeRegistry r;
-        RegisterPlatformTypes(r);
-        story_test::RegisterStoryTestTypes(r);
-        return r;
-    }();
-    return registry;
+    return TestKit::SharedRegistry<RegisterPlatformTypes, story_test::RegisterStoryTestTypes>();
 }
 
 const char* kStory =
@@ -71,8 +66,9 @@ T* Find(Engine& e, const char* path) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
-TEST(StoryLoader, EveryValueKindReachesTheField) {
-    TempStory t;
+// A story with a field of every value kind on "W" (and a second widget "W2" sharing its
+// asset and template), the files each kind names, and the objects its references reach.
+void WriteEveryKindStory(const TempStory& t) {
     t.WriteAll({
         {"story.json", kStory},
         {"art/p.png", story_test::PngBytes(64, 32)},
@@ -118,22 +114,19 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
                 "asset": { "asset": "assets/v.json" }, "prefab": "templates/t.json", "enabled": false }] }
         ] })"},
     });
-    Engine e(Registry());
-    auto story = Show(t, e);
-    ASSERT_TRUE(story);
+}
 
-    GameObject* panel = e.FindByPath("Panel");
-    ASSERT_TRUE(panel);
+// The steps of EveryValueKindReachesTheField, by kind.
+void ExpectObjectFields(Engine& e, GameObject* panel) {
     EXPECT_EQ(panel->localPosition, Vec3(10, 20, 2));
     EXPECT_EQ(panel->size, Vec2(300, 200));
     EXPECT_EQ(panel->rotation, 45);
     EXPECT_EQ(panel->scale, Vec3(2, 3, 1));
     EXPECT_EQ(panel->layer, 5);
     EXPECT_FALSE(e.FindByPath("Panel/Other")->ActiveSelf());
+}
 
-    Widget* w = Find<Widget>(e, "W");
-    Receiver* r = Find<Receiver>(e, "R");
-    ASSERT_TRUE(w && r);
+void ExpectPlainValues(Engine& e, Widget* w, Receiver* r) {
     EXPECT_TRUE(w->flag);
     EXPECT_EQ(w->count, 7);
     EXPECT_EQ(w->amount, 1.5f);
@@ -157,8 +150,10 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
     EXPECT_EQ(w->object.Get(), e.FindByPath("Panel/Label"));
     EXPECT_EQ(w->receiver.Get(), r);
     EXPECT_EQ(dynamic_cast<Receiver*>(w->pingable.Get()), r);
+}
 
-    // Data assets: one object per file, whatever the spelling of its path.
+void ExpectDataAssets(Engine& e, Widget* w) {
+    // One object per file, whatever the spelling of its path.
     ASSERT_TRUE(w->asset);
     EXPECT_EQ(w->asset->Value, 0.5f);
     EXPECT_EQ(w->asset->assetPath, "assets/v.json");
@@ -172,7 +167,9 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
     EXPECT_EQ(static_cast<int>(w2->mood), 42);
     EXPECT_EQ(w2->tint, (Color{0, 0.5f, 1, 1}));
     EXPECT_FALSE(w2->enabled());
+}
 
+void ExpectMedia(Widget* w) {
     ASSERT_TRUE(w->sprite);
     EXPECT_EQ(w->sprite->fileName, "p.png");
     EXPECT_EQ(w->sprite->imageWidth, 64);
@@ -191,7 +188,9 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
     EXPECT_FLOAT_EQ(w->clip->length, 0.5f);
     ASSERT_TRUE(w->font);
     EXPECT_EQ(w->font->path, "fonts/f.ttf");
+}
 
+void ExpectController(Widget* w) {
     ASSERT_TRUE(w->controller);
     EXPECT_EQ(w->controller->path, "anim/c.json");
     EXPECT_EQ(w->controller->defaultState, "Shown");
@@ -203,7 +202,9 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
     EXPECT_EQ(shown.markers[0].call, "SetCount");  // in time order
     EXPECT_EQ(std::get<int>(shown.markers[0].arg), 3);
     EXPECT_EQ(w->controller->transitions[0].trigger, "Hide");
+}
 
+void ExpectTimeline(Engine& e, Widget* w, Receiver* r, GameObject* panel) {
     ASSERT_TRUE(w->timeline);
     EXPECT_EQ(w->timeline->duration, 10);
     ASSERT_EQ(w->timeline->tracks.size(), 4u);
@@ -219,6 +220,26 @@ TEST(StoryLoader, EveryValueKindReachesTheField) {
     EXPECT_EQ(w->timeline->tracks[2].object.Get(), panel);
     EXPECT_EQ(w->timeline->tracks[3].audio[0].clip, w->clip);
     EXPECT_EQ(w->timeline->tracks[3].audio[0].volume, 0.5f);
+}
+
+TEST(StoryLoader, EveryValueKindReachesTheField) {
+    TempStory t;
+    WriteEveryKindStory(t);
+    Engine e(Registry());
+    auto story = Show(t, e);
+    ASSERT_TRUE(story);
+
+    GameObject* panel = e.FindByPath("Panel");
+    ASSERT_TRUE(panel);
+    ExpectObjectFields(e, panel);
+    Widget* w = Find<Widget>(e, "W");
+    Receiver* r = Find<Receiver>(e, "R");
+    ASSERT_TRUE(w && r);
+    ExpectPlainValues(e, w, r);
+    ExpectDataAssets(e, w);
+    ExpectMedia(w);
+    ExpectController(w);
+    ExpectTimeline(e, w, r, panel);
 }
 
 TEST(StoryLoader, EventsCarryFixedOrPassedValues) {
@@ -425,9 +446,8 @@ TEST(StoryLoader, AFontFamilyNamesItsStyleFiles) {
     EXPECT_TRUE(f->boldItalicPath.ends_with("fonts/bi.ttf"));
 }
 
-// Every engine component the engine registers, set from a story with non-default values.
-TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
-    const char* scene = R"({ "objects": [
+// One object of each engine component the engine registers, with non-default values.
+const char* kEngineComponentsScene = R"({ "objects": [
         { "name": "UI", "rect": { "w": 400, "h": 300 }, "components": [
             { "type": "Button", "interactable": false,
               "onClick": [{ "target": { "ref": "Anim", "component": "Animator" }, "call": "SetTrigger", "arg": "Go" }] },
@@ -468,21 +488,9 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
             { "type": "BoxCollider2D", "size": [8, 6], "offset": [1, 2], "isTrigger": true },
             { "type": "CircleCollider2D", "radius": 5, "offset": [3, 4] } ] }
     ] })";
-    // Every registered engine component appears in the scene above.
-    TypeRegistry engineOnly;
-    RegisterPlatformTypes(engineOnly);
-    for (const std::string& type : engineOnly.Names(TypeCategory::Component))
-        EXPECT_NE(std::string(scene).find("\"type\": \"" + type + "\""), std::string::npos) << type;
 
-    TempStory t;
-    t.WriteAll({{"story.json", kStory},
-                {"scenes/main.json", scene},
-                {"art/p.png", story_test::PngBytes(8, 8)},
-                {"audio/a.wav", story_test::WavBytes(2000)},
-                {"fonts/f.ttf", story_test::FontBytes()}});
-    Engine e(Registry());
-    ASSERT_TRUE(Show(t, e));
-
+// The steps of EngineComponentsTakeTheirFieldsFromTheStory, by object.
+void ExpectUI(Engine& e) {
     auto* button = Find<Button>(e, "UI");
     ASSERT_TRUE(button);
     EXPECT_FALSE(button->interactable);
@@ -525,7 +533,9 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     EXPECT_EQ(vertical->padding, (RectOffset{1, 2, 3, 4}));
     EXPECT_EQ(vertical->childAlignment, TextAnchor::MiddleCenter);
     EXPECT_TRUE(vertical->fitContent);
+}
 
+void ExpectScrollAndForm(Engine& e) {
     auto* scroll = Find<ScrollRect>(e, "Scroll");
     EXPECT_EQ(scroll->content.Get(), e.FindByPath("UI/Content"));
     EXPECT_FALSE(scroll->vertical);
@@ -540,7 +550,9 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     auto* dropdown = Find<Dropdown>(e, "Form");
     EXPECT_EQ(dropdown->options, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(dropdown->value, 2);
+}
 
+void ExpectAnim(Engine& e) {
     auto* animator = Find<Animator>(e, "Anim");
     EXPECT_EQ(animator->speed, 2);
     EXPECT_FALSE(animator->enabled());
@@ -549,7 +561,9 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     EXPECT_FALSE(timeline->playOnAwake);
     EXPECT_EQ(timeline->wrapMode, DirectorWrapMode::Loop);
     EXPECT_EQ(timeline->timeline->tracks[0].signals[0].call.target.Get(), timeline);
+}
 
+void ExpectMediaComponents(Engine& e) {
     auto* audio = Find<AudioSource>(e, "Media");
     EXPECT_EQ(audio->clip->name, "a.wav");
     EXPECT_EQ(audio->volume, 0.5f);
@@ -561,7 +575,9 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     auto* book = Find<PageCurlBook>(e, "Media");
     EXPECT_EQ(book->pages.size(), 2u);
     EXPECT_EQ(book->currentPage, 1);
+}
 
+void ExpectBody(Engine& e) {
     auto* body = Find<Rigidbody2D>(e, "Body");
     EXPECT_EQ(body->bodyType, RigidbodyType2D::Kinematic);
     EXPECT_EQ(body->collisionDetection, CollisionDetectionMode2D::Continuous);
@@ -572,6 +588,31 @@ TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
     auto* circle = Find<CircleCollider2D>(e, "Body");
     EXPECT_EQ(circle->radius, 5);
     EXPECT_EQ(circle->offset, Vec2(3, 4));
+}
+
+// Every engine component the engine registers, set from a story with non-default values.
+TEST(StoryLoader, EngineComponentsTakeTheirFieldsFromTheStory) {
+    const char* scene = kEngineComponentsScene;
+    // Every registered engine component appears in the scene above.
+    TypeRegistry engineOnly;
+    RegisterPlatformTypes(engineOnly);
+    for (const std::string& type : engineOnly.Names(TypeCategory::Component))
+        EXPECT_NE(std::string(scene).find("\"type\": \"" + type + "\""), std::string::npos) << type;
+
+    TempStory t;
+    t.WriteAll({{"story.json", kStory},
+                {"scenes/main.json", scene},
+                {"art/p.png", story_test::PngBytes(8, 8)},
+                {"audio/a.wav", story_test::WavBytes(2000)},
+                {"fonts/f.ttf", story_test::FontBytes()}});
+    Engine e(Registry());
+    ASSERT_TRUE(Show(t, e));
+
+    ExpectUI(e);
+    ExpectScrollAndForm(e);
+    ExpectAnim(e);
+    ExpectMediaComponents(e);
+    ExpectBody(e);
 }
 
 }  // namespace
