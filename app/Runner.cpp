@@ -613,7 +613,7 @@ void ScriptPlayer::BeginFrame() {
         if (step >= 1 && step <= d.steps) {
             const float t = static_cast<float>(step) / static_cast<float>(d.steps);
             input.Move(0, d.from + (d.to - d.from) * t);
-            Record("move " + Point(d.from + (d.to - d.from) * t));
+            if (recorder_) Record("move " + Point(d.from + (d.to - d.from) * t));  // a move a frame
         } else if (step > d.steps) {
             input.Release(0);
             Record("release");

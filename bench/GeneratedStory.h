@@ -14,8 +14,11 @@
 
 namespace comicstage_bench {
 
-// The components of item i of a group (every engine component appears, mixed).
-inline std::string Components(const std::string& group, int i, int perGroup) {
+// The components of item i of a group (every engine component appears, mixed). When `busy`,
+// the animators play a looping curve and the timelines loop on, switching the next item on
+// and off, so that part of the scene has work every frame; otherwise they settle (the
+// animators wait for a trigger, the timelines pause after a second).
+inline std::string Components(const std::string& group, int i, int perGroup, bool busy) {
     const std::string self = group + "Item" + std::to_string(i);
     const std::string next = group + "Item" + std::to_string((i + 1) % perGroup);
     switch (i % 12) {
@@ -37,8 +40,14 @@ inline std::string Components(const std::string& group, int i, int perGroup) {
         case 5:
             return R"({ "type": "Dropdown", "options": ["One", "Two", "Three"], "value": 1 })";
         case 6:
-            return R"({ "type": "Animator", "controller": "anim/bubble.json", "speed": 1.5 })";
+            return busy
+                       ? R"({ "type": "Animator", "controller": "anim/bob.json", "speed": 1.5 })"
+                       : R"({ "type": "Animator", "controller": "anim/bubble.json", "speed": 1.5 })";
         case 7:
+            if (busy)
+                return R"({ "type": "Timeline", "wrapMode": "Loop", "timeline": { "duration": 4, "tracks": [
+                { "type": "activation", "object": { "ref": ")" +
+                       next + R"(" }, "clips": [[0, 2]] } ] } })";
             return R"({ "type": "Timeline", "wrapMode": "Loop", "timeline": { "duration": 4, "tracks": [
                 { "type": "activation", "object": { "ref": ")" +
                    self + R"(" }, "clips": [[0, 2]] },
@@ -59,19 +68,19 @@ inline std::string Components(const std::string& group, int i, int perGroup) {
 }
 
 // The children of a group: perGroup items, paths in references prefixed by `group`.
-inline std::string Items(const std::string& group, int perGroup) {
+inline std::string Items(const std::string& group, int perGroup, bool busy) {
     std::string s;
     for (int i = 0; i < perGroup; ++i) {
         s += std::string(i ? ",\n  " : "\n  ") + R"({ "name": "Item)" + std::to_string(i) +
              R"(", "rect": { "x": )" + std::to_string(i * 3) +
              R"(, "y": 10, "w": 100, "h": 40 }, "z": 1, "scale": [1, 1, 1], "components": [)" +
-             Components(group, i, perGroup) + "] }";
+             Components(group, i, perGroup, busy) + "] }";
     }
     return s;
 }
 
 // The scene: `groups` roots written out in full, or (templated) placed from one template file.
-inline std::string SceneJson(int groups, int perGroup, bool templated = false) {
+inline std::string SceneJson(int groups, int perGroup, bool templated, bool busy) {
     std::string s = "{ \"objects\": [\n";
     for (int g = 0; g < groups; ++g) {
         const std::string name = "Group" + std::to_string(g);
@@ -82,7 +91,7 @@ inline std::string SceneJson(int groups, int perGroup, bool templated = false) {
         }
         s += std::string(g ? ",\n" : "") + R"({ "name": ")" + name +
              R"(", "rect": { "x": 540, "y": 960, "w": 1080, "h": 1920 }, "children": [)" +
-             Items(name + "/", perGroup) + "] }";
+             Items(name + "/", perGroup, busy) + "] }";
     }
     return s + "\n] }\n";
 }
@@ -93,17 +102,18 @@ struct BenchStory {
     std::string sceneBytes;
     // `groups` roots of `perGroup` children each.
     // With `templated` the groups are instances of one template (a scene of 100,000 objects
-    // written out in full would pass the loader's file size limit).
-    BenchStory(const std::string& name, int groups, int perGroup, bool templated = false) {
+    // written out in full would pass the loader's file size limit); `busy` as in Components.
+    BenchStory(const std::string& name, int groups, int perGroup, bool templated = false,
+               bool busy = false) {
         dir = std::filesystem::temp_directory_path() /
               ("comicstage-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        sceneBytes = SceneJson(groups, perGroup, templated);
+        sceneBytes = SceneJson(groups, perGroup, templated, busy);
         if (templated)
             Write(
                 "templates/group.json",
                 R"({ "name": "Group", "rect": { "x": 540, "y": 960, "w": 1080, "h": 1920 }, "children": [)" +
-                    Items("", perGroup) + "] }");
+                    Items("", perGroup, busy) + "] }");
         Write(
             "story.json",
             R"({ "name": "Bench", "version": "1", "firstScene": "Main", "scenes": { "Main": "scenes/main.json" } })");
@@ -115,6 +125,9 @@ struct BenchStory {
               "curves": [{ "property": "alpha", "keys": [[0, 0], [0.3, 1]] }] },
             { "name": "Shown", "loop": true, "length": 1 }],
             "transitions": [{ "from": "*", "to": "Show", "trigger": "Show" }] })");
+        Write("anim/bob.json", R"({ "defaultState": "Bob", "states": [
+            { "name": "Bob", "loop": true, "length": 2,
+              "curves": [{ "property": "y", "keys": [[0, 10], [1, 14], [2, 10]] }] }] })");
     }
     ~BenchStory() {
         std::error_code ignored;

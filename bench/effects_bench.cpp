@@ -36,7 +36,7 @@ void AddParallax(Engine& e, const char* typeName, int layers, int perLayer) {
         layer.maxOffset = 5.0f * static_cast<float>(l + 1);
         for (int j = 0; j < perLayer; ++j) {
             GameObject* o = e.CreateObject("Art", root);
-            o->localPosition = {static_cast<float>(j * 10), static_cast<float>(l * 10), 0};
+            o->SetLocalPosition({static_cast<float>(j * 10), static_cast<float>(l * 10), 0});
             layer.layerObjects.push_back(o);
         }
     }

@@ -51,9 +51,9 @@ void BM_OverlapQuery(benchmark::State& state) {
     engine.NewScene("Bench");
     auto add = [&engine](const ShapeSpec& s) -> Collider2D* {
         GameObject* o = engine.CreateObject("Shape");
-        o->localPosition = {s.at.x, s.at.y, 0};
-        o->size = s.size;
-        o->rotation = s.rotation;
+        o->SetLocalPosition({s.at.x, s.at.y, 0});
+        o->SetSize(s.size);
+        o->SetRotation(s.rotation);
         if (s.circle) return o->AddComponent<CircleCollider2D>();
         return o->AddComponent<BoxCollider2D>();
     };

@@ -72,7 +72,7 @@ struct Page {
         for (int i = 0; i < 39; ++i) {
             GameObject* o = Add(
                 "Panel", root, {-420.0f + 210.0f * (i % 5), -100.0f - 100.0f * (i / 5)}, {190, 90});
-            if (i % 7 == 3) o->rotation = 8;
+            if (i % 7 == 3) o->SetRotation(8);
             Picture(o, i % 2 ? i % 3 : -1, {0.3f + 0.02f * i, 0.5f, 0.7f, i % 4 ? 1.0f : 0.8f});
         }
         for (int i = 0; i < 15; ++i)
@@ -83,8 +83,8 @@ struct Page {
     }
     GameObject* Add(const char* name, GameObject* parent, Vec2 at, Vec2 size) {
         GameObject* o = e.CreateObject(name, parent);
-        o->localPosition = {at.x, at.y, 0};
-        o->size = size;
+        o->SetLocalPosition({at.x, at.y, 0});
+        o->SetSize(size);
         return o;
     }
     void Picture(GameObject* o, int sprite, Color color) {

@@ -45,7 +45,7 @@ void ClockController::Turn(const Platform::Ref<Platform::GameObject>& hand, floa
                            float degrees) {
     // A hand removed since set-up is no longer driven.
     if (Platform::GameObject* h = hand.Get())
-        h->rotation = -degreesRotationCorrection - units * degrees;
+        h->SetRotation(-degreesRotationCorrection - units * degrees);
 }
 
 }  // namespace Veltrane

@@ -58,8 +58,8 @@ class DepthParallaxCore : public Platform::Component {
             for (size_t j = 0; j < n; ++j) {
                 Platform::GameObject* object = layerObjects[j].Get();
                 if (!object) continue;
-                object->localPosition = {Platform::Lerp(maxX[j], minX[j], tx),
-                                         Platform::Lerp(maxY[j], minY[j], ty), origins[j].z};
+                object->SetLocalPosition({Platform::Lerp(maxX[j], minX[j], tx),
+                                          Platform::Lerp(maxY[j], minY[j], ty), origins[j].z});
             }
         }
 

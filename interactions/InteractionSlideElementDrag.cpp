@@ -22,7 +22,7 @@ void InteractionSlideElementDrag::OnDrag(const Platform::PointerEventData& event
     dragPosition =
         Platform::PointerFollow::OnAxes(follow.Target(Platform::Vec3(eventData.position)),
                                         originTransformPosition, slideHorizontal, slideVertical);
-    gameObject().localPosition = dragPosition;
+    gameObject().SetLocalPosition(dragPosition);
 }
 
 }  // namespace VEL::Interactables

@@ -10,7 +10,7 @@ Platform::GameObject& Spawn(const Platform::TemplatePtr& templ, Platform::GameOb
     if (!templ) Fail("the template field '" + std::string(field) + "' is empty");
     Platform::GameObject* instance = parent.engine().Instantiate(*templ, &parent);
     if (!instance) Fail("the template of '" + std::string(field) + "' built no object");
-    instance->scale = {1, 1, 1};
+    instance->SetScale({1, 1, 1});
     return *instance;
 }
 

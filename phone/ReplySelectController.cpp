@@ -20,14 +20,14 @@ void ReplySelectController::InitialSetup() {
 void ReplySelectController::ShowNormalFooter() {
     normalFooter->SetActive(true);
     replyFooter->SetActive(false);
-    replyFooterLayout->preferredHeight = normalFooterHeight;
+    replyFooterLayout->SetPreferredHeight(normalFooterHeight);
 }
 
 void ReplySelectController::ShowReplyFooter() {
     Platform::Debug::Log("Showing reply footer");
     normalFooter->SetActive(false);
     replyFooter->SetActive(true);
-    replyFooterLayout->preferredHeight = replyFooterHeight;
+    replyFooterLayout->SetPreferredHeight(replyFooterHeight);
 }
 
 void ReplySelectController::DisplayReplyOptions(

@@ -32,8 +32,8 @@ T& GetComponent(Platform::Engine& e, const std::string& path) {
 inline Platform::GameObject* Place(Platform::Engine& e, const std::string& name, Platform::Vec2 at,
                                    Platform::Vec2 size, Platform::GameObject* parent = nullptr) {
     Platform::GameObject* o = e.CreateObject(name, parent);
-    o->localPosition = {at.x, at.y, 0};
-    o->size = size;
+    o->SetLocalPosition({at.x, at.y, 0});
+    o->SetSize(size);
     return o;
 }
 

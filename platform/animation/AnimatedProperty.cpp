@@ -9,18 +9,23 @@ namespace Platform {
 
 void ApplyCurveValue(GameObject& object, CurveProperty property, float value) {
     switch (property) {
-        case CurveProperty::X:
-            object.localPosition.x = value;
+        case CurveProperty::X: {
+            Vec3 p = object.localPosition;
+            p.x = value;
+            object.SetLocalPosition(p);
             break;
-        case CurveProperty::Y:
-            object.localPosition.y = value;
+        }
+        case CurveProperty::Y: {
+            Vec3 p = object.localPosition;
+            p.y = value;
+            object.SetLocalPosition(p);
             break;
+        }
         case CurveProperty::Scale:
-            object.scale.x = value;
-            object.scale.y = value;
+            object.SetScale({value, value, object.scale.z});
             break;
         case CurveProperty::Rotation:
-            object.rotation = value;
+            object.SetRotation(value);
             break;
         case CurveProperty::Alpha:
             if (auto* group = object.GetComponent<CanvasGroup>())

@@ -128,6 +128,7 @@ void Animator::Bind() {
 void Animator::Rebind() {
     bound_.reset();
     Bind();
+    Wake();
 }
 
 void Animator::Awake() {
@@ -136,6 +137,25 @@ void Animator::Awake() {
 
 void Animator::OnEnable() {
     Subscribe(TickList::Animator);
+    Wake();
+}
+
+void Animator::Wake() {
+    engine().RequestTurn(*this, TickList::Animator);
+}
+
+bool Animator::HasWork() const {
+    if (controller != bound_) return true;  // binds on its next turn
+    if (stopped_ || current_ < 0) return false;
+    // Not playing at a speed of 0 or less; the speed is a field that may change any time.
+    if (!(speed > 0)) return true;
+    if (entryPending_ || poseDirty_) return true;
+    for (uint8_t set : triggerSet_)
+        if (set) return true;
+    // Held at the end of a state that neither loops nor goes on: no time passes, nothing fires.
+    const AnimatorState& st = bound_->states[current_];
+    const bool moves = states_[current_].next >= 0 || (st.loop && st.length > 0);
+    return moves || !(time_ >= st.length);
 }
 
 // ---------------------------------------------------------------- triggers and control
@@ -154,6 +174,7 @@ void Animator::SetTrigger(const std::string& name) {
     if (trigger < 0) return;
     std::fill(triggerSet_.begin(), triggerSet_.end(), uint8_t{0});
     triggerSet_[trigger] = 1;
+    Wake();
 }
 
 void Animator::ResetTrigger(const std::string& name) {
@@ -189,6 +210,7 @@ void Animator::Play(const std::string& stateName) {
     stopped_ = false;
     entryPending_ = true;
     poseDirty_ = true;
+    Wake();
 }
 
 const std::string& Animator::CurrentStateName() const {
@@ -203,6 +225,18 @@ bool Animator::IsInState(const std::string& name) const {
 // ---------------------------------------------------------------- playback
 
 void Animator::OnEngineTick(TickList) {
+    // Another turn next frame while there is anything to do (also when the step below
+    // leaves early).
+    struct Again {
+        Animator& self;
+        ~Again() {
+            if (self.HasWork()) Engine::Current().RequestTurn(self, TickList::Animator);
+        }
+    } again{*this};
+    Step();
+}
+
+void Animator::Step() {
     EnsureBound();
     if (stopped_ || current_ < 0 || !(speed > 0)) return;
     // Keep the controller alive through the tick even if a marker assigns another one.
@@ -220,7 +254,7 @@ void Animator::OnEngineTick(TickList) {
             break;
         }
     }
-    if (!Advance(engine().deltaTime() * speed, epoch)) return;
+    if (!Advance(Engine::Current().deltaTime() * speed, epoch)) return;  // the ticking engine
 
     if (poseDirty_) {
         poseDirty_ = false;

@@ -76,6 +76,11 @@ class Animator : public Component {
         uint32_t begin = 0, count = 0;
     };
 
+    void Step();
+    // Asks for a turn in the animator phase (Engine::RequestTurn).
+    void Wake();
+    // Whether its next turn would do anything: idle animators have no turns.
+    bool HasWork() const;
     void EnsureBound();
     void Bind();
     int FindTrigger(const std::string& name) const;

@@ -58,6 +58,7 @@ void Timeline::Awake() {
 
 void Timeline::OnEnable() {
     Subscribe(TickList::Timeline);
+    Wake();
     if (playOnAwake && !playedOnAwake_) {
         playedOnAwake_ = true;
         Play();
@@ -76,6 +77,7 @@ void Timeline::Play() {
     state_ = TimelineState::Playing;
     ++stateEpoch_;
     startPending_ = true;
+    Wake();
     Evaluate(time_);
 }
 
@@ -89,6 +91,11 @@ void Timeline::Resume() {
     if (state_ != TimelineState::Paused) return;
     state_ = TimelineState::Playing;
     ++stateEpoch_;
+    Wake();
+}
+
+void Timeline::Wake() {
+    engine().RequestTurn(*this, TickList::Timeline);
 }
 
 void Timeline::Stop() {
@@ -110,6 +117,19 @@ void Timeline::SetTime(double seconds) {
 // ---------------------------------------------------------------- playback
 
 void Timeline::OnEngineTick(TickList) {
+    // Another turn next frame while playing (also when the step below leaves early); a
+    // paused or stopped timeline has no turns.
+    struct Again {
+        Timeline& self;
+        ~Again() {
+            if (self.state_ == TimelineState::Playing || self.timeline != self.bound_)
+                Engine::Current().RequestTurn(self, TickList::Timeline);
+        }
+    } again{*this};
+    Step();
+}
+
+void Timeline::Step() {
     EnsureBound();
     if (state_ != TimelineState::Playing || !bound_) return;
     // Keep the asset alive through the step even if a signal assigns another one.
@@ -124,7 +144,7 @@ void Timeline::OnEngineTick(TickList) {
     }
 
     const double end = duration();
-    const double to = from + static_cast<double>(engine().deltaTime());
+    const double to = from + static_cast<double>(Engine::Current().deltaTime());  // the ticking one
     if (to + kEps < end) {
         time_ = to;
         Evaluate(to);

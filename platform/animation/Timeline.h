@@ -55,6 +55,9 @@ class Timeline : public Component {
         Ref<AudioSource> source;      // audio: the source it plays through
     };
 
+    void Step();
+    // Asks for a turn in the timeline phase (Engine::RequestTurn).
+    void Wake();
     void EnsureBound();
     void Evaluate(double t);
     // Fires signals and audio clips with time in (from, to] ([from, to] when inclusive) in

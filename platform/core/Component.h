@@ -29,8 +29,12 @@ struct ComponentTraits {
     static constexpr ComponentTraits Of();
 };
 
+// What changed on a watched object (GameObject.h).
+enum class ObjectChange : uint8_t;
+
 // The lists an enabled component can be ticked in. The engine components use the
-// phase lists for their own work in the frame (animators, timelines, layout).
+// phase lists for their own work in the frame (animators, timelines, layout). The phase
+// lists are not walked: their components run when they ask to (Engine::RequestTurn).
 enum class TickList : uint8_t { Update, FixedUpdate, Animator, Timeline, Layout, Count };
 
 // A behaviour on a scene object. Callbacks: Awake on creation (when first active), OnEnable
@@ -59,6 +63,11 @@ class Component : public Object {
     // Asked for with Engine::WhenSettled: runs once the creation callbacks of the build or
     // activation under way have all run (at once when none is).
     virtual void OnSettled() {}
+    // A change of an object this component watches (GameObject::Watch). Runs in the middle
+    // of the change: it only notes what to do later.
+    virtual void OnObjectChanged(GameObject& object, ObjectChange change) {
+        (void)object, (void)change;
+    }
 
     GameObject& gameObject() const { return *gameObject_; }
     Ref<GameObject> gameObjectRef() const;
@@ -111,6 +120,7 @@ class Component : public Object {
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool pendingDestroy_ = false;
     bool pendingStart_ = false;
+    uint8_t turnsRequested_ = 0;  // a bit per phase list it asked a turn in (Engine::RequestTurn)
     uint32_t routineCount_ = 0;
     uint32_t invokeCount_ = 0;
 };

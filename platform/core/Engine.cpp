@@ -59,11 +59,12 @@ Engine::~Engine() {
 }
 
 double Engine::SecondsUntilWork() const {
-    for (TickList list :
-         {TickList::Update, TickList::FixedUpdate, TickList::Animator, TickList::Timeline}) {
+    for (TickList list : {TickList::Update, TickList::FixedUpdate}) {
         const TickListData& data = tickLists_[static_cast<int>(list)];
         if (data.items.size() > data.holes) return 0;
     }
+    for (const TurnData& d : turnData_)
+        if (!d.requests.empty()) return 0;
     if (!frameWaiters_.empty() || !endOfFrame_.empty() || !loads_.empty() ||
         !pendingStarts_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() ||
         !timersDeferred_.empty())
@@ -86,6 +87,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
         o->scene_ = parent->scene_;
         o->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(owned));
+        parent->Notify(ObjectChange::Children);
     } else {
         Scene* s = building_ ? building_ : active_;
         if (!s) s = &NewScene("Untitled");
@@ -102,6 +104,7 @@ Component* Engine::AttachComponent(GameObject& o, std::unique_ptr<Component> c) 
     if (!raw->type_) raw->type_ = registry_->Find(std::type_index(typeid(*raw)));
     if (raw->type_) raw->traits_ = raw->type_->traits;
     o.components_.push_back(std::move(c));
+    o.NotifyParent();  // a layout element or group of a child counts from now on
     if (IsBuilding())
         builtComponents_.push_back(Ref<Component>(raw));
     else if (o.activeInHierarchy_)
@@ -236,12 +239,14 @@ void Engine::ObjectBecameInactive(GameObject& o) {
 void Engine::SetObjectActive(GameObject& o, bool active) {
     if (o.activeSelf_ == active) return;
     o.activeSelf_ = active;
+    o.NotifyParent();
     o.UpdateActiveInHierarchy(o.parent_ ? o.parent_->activeInHierarchy_ : true, true);
 }
 
 void Engine::SetComponentEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
+    c.gameObject_->NotifyParent();
     if (!c.gameObject_->activeInHierarchy_ || c.pendingDestroy_) return;
     if (enabled) {
         if (!c.awoken_)
@@ -256,12 +261,14 @@ void Engine::SetComponentEnabled(Component& c, bool enabled) {
 void Engine::Destroy(GameObject* o) {
     if (!o || o->pendingDestroy_) return;
     o->pendingDestroy_ = true;
+    o->NotifyParent();
     destroyObjects_.push_back(Ref<GameObject>(o));
 }
 
 void Engine::Destroy(Component* c) {
     if (!c || c->pendingDestroy_) return;
     c->pendingDestroy_ = true;
+    c->gameObject_->NotifyParent();
     destroyComponents_.push_back(Ref<Component>(c));
 }
 
@@ -281,6 +288,10 @@ std::unique_ptr<GameObject> Engine::DetachObject(GameObject& o) {
     if (it == list.end()) return nullptr;
     auto owned = std::move(*it);
     list.erase(it);
+    if (o.parent_) {
+        if (o.watchedBelow_) o.parent_->CountWatchers(-o.watchedBelow_);
+        o.parent_->Notify(ObjectChange::Children);
+    }
     return owned;
 }
 
@@ -381,15 +392,11 @@ void Engine::TickEach(TickListData& l) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = l.items[i];
         if (!c) continue;
-        // The hook lists hold started components only; phase lists wait for Start here.
-        if constexpr (L != TickList::Update && L != TickList::FixedUpdate)
-            if (!c->started_) continue;
+        // The hook lists hold started components only (phase lists run by turns).
         if constexpr (L == TickList::Update)
             Guard(c, "", "Update", [c] { c->Update(); });
-        else if constexpr (L == TickList::FixedUpdate)
-            Guard(c, "", "FixedUpdate", [c] { c->FixedUpdate(); });
         else
-            Guard(c, [c] { c->OnEngineTick(L); });
+            Guard(c, "", "FixedUpdate", [c] { c->FixedUpdate(); });
     }
 }
 
@@ -404,18 +411,101 @@ void Engine::Tick(TickList list) {
         case TickList::FixedUpdate:
             TickEach<TickList::FixedUpdate>(l);
             break;
-        case TickList::Animator:
-            TickEach<TickList::Animator>(l);
-            break;
-        case TickList::Timeline:
-            TickEach<TickList::Timeline>(l);
-            break;
-        case TickList::Layout:
-            TickEach<TickList::Layout>(l);
-            break;
-        case TickList::Count:
-            break;
+        default:
+            break;  // the phase lists run by turns (RunTurns)
     }
+    --tickDepth_;
+    if (tickDepth_ == 0)
+        for (auto& t : tickLists_) CompactTickList(t);
+}
+
+void Engine::RequestTurn(Component& c, TickList list) {
+    const int l = static_cast<int>(list);
+    const auto bit = static_cast<uint8_t>(1u << l);
+    if (c.turnsRequested_ & bit) return;
+    const int32_t index = c.tickIndex[l];
+    if (index < 0) return;
+    c.turnsRequested_ |= bit;
+    TurnData& d = turnData_[l];
+    if (d.running && index > d.cursor && index < d.end) {
+        d.late.push_back({index, Ref<Component>(&c)});
+        std::push_heap(d.late.begin(), d.late.end(),
+                       [](const Turn& x, const Turn& y) { return x.index > y.index; });
+    } else {
+        d.requests.emplace_back(&c);
+    }
+}
+
+bool Engine::LayoutPassed(const Component& c) const {
+    const TurnData& d = turnData_[static_cast<int>(TickList::Layout)];
+    const int32_t index = c.tickIndex[static_cast<int>(TickList::Layout)];
+    return d.running && c.started_ && index >= 0 && index < d.cursor;
+}
+
+void Engine::ViewChanged() {
+    // Canvas anchors follow the view; the list is only walked when the view changes.
+    for (Component* c : tickLists_[static_cast<int>(TickList::Layout)].items)
+        if (c) RequestLayout(*c);
+}
+
+void Engine::RunTurns(TickList list) {
+    const int l = static_cast<int>(list);
+    TurnData& d = turnData_[l];
+    if (d.requests.empty()) return;
+    const auto bit = static_cast<uint8_t>(1u << l);
+    d.turns.clear();
+    for (const Ref<Component>& r : d.requests) {
+        Component* c = r.Get();
+        if (!c) continue;
+        if (c->tickIndex[l] < 0) {
+            c->turnsRequested_ &= static_cast<uint8_t>(~bit);  // left the list; joining asks anew
+            continue;
+        }
+        d.turns.push_back({c->tickIndex[l], r});
+    }
+    d.requests.clear();
+    // Turns asked for at the end of the last phase's turns come in the list's order already
+    // (compacting the list keeps its order); only the others need sorting.
+    const auto before = [](const Turn& x, const Turn& y) { return x.index < y.index; };
+    if (!std::is_sorted(d.turns.begin(), d.turns.end(), before))
+        std::sort(d.turns.begin(), d.turns.end(), before);
+    const auto later = [](const Turn& x, const Turn& y) { return x.index > y.index; };
+    d.late.clear();
+    d.running = true;
+    d.cursor = -1;
+    d.end = static_cast<int32_t>(tickLists_[l].items.size());
+    ++tickDepth_;
+    size_t next = 0;
+    for (;;) {
+        Turn turn;
+        if (!d.late.empty() &&
+            (next == d.turns.size() || d.late.front().index < d.turns[next].index)) {
+            std::pop_heap(d.late.begin(), d.late.end(), later);
+            turn = d.late.back();
+            d.late.pop_back();
+        } else if (next < d.turns.size()) {
+            turn = d.turns[next++];
+        } else {
+            break;
+        }
+        Component* c = turn.component.Get();
+        if (!c) continue;
+        const int32_t index = c->tickIndex[l];
+        if (index < 0) {
+            c->turnsRequested_ &= static_cast<uint8_t>(~bit);
+            continue;
+        }
+        if (index != turn.index || !c->started_) {
+            // Joined the list again in this phase, or not started: its turn is the next phase's.
+            d.requests.push_back(turn.component);
+            continue;
+        }
+        d.cursor = index;
+        c->turnsRequested_ &= static_cast<uint8_t>(~bit);
+        Guard(c, [c, list] { c->OnEngineTick(list); });
+    }
+    d.running = false;
+    d.cursor = -1;
     --tickDepth_;
     if (tickDepth_ == 0)
         for (auto& t : tickLists_) CompactTickList(t);
@@ -898,9 +988,9 @@ void Engine::Frame(double dt) {
     Tick(TickList::Update);
     RunTimers();
     RunFrameWaiters();
-    Tick(TickList::Animator);
-    Tick(TickList::Timeline);
-    Tick(TickList::Layout);
+    RunTurns(TickList::Animator);
+    RunTurns(TickList::Timeline);
+    RunTurns(TickList::Layout);
     RunEndOfFrame();
     RunDestroys();
     ActivateScenes();

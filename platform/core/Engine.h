@@ -89,6 +89,7 @@ class Engine {
         screen_ = screen;
         view_ = MakeCanvasView(canvas_, screen);
         ++viewVersion_;
+        ViewChanged();
     }
     // Counts changes of the view, so that what depends on it can tell when to follow.
     uint64_t canvasViewVersion() const { return viewVersion_; }
@@ -96,9 +97,10 @@ class Engine {
     // ---- time ----
     double time() const { return time_; }
     // How long the engine can wait before a frame has anything to do: 0 while any component
-    // ticks (per frame, fixed step, animator, timeline), a routine waits on frames, a scene
-    // loads or starts or destroys are pending; else the time until the next routine or
-    // delayed call falls due (infinity when none). Layouts, driven by changes, do not count.
+    // ticks (per frame, fixed step) or has asked for a turn in a phase (an animator or a
+    // timeline playing, a layout to do), a routine waits on frames, a scene loads or starts
+    // or destroys are pending; else the time until the next routine or delayed call falls
+    // due (infinity when none).
     // The window sleeps that long (or until input) when nothing on screen changes.
     double SecondsUntilWork() const;
     float deltaTime() const { return currentDelta_; }  // the fixed step's inside fixed steps
@@ -205,6 +207,18 @@ class Engine {
     bool IsInvoking(const Component& target, std::string_view operation) const;
     void Subscribe(Component& c, TickList list);
     void Unsubscribe(Component& c, TickList list);
+    // The phase lists (animators, timelines, layout) are not walked: a component in one has
+    // a turn in the list's phase only when it asks for one (c must be in the list), and asks
+    // again at the end of a turn while it has more to do (an animation playing), so idle
+    // components cost nothing. The turns are served in the order of the list, so everything
+    // comes out as if the whole list were walked every frame: a request made during the phase
+    // by or for a component the phase has not reached yet is served in the same frame, any
+    // other in the list's next phase.
+    void RequestTurn(Component& c, TickList list);
+    void RequestLayout(Component& c) { RequestTurn(c, TickList::Layout); }
+    // During the layout phase: whether the phase has gone past c's place in the list (a
+    // started component that has had its turn this frame).
+    bool LayoutPassed(const Component& c) const;
     void SetComponentEnabled(Component& c, bool enabled);
     void SetObjectActive(GameObject& o, bool active);
     Component* AttachComponent(GameObject& o, std::unique_ptr<Component> c);
@@ -248,6 +262,7 @@ class Engine {
     };
 
     void Init();
+    void ViewChanged();
     void RunComponentCallbacks(GameObject& root);
     void Awaken(Component& c);
     void ObjectBecameActive(GameObject& o);
@@ -334,6 +349,23 @@ class Engine {
     std::vector<Ref<GameObject>> walk_;  // children being activated or deactivated
     TickListData tickLists_[static_cast<int>(TickList::Count)];
     int tickDepth_ = 0;
+    struct Turn {
+        int32_t index;  // in the list
+        Ref<Component> component;
+    };
+    struct TurnData {
+        std::vector<Ref<Component>> requests;  // for the list's next phase
+        std::vector<Turn> turns;               // this phase's, in the order of the list
+        std::vector<Turn> late;  // asked for during the phase, ahead of it: a min-heap
+        bool running = false;
+        int32_t cursor = -1;  // the index having its turn
+        int32_t end = 0;      // the list's length when the phase began
+    };
+    static constexpr bool IsPhaseList(TickList list) {
+        return list == TickList::Animator || list == TickList::Timeline || list == TickList::Layout;
+    }
+    TurnData turnData_[static_cast<int>(TickList::Count)];
+    void RunTurns(TickList list);
 };
 
 // Shortcuts for components, on the current engine.

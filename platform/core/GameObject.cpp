@@ -52,6 +52,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));
+    if (index != from) NotifyParent();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -70,7 +71,13 @@ void GameObject::SetParent(GameObject* parent) {
     if (it == from.end()) return;
     auto self = std::move(*it);
     from.erase(it);
+    NotifyParent();
+    const int64_t watched = watchedBelow_;
+    if (watched && parent_) parent_->CountWatchers(-watched);
     parent_ = parent;
+    if (watched && parent_) parent_->CountWatchers(watched);
+    NotifyParent();
+    if (watchedBelow_) Moved();
     if (parent) {
         parent->children_.push_back(std::move(self));
         if (scene_ != parent->scene_) SetScene(parent->scene_);
@@ -105,18 +112,77 @@ namespace {
 bool SameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
+bool SameBits(Vec2 a, Vec2 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+bool SameBits(Vec3 a, Vec3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
 // Stamps are unique across all objects, so a parent replaced by another one never matches.
 uint64_t g_worldStamp = 0;
 }  // namespace
+
+void GameObject::SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    if (watchedBelow_) Moved();
+    NotifyParent();
+}
+
+void GameObject::SetSize(Vec2 s) {
+    if (SameBits(s, size_)) return;
+    size_ = s;
+    Notify(ObjectChange::Resized);
+    NotifyParent();
+}
+
+void GameObject::SetRotation(float degrees) {
+    if (SameBits(degrees, rotation_)) return;
+    rotation_ = degrees;
+    if (watchedBelow_) Moved();
+}
+
+void GameObject::SetScale(Vec3 s) {
+    if (SameBits(s, scale_)) return;
+    scale_ = s;
+    if (watchedBelow_) Moved();
+}
+
+void GameObject::Watch(Component& watcher) {
+    if (std::find(watchers_.begin(), watchers_.end(), &watcher) != watchers_.end()) return;
+    watchers_.push_back(&watcher);
+    CountWatchers(1);
+}
+
+void GameObject::Unwatch(Component& watcher) {
+    auto it = std::find(watchers_.begin(), watchers_.end(), &watcher);
+    if (it == watchers_.end()) return;
+    watchers_.erase(it);
+    CountWatchers(-1);
+}
+
+void GameObject::CountWatchers(int64_t n) {
+    for (GameObject* o = this; o; o = o->parent_) o->watchedBelow_ += n;
+}
+
+void GameObject::Notify(ObjectChange change) {
+    // By index: a watcher may stop watching while it is told.
+    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnObjectChanged(*this, change);
+}
+
+void GameObject::Moved() {
+    Notify(ObjectChange::Moved);
+    for (auto& c : children_)
+        if (c->watchedBelow_) c->Moved();
+}
 
 const GameObject::WorldCache& GameObject::World() const {
     const WorldCache* p = parent_ ? &parent_->World() : nullptr;
     WorldCache& w = world_;
     const uint64_t parentStamp = p ? p->stamp : 0;
     if (w.stamp != 0 && w.parent == parent_ && w.parentStamp == parentStamp &&
-        SameBits(w.local.x, localPosition.x) && SameBits(w.local.y, localPosition.y) &&
-        SameBits(w.local.z, localPosition.z) && SameBits(w.localRotation, rotation) &&
-        SameBits(w.localScale.x, scale.x) && SameBits(w.localScale.y, scale.y))
+        SameBits(w.local, localPosition_) && SameBits(w.localRotation, rotation_) &&
+        SameBits(w.localScale.x, scale_.x) && SameBits(w.localScale.y, scale_.y))
         return w;
     w.parent = parent_;
     w.parentStamp = parentStamp;
@@ -152,13 +218,13 @@ Vec3 GameObject::WorldPosition() const {
 
 void GameObject::SetWorldPosition(Vec3 world) {
     if (!parent_) {
-        localPosition = world;
+        SetLocalPosition(world);
         return;
     }
     const WorldCache& p = parent_->World();
     Vec2 v = Rotate({world.x - p.position.x, world.y - p.position.y}, -p.rotation);
-    localPosition = {p.scale.x != 0 ? v.x / p.scale.x : 0, p.scale.y != 0 ? v.y / p.scale.y : 0,
-                     world.z - p.position.z};
+    SetLocalPosition({p.scale.x != 0 ? v.x / p.scale.x : 0, p.scale.y != 0 ? v.y / p.scale.y : 0,
+                      world.z - p.position.z});
 }
 
 Rect GameObject::WorldRect() const {

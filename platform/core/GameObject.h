@@ -14,6 +14,15 @@ class Component;
 class Engine;
 struct Scene;
 
+// What changed on a watched object (GameObject::Watch).
+enum class ObjectChange : uint8_t {
+    Moved,     // its world transform (its own local transform or a parent's)
+    Resized,   // its size
+    Children,  // a child's place in a layout: its local position, size, being active or
+               // destroyed, its layout components, or the list of children itself
+    Layout,    // a layout group of its own is to lay out again
+};
+
 // A scene object: a node of the hierarchy with a rectangle (centre relative to the parent's
 // centre, canvas pixels, y up), rotation about z, scale, components and children in sibling
 // order (later siblings are drawn and hit on top). The engine owns it.
@@ -53,13 +62,20 @@ class GameObject final : public Object {
     bool IsDescendantOf(const GameObject* ancestor) const;
 
     // Transform. Local position is relative to the parent's centre; anchored = local (x, y).
-    Vec3 localPosition;
-    Vec2 size;
-    float rotation = 0;  // local rotation about z, degrees, as set
-    Vec3 scale{1, 1, 1};
+    // Read here; written through the setters, which tell what depends on it (the physics
+    // world, layout groups, scroll views), so a frame need not look at objects that did not
+    // change. A write of the value already there changes nothing.
+    const Vec3& localPosition = localPosition_;
+    const Vec2& size = size_;
+    const float& rotation = rotation_;  // local rotation about z, degrees, as set
+    const Vec3& scale = scale_;
+    void SetLocalPosition(Vec3 p);
+    void SetSize(Vec2 s);
+    void SetRotation(float degrees);
+    void SetScale(Vec3 s);
 
-    Vec2 AnchoredPosition() const { return localPosition.xy(); }
-    void SetAnchoredPosition(Vec2 p) { localPosition.x = p.x, localPosition.y = p.y; }
+    Vec2 AnchoredPosition() const { return localPosition_.xy(); }
+    void SetAnchoredPosition(Vec2 p) { SetLocalPosition({p.x, p.y, localPosition_.z}); }
     Vec3 WorldPosition() const;  // on the canvas
     void SetWorldPosition(Vec3 world);
     Vec2 WorldScale() const;
@@ -92,9 +108,19 @@ class GameObject final : public Object {
 
     Engine& engine() const { return engine_; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
-    // Changes whenever the world transform does (position, rotation or scale of this object
-    // or of a parent): a cheap test of "moved since".
-    uint64_t WorldStamp() const { return World().stamp; }
+
+    // Components told (Component::OnObjectChanged) when this object changes: its world
+    // transform, its size, its children's places, a layout of its own. A component watches
+    // while it is enabled and stops in OnDisable; an object that is freed forgets its
+    // watchers without telling them (they hold it by a handle).
+    void Watch(Component& watcher);
+    void Unwatch(Component& watcher);
+    // Tells the watchers of this object.
+    void Notify(ObjectChange change);
+    // Tells the watchers of the parent that this child's place in a layout changed.
+    void NotifyParent() {
+        if (parent_) parent_->Notify(ObjectChange::Children);
+    }
 
   private:
     friend class Engine;
@@ -116,6 +142,11 @@ class GameObject final : public Object {
     };
     const WorldCache& World() const;
 
+    // Tells every watcher in the subtree that its object moved on the canvas.
+    void Moved();
+    // Adds n to the count of watchers in the subtree of this object and of its parents.
+    void CountWatchers(int64_t n);
+
     void UpdateActiveInHierarchy(bool parentActive, bool runCallbacks);
     void MarkActiveInHierarchy();
     void SetScene(Scene* s);
@@ -130,6 +161,12 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     mutable WorldCache world_;
+    Vec3 localPosition_;
+    Vec2 size_;
+    float rotation_ = 0;
+    Vec3 scale_{1, 1, 1};
+    std::vector<Component*> watchers_;
+    int64_t watchedBelow_ = 0;  // watchers of this object and of its descendants
 };
 
 }  // namespace Platform

@@ -8,8 +8,13 @@ namespace Platform {
 class BoxCollider2D : public Collider2D {
   public:
     // Width and height before scale; negative (the default) means "not set": the object's
-    // rect size is taken, and follows it.
+    // rect size is taken, and follows it. Set before the collider is enabled, or through
+    // SetSize.
     Vec2 size{-1, -1};
+    void SetSize(Vec2 value) {
+        size = value;
+        ShapeChanged();
+    }
 
     // The size in use: `size`, or the object's rect size when it is not set.
     Vec2 ResolvedSize() const;

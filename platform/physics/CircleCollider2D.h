@@ -8,8 +8,13 @@ namespace Platform {
 class CircleCollider2D : public Collider2D {
   public:
     // Before scale; negative (the default) means "not set": half the smaller side of the
-    // object's rect is taken, and follows it.
+    // object's rect is taken, and follows it. Set before the collider is enabled, or through
+    // SetRadius.
     float radius = -1;
+    void SetRadius(float value) {
+        radius = value;
+        ShapeChanged();
+    }
 
     // The radius in use: `radius`, or half the smaller side of the rect when it is not set.
     float ResolvedRadius() const;

@@ -22,6 +22,21 @@ void Collider2D::OnDisable() {
     if (world_) world_->RemoveCollider(*this);
 }
 
+void Collider2D::OnObjectChanged(GameObject&, ObjectChange change) {
+    // Its object moved, turned or was scaled, or its rect (a shape's default) changed.
+    if (world_ && (change == ObjectChange::Moved || change == ObjectChange::Resized))
+        world_->Queue(*this);
+}
+
+void Collider2D::ShapeChanged() {
+    if (world_) world_->Queue(*this);
+}
+
+void Collider2D::SetOffset(Vec2 value) {
+    offset = value;
+    ShapeChanged();
+}
+
 std::vector<Ref<Collider2D>> OverlapResultList(int capacity) {
     return std::vector<Ref<Collider2D>>(
         static_cast<size_t>(std::clamp(capacity, 0, kMaxOverlapResults)), nullptr);

@@ -42,8 +42,11 @@ class Collider2D : public Component {
   public:
     ~Collider2D() override;
 
-    Vec2 offset;  // of the shape's centre from the object's centre, before scale
+    // Of the shape's centre from the object's centre, before scale. Set before the collider
+    // is enabled, or through SetOffset (which the next physics sync follows).
+    Vec2 offset;
     bool isTrigger = false;
+    void SetOffset(Vec2 value);
 
     // The colliders overlapping this one that pass `filter`, written into results from
     // index 0, at most results.size() of them; returns how many were written. Itself and
@@ -59,8 +62,11 @@ class Collider2D : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnObjectChanged(GameObject& object, ObjectChange change) override;
 
   protected:
+    // The shape settings changed: the next physics sync rebuilds the shape.
+    void ShapeChanged();
     // The shape for the object's world scale.
     virtual ColliderShape2D LocalShape(Vec2 worldScale) const = 0;
     // A fixture of this collider's shape on `body` (def carries everything but the shape).
@@ -76,8 +82,8 @@ class Collider2D : public Component {
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
     int32_t index_ = -1;         // in the world's collider list
     BodyPose2D pose_;            // of its own body, as last placed
-    uint64_t syncedStamp_ = 0;   // the object's world stamp at the last sync
     ColliderShape2D shape_;      // as last built
+    bool queued_ = false;        // in the world's list of colliders to sync
 };
 
 // The goal area of a drag interaction's goal element: the 2D collider on the goal's object,

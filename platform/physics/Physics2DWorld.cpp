@@ -115,6 +115,18 @@ BodyPose2D Physics2DWorld::PoseOf(const GameObject& o) {
     return {Safe(o.WorldPosition().xy()), Safe(std::fmod(o.WorldRotation(), 360.0f))};
 }
 
+void Physics2DWorld::Queue(Collider2D& c) {
+    if (c.queued_ || c.index_ < 0) return;
+    c.queued_ = true;
+    queuedColliders_.push_back(&c);
+}
+
+void Physics2DWorld::Queue(Rigidbody2D& rb) {
+    if (rb.queued_ || rb.index_ < 0) return;
+    rb.queued_ = true;
+    queuedBodies_.push_back(&rb);
+}
+
 void Physics2DWorld::Place(b2Body& body, const BodyPose2D& pose) {
     body.SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.rotation * kDegToRad);
 }
@@ -149,16 +161,24 @@ void Physics2DWorld::AddCollider(Collider2D& c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = c.CreateFixture(*body, def, c.shape_);
     c.ownBody_ = rb ? nullptr : body;
-    c.syncedStamp_ = 0;
     c.world_ = this;
     c.index_ = static_cast<int32_t>(colliders_.size());
     colliders_.push_back(&c);
+    o.Watch(c);
+    Queue(c);
+    changed_ = true;
 }
 
 void Physics2DWorld::RemoveCollider(Collider2D& c) {
     if (c.index_ < 0) return;
+    c.gameObject().Unwatch(c);
+    if (c.queued_) {
+        c.queued_ = false;
+        queuedColliders_.erase(std::find(queuedColliders_.begin(), queuedColliders_.end(), &c));
+    }
     c.fixture_->GetBody()->DestroyFixture(c.fixture_);
     if (c.ownBody_) world_->DestroyBody(c.ownBody_);
+    changed_ = true;
     const int32_t i = c.index_;
     colliders_[i] = colliders_.back();
     colliders_[i]->index_ = i;
@@ -175,9 +195,11 @@ void Physics2DWorld::AddBody(Rigidbody2D& rb) {
     rb.body_ = CreateBody(BodyTypeOf(rb.bodyType), rb.pose_, reinterpret_cast<uintptr_t>(&rb));
     rb.body_->SetBullet(rb.collisionDetection == CollisionDetectionMode2D::Continuous);
     rb.world_ = this;
-    rb.syncedStamp_ = 0;
     rb.index_ = static_cast<int32_t>(bodies_.size());
     bodies_.push_back(&rb);
+    rb.gameObject().Watch(rb);
+    Queue(rb);
+    changed_ = true;
     // Colliders already standing alone on the object join the body.
     GameObject& o = rb.gameObject();
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
@@ -188,6 +210,12 @@ void Physics2DWorld::AddBody(Rigidbody2D& rb) {
 
 void Physics2DWorld::RemoveBody(Rigidbody2D& rb) {
     if (rb.index_ < 0) return;
+    rb.gameObject().Unwatch(rb);
+    if (rb.queued_) {
+        rb.queued_ = false;
+        queuedBodies_.erase(std::find(queuedBodies_.begin(), queuedBodies_.end(), &rb));
+    }
+    changed_ = true;
     // Its colliders stay in the world, each on a static body of its own where the body was.
     // Only Box2D's lists are walked: this also runs at teardown, while the object is freeing
     // its components.
@@ -214,52 +242,65 @@ void Physics2DWorld::MoveCollider(Collider2D& c, b2Body* to, const BodyPose2D& p
     c.fixture_ = moved;
     c.ownBody_ = to ? nullptr : target;
     c.pose_ = pose;
-    c.syncedStamp_ = 0;
+    Queue(c);
+    changed_ = true;
 }
 
 void Physics2DWorld::ApplyBodySettings(Rigidbody2D& rb) {
     if (!rb.body_) return;
     const b2BodyType type = BodyTypeOf(rb.bodyType);
-    if (rb.body_->GetType() != type) rb.body_->SetType(type);
+    if (rb.body_->GetType() != type) {
+        rb.body_->SetType(type);
+        changed_ = true;
+    }
     const bool bullet = rb.collisionDetection == CollisionDetectionMode2D::Continuous;
     if (rb.body_->IsBullet() != bullet) rb.body_->SetBullet(bullet);
 }
 
 void Physics2DWorld::SyncTransforms() {
-    // Only objects whose world transform changed since the last sync are placed again.
-    for (Rigidbody2D* rb : bodies_) {
-        ApplyBodySettings(*rb);
-        const uint64_t stamp = rb->gameObject().WorldStamp();
-        if (stamp == rb->syncedStamp_) continue;
-        rb->syncedStamp_ = stamp;
-        const BodyPose2D pose = PoseOf(rb->gameObject());
-        if (pose != rb->pose_) {
-            rb->pose_ = pose;
-            Place(*rb->body_, pose);
+    // Bodies first, then colliders, each in the order of the world's lists: the order Box2D
+    // is told of moves in (its tree, and so the order of query results, depends on it).
+    if (!queuedBodies_.empty()) {
+        std::sort(queuedBodies_.begin(), queuedBodies_.end(),
+                  [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->index_ < b->index_; });
+        for (Rigidbody2D* rb : queuedBodies_) {
+            rb->queued_ = false;
+            ApplyBodySettings(*rb);
+            const BodyPose2D pose = PoseOf(rb->gameObject());
+            if (pose != rb->pose_) {
+                rb->pose_ = pose;
+                Place(*rb->body_, pose);
+                changed_ = true;
+            }
         }
+        queuedBodies_.clear();
     }
-    for (Collider2D* c : colliders_) {
+    if (queuedColliders_.empty()) return;
+    std::sort(queuedColliders_.begin(), queuedColliders_.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->index_ < b->index_; });
+    for (Collider2D* c : queuedColliders_) {
+        c->queued_ = false;
         const GameObject& o = c->gameObject();
         const ColliderShape2D shape = ShapeOf(c->LocalShape(Safe(o.WorldScale())));
         const bool reshaped = shape != c->shape_;
         if (reshaped) {
             c->shape_ = shape;
             c->Reshape(*c->fixture_->GetShape(), shape);
+            changed_ = true;
         }
         b2Body& body = *c->fixture_->GetBody();
         if (c->ownBody_) {
-            const uint64_t stamp = o.WorldStamp();
-            if (stamp == c->syncedStamp_ && !reshaped) continue;
-            c->syncedStamp_ = stamp;
             const BodyPose2D pose = PoseOf(o);
             if (pose != c->pose_ || reshaped) {
                 c->pose_ = pose;
                 Place(body, pose);
+                changed_ = true;
             }
         } else if (reshaped) {
             body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes its boxes
         }
     }
+    queuedColliders_.clear();
 }
 
 void Physics2DWorld::ReleaseAll() {
@@ -276,14 +317,17 @@ void Physics2DWorld::ReleaseAll() {
     }
     colliders_.clear();
     bodies_.clear();
+    queuedColliders_.clear();
+    queuedBodies_.clear();
     world_.reset();
 }
 
 void Physics2DWorld::Step(float dt) {
     SyncTransforms();
-    if (ColliderCount() == 0 && BodyCount() == 0) return;  // an empty world has nothing to settle
     // Bodies never move (no velocity, no contacts); the step lets Box2D settle its
-    // bookkeeping of moved shapes.
+    // bookkeeping of moved shapes, so a world where nothing changed has nothing to settle.
+    if (!changed_ || (ColliderCount() == 0 && BodyCount() == 0)) return;
+    changed_ = false;
     world_->Step(std::isfinite(dt) && dt > 0 ? dt : 0.0f, 8, 3);
 }
 

@@ -38,14 +38,16 @@ class Physics2DWorld {
     Physics2DWorld& operator=(const Physics2DWorld&) = delete;
 
     // Before the fixed-step hooks: colliders follow their objects, so the hooks' overlap
-    // queries see where things are now. Only colliders whose object moved, turned or was
-    // scaled (or whose shape settings changed) since the last sync are touched.
+    // queries see where things are now. Only bodies and colliders whose object moved, turned
+    // or was scaled (or whose shape settings changed) since the last sync are touched: they
+    // are queued when that happens (their objects tell them).
     void SyncTransforms();
     // At the engine's end: lets go of every body and collider at once and frees Box2D's
     // world whole (linear time), so the components' destructors find nothing to remove.
     // Removing them one by one makes Box2D scan its moved-shape list for each.
     void ReleaseAll();
-    // After the fixed-step hooks: colliders follow their objects, then the world steps.
+    // After the fixed-step hooks: colliders follow their objects, then the world steps when
+    // anything in it changed since the last step.
     void Step(float dt);
 
     // Colliders and bodies taking part.
@@ -56,6 +58,8 @@ class Physics2DWorld {
     friend class Collider2D;
     friend class Rigidbody2D;
 
+    void Queue(Collider2D& c);
+    void Queue(Rigidbody2D& rb);
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
     void AddBody(Rigidbody2D& rb);
@@ -75,6 +79,9 @@ class Physics2DWorld {
     std::unique_ptr<b2World> world_;
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> queuedColliders_;  // to sync, each at most once
+    std::vector<Rigidbody2D*> queuedBodies_;
+    bool changed_ = false;  // Box2D's world changed since the last step
 };
 
 }  // namespace Platform

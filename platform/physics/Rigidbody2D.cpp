@@ -17,6 +17,10 @@ void Rigidbody2D::OnDisable() {
     if (world_) world_->RemoveBody(*this);
 }
 
+void Rigidbody2D::OnObjectChanged(GameObject&, ObjectChange change) {
+    if (world_ && change == ObjectChange::Moved) world_->Queue(*this);
+}
+
 void Rigidbody2D::SetKinematic(bool kinematic) {
     SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
 }

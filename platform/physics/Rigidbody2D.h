@@ -14,8 +14,7 @@ class Rigidbody2D : public Component {
   public:
     ~Rigidbody2D() override;
 
-    // Changes to either field take effect at once through the setters, or at the next
-    // physics sync when written directly.
+    // Set before the body is enabled, or through the setters (which take effect at once).
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     CollisionDetectionMode2D collisionDetection = CollisionDetectionMode2D::Discrete;
 
@@ -27,6 +26,7 @@ class Rigidbody2D : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnObjectChanged(GameObject& object, ObjectChange change) override;
 
   private:
     friend class Physics2DWorld;
@@ -34,7 +34,7 @@ class Rigidbody2D : public Component {
     b2Body* body_ = nullptr;
     int32_t index_ = -1;  // in the world's body list
     BodyPose2D pose_;
-    uint64_t syncedStamp_ = 0;  // the object's world stamp at the last sync
+    bool queued_ = false;  // in the world's list of bodies to sync
 };
 
 // The body of a drag or goal element: the Rigidbody2D on `element`'s object, when there is one,

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Platform {
 
@@ -273,6 +278,58 @@ class PngRows {
 
 }  // namespace
 
+uint32_t Adler32(uint32_t adler, const unsigned char* data, size_t size) {
+    // zlib's own sums a byte at a time; with 32-byte blocks in vector registers the whole
+    // check of a story's images costs a fraction of inflating them.
+    constexpr uint32_t kBase = 65521;
+    constexpr size_t kChunk = 5536;  // a multiple of 32 under zlib's 5552: no sum overflows
+    uint64_t a = adler & 0xFFFF, b = adler >> 16;
+    while (size > 0) {
+        size_t n = std::min(size, kChunk);
+        size -= n;
+#if defined(__SSE2__)
+        const size_t blocks = n / 32;
+        if (blocks > 0) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i w0 = _mm_setr_epi16(32, 31, 30, 29, 28, 27, 26, 25);
+            const __m128i w1 = _mm_setr_epi16(24, 23, 22, 21, 20, 19, 18, 17);
+            const __m128i w2 = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+            const __m128i w3 = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+            // Per lane: the bytes' sum, the sums before each block, the weighted sums.
+            __m128i sum = zero, before = zero, weighted = zero;
+            for (size_t k = 0; k < blocks; ++k, data += 32) {
+                const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+                const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16));
+                before = _mm_add_epi32(before, sum);
+                sum = _mm_add_epi32(sum,
+                                    _mm_add_epi32(_mm_sad_epu8(x0, zero), _mm_sad_epu8(x1, zero)));
+                weighted = _mm_add_epi32(
+                    weighted,
+                    _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(x0, zero), w0),
+                                                _mm_madd_epi16(_mm_unpackhi_epi8(x0, zero), w1)),
+                                  _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(x1, zero), w2),
+                                                _mm_madd_epi16(_mm_unpackhi_epi8(x1, zero), w3))));
+            }
+            const auto total = [](__m128i v) {
+                alignas(16) uint32_t lanes[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+                return uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+            };
+            b += 32 * blocks * a + 32 * total(before) + total(weighted);
+            a += total(sum);
+            n -= blocks * 32;
+        }
+#endif
+        for (; n > 0; --n) {
+            a += *data++;
+            b += a;
+        }
+        a %= kBase;
+        b %= kBase;
+    }
+    return static_cast<uint32_t>(b << 16 | a);
+}
+
 bool VerifyPngData(std::string_view bytes, std::string* why) {
     if (!ReadPngSize(bytes, why)) return false;
     const uint64_t width = Big(bytes, 16, 4), height = Big(bytes, 20, 4);
@@ -286,7 +343,34 @@ bool VerifyPngData(std::string_view bytes, std::string* why) {
         z_stream& z;
         ~End() { inflateEnd(&z); }
     } end{z};
-    unsigned char out[16384];
+    // The stream's check value is compared here rather than by zlib (Adler32 above is
+    // faster): the last four bytes inflate took are the value the stream ends with.
+#if ZLIB_VERNUM >= 0x1290
+    const bool ownCheck = inflateValidate(&z, 0) == Z_OK;
+#else
+    const bool ownCheck = false;
+#endif
+    uint32_t adler = 1;
+    unsigned char last[4] = {0, 0, 0, 0};
+    const auto inflated = [&](const unsigned char* in, uInt before, size_t produced,
+                              const unsigned char* output) {
+        if (!ownCheck) return;
+        adler = Adler32(adler, output, produced);
+        const uInt taken = before - z.avail_in;
+        for (uInt i = taken > 4 ? taken - 4 : 0; i < taken; ++i) {
+            std::copy(last + 1, last + 4, last);
+            last[3] = in[i];
+        }
+    };
+    const auto checkMatches = [&] {
+        return !ownCheck || adler == (uint32_t{last[0]} << 24 | uint32_t{last[1]} << 16 |
+                                      uint32_t{last[2]} << 8 | last[3]);
+    };
+    // A large window of output: zlib copies the last 32 KiB of each call's output aside, so
+    // fewer calls copy less.
+    constexpr uInt outSize = 256 * 1024;
+    const std::unique_ptr<unsigned char[]> outBuffer(new unsigned char[outSize]);  // not zeroed
+    unsigned char* const out = outBuffer.get();
     bool havePalette = false, haveData = false, dataEnded = false, streamEnded = false;
     uint64_t offset = 8;
     while (true) {
@@ -314,12 +398,17 @@ bool VerifyPngData(std::string_view bytes, std::string* why) {
             z.avail_in = static_cast<uInt>(length);
             while (z.avail_in > 0 && !streamEnded) {
                 z.next_out = out;
-                z.avail_out = sizeof out;
+                z.avail_out = outSize;
+                const unsigned char* in = z.next_in;
+                const uInt before = z.avail_in;
                 const int r = inflate(&z, Z_NO_FLUSH);
                 if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)
                     return Fail(why, std::string("corrupt PNG image data: ") +
                                          (z.msg ? z.msg : "it cannot be inflated"));
-                if (!rows.Take(out, sizeof out - z.avail_out))
+                inflated(in, before, outSize - z.avail_out, out);
+                if (r == Z_STREAM_END && !checkMatches())
+                    return Fail(why, "corrupt PNG image data: incorrect data check");
+                if (!rows.Take(out, outSize - z.avail_out))
                     return Fail(why, "corrupt PNG image data: a row has an unknown filter");
                 streamEnded = r == Z_STREAM_END;
                 if (r == Z_BUF_ERROR && z.avail_out != 0) break;
@@ -335,10 +424,14 @@ bool VerifyPngData(std::string_view bytes, std::string* why) {
     // What the compressed stream still holds once the input is used up.
     while (!streamEnded && !rows.Done()) {
         z.next_out = out;
-        z.avail_out = sizeof out;
+        z.avail_out = outSize;
+        const unsigned char* in = z.next_in;
+        const uInt before = z.avail_in;
         const int r = inflate(&z, Z_SYNC_FLUSH);
         if (r != Z_OK && r != Z_STREAM_END) break;
-        if (!rows.Take(out, sizeof out - z.avail_out))
+        inflated(in, before, outSize - z.avail_out, out);
+        if (r == Z_STREAM_END && !checkMatches()) break;  // as zlib's own check would stop here
+        if (!rows.Take(out, outSize - z.avail_out))
             return Fail(why, "corrupt PNG image data: a row has an unknown filter");
         streamEnded = r == Z_STREAM_END;
         if (z.avail_out != 0 && r != Z_STREAM_END) break;

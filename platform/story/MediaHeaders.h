@@ -20,6 +20,8 @@ std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes, std::stri
 // colour type needs one, and compressed image data that inflates to every row of every
 // pass, each with a known filter. False with the reason in *why otherwise.
 bool VerifyPngData(std::string_view bytes, std::string* why);
+// zlib's Adler-32 check value of `size` bytes following `adler` (1 to start).
+uint32_t Adler32(uint32_t adler, const unsigned char* data, size_t size);
 
 // What the header of a WAV (RIFF/WAVE) or Ogg Vorbis sound says of it.
 struct AudioFormat {

@@ -38,10 +38,10 @@ struct Creator {
             for (int i = 0; i < 4; ++i)
                 if (placement->rectGiven & (1u << i)) rect[i] = placement->rect[i];
         o->layer = s.layer;
-        o->localPosition = {rect[0], rect[1], s.z};
-        o->size = {rect[2], rect[3]};
-        o->rotation = s.rotation;
-        o->scale = s.scale;
+        o->SetLocalPosition({rect[0], rect[1], s.z});
+        o->SetSize({rect[2], rect[3]});
+        o->SetRotation(s.rotation);
+        o->SetScale(s.scale);
         out.objects.push_back(o);
 
         // A component added along with another (a required one) is the one the file lists

@@ -5,6 +5,22 @@
 
 namespace Platform {
 
+void CanvasAnchor::OnEnable() {
+    Subscribe(TickList::Layout);
+    gameObject().Watch(*this);
+    engine().RequestLayout(*this);
+}
+
+void CanvasAnchor::OnDisable() {
+    Unsubscribe(TickList::Layout);
+    gameObject().Unwatch(*this);
+}
+
+void CanvasAnchor::OnObjectChanged(GameObject&, ObjectChange change) {
+    if (change == ObjectChange::Moved && (!placed_ || version_ != engine().canvasViewVersion()))
+        engine().RequestLayout(*this);
+}
+
 void CanvasAnchor::OnEngineTick(TickList) {
     const Engine& e = engine();
     if (placed_ && version_ == e.canvasViewVersion()) return;
@@ -17,9 +33,10 @@ void CanvasAnchor::OnEngineTick(TickList) {
     const Vec2 there{area.xMin() + a.x * area.size.x, area.yMin() + a.y * area.size.y};
     const Vec2 here{a.x * view.canvas.x, a.y * view.canvas.y};
     const Vec2 move = there - here;
-    Vec3& p = gameObject().localPosition;
+    Vec3 p = gameObject().localPosition;
     p.x += move.x - moved_.x;
     p.y += move.y - moved_.y;
+    gameObject().SetLocalPosition(p);
     moved_ = move;
 }
 

@@ -18,9 +18,11 @@ class CanvasAnchor : public Component {
     Vec2 anchor{0.5f, 0.5f};
     bool safeArea = true;
 
-    void OnEnable() override { Subscribe(TickList::Layout); }
-    void OnDisable() override { Unsubscribe(TickList::Layout); }
+    void OnEnable() override;
+    void OnDisable() override;
     void OnEngineTick(TickList list) override;
+    // Not placed yet while not a root: becoming one (a move) places it.
+    void OnObjectChanged(GameObject& object, ObjectChange change) override;
 
   private:
     uint64_t version_ = 0;

@@ -40,13 +40,40 @@ LayoutGroup* LayoutGroup::On(const GameObject& object) {
     return nullptr;
 }
 
+void LayoutGroup::OnEnable() {
+    Subscribe(TickList::Layout);
+    gameObject().Watch(*this);
+    SetLayoutDirty();
+}
+
+void LayoutGroup::OnDisable() {
+    Unsubscribe(TickList::Layout);
+    gameObject().Unwatch(*this);
+}
+
+void LayoutGroup::OnObjectChanged(GameObject&, ObjectChange change) {
+    if (change == ObjectChange::Resized || change == ObjectChange::Children) SetLayoutDirty();
+}
+
+void LayoutGroup::SetLayoutDirty() {
+    dirty_ = true;
+    if (tickIndex[static_cast<int>(TickList::Layout)] < 0) return;  // OnEnable asks again
+    engine().RequestLayout(*this);
+    GameObject& self = gameObject();
+    self.Notify(ObjectChange::Layout);
+    self.NotifyParent();
+}
+
 void LayoutGroup::OnEngineTick(TickList list) {
-    if (list == TickList::Layout) EnsureLayout();
+    if (list != TickList::Layout) return;
+    EnsureLayout();
+    // Changed again after it was laid out in this frame: its next turn is next frame's.
+    if (dirty_) engine().RequestLayout(*this);
 }
 
 void LayoutGroup::EnsureLayout() {
     const int64_t frame = engine().frameCount();
-    if (laidOutFrame_ == frame) return;
+    if (laidOutFrame_ == frame || engine().LayoutPassed(*this)) return;
     laidOutFrame_ = frame;
     Rebuild();
 }
@@ -86,7 +113,10 @@ void LayoutGroup::Rebuild() {
     }
     if (count > 1) total += spacing * static_cast<float>(count - 1);
 
-    // Nothing changed since the last layout: nothing to do.
+    // Nothing changed since the last layout: nothing to do. (Its writes below tell it again,
+    // so it looks once more next frame, and finds nothing to do.)
+    if (!dirty_) return;
+    dirty_ = false;
     TakeSnapshot(scratch_);
     if (scratch_.size() == snapshot_.size() &&
         std::memcmp(scratch_.data(), snapshot_.data(), scratch_.size() * sizeof(float)) == 0)
@@ -101,9 +131,9 @@ void LayoutGroup::Place(float total) {
 
     if (fitContent) {
         if (vertical_)
-            self.size.y = padding.top + padding.bottom + total;
+            self.SetSize({self.size.x, padding.top + padding.bottom + total});
         else
-            self.size.x = padding.left + padding.right + total;
+            self.SetSize({padding.left + padding.right + total, self.size.y});
     }
 
     // The padded area, relative to the group's centre.
@@ -128,20 +158,20 @@ void LayoutGroup::Place(float total) {
         if (!TakesPart(child)) continue;
         const float along = AxisSize(child, vertical_);
         if (vertical_) {
-            child.size.y = along;
+            child.SetSize({child.size.x, along});
             const float w = child.size.x;
-            child.localPosition.x = column == 0   ? left + w * 0.5f
-                                    : column == 1 ? (left + right) * 0.5f
-                                                  : right - w * 0.5f;
-            child.localPosition.y = cursor - along * 0.5f;
+            const float x = column == 0   ? left + w * 0.5f
+                            : column == 1 ? (left + right) * 0.5f
+                                          : right - w * 0.5f;
+            child.SetLocalPosition({x, cursor - along * 0.5f, child.localPosition.z});
             cursor -= along + spacing;
         } else {
-            child.size.x = along;
+            child.SetSize({along, child.size.y});
             const float h = child.size.y;
-            child.localPosition.y = row == 0   ? top - h * 0.5f
-                                    : row == 1 ? (top + bottom) * 0.5f
-                                               : bottom + h * 0.5f;
-            child.localPosition.x = cursor + along * 0.5f;
+            const float y = row == 0   ? top - h * 0.5f
+                            : row == 1 ? (top + bottom) * 0.5f
+                                       : bottom + h * 0.5f;
+            child.SetLocalPosition({cursor + along * 0.5f, y, child.localPosition.z});
             cursor += along + spacing;
         }
     }

@@ -17,22 +17,28 @@ class GameObject;
 // padding, with spacing between children, and the stack and each child across the axis are
 // placed by childAlignment. With fitContent the group sizes itself along the axis to hold
 // its children. Groups on children are laid out first, so a fitted inner group's size is
-// known to the outer one.
+// known to the outer one. A group lays out only after something it reads changed (its size,
+// a child's place, size, being active or layout components, the list of children); its
+// object tells it.
 class LayoutGroup : public Component {
   public:
+    // Set before the group is enabled, or followed by SetLayoutDirty.
     float spacing = 0;
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     bool fitContent = false;
 
-    void OnEnable() override { Subscribe(TickList::Layout); }
-    void OnDisable() override { Unsubscribe(TickList::Layout); }
+    void OnEnable() override;
+    void OnDisable() override;
     void OnEngineTick(TickList list) override;
+    void OnObjectChanged(GameObject& object, ObjectChange change) override;
 
-    // Lays out once per frame: a second call in the same frame does nothing.
+    // Lays out when it has to, once per frame at most: a second call in the same frame, or
+    // one after the layout phase passed its turn, does nothing.
     void EnsureLayout();
-    // Lays out now.
-    void Rebuild();
+    // Lays out in this frame's layout phase, or the next one's. Also tells the outer group and
+    // the scroll views showing this object, which lay it out first.
+    void SetLayoutDirty();
 
     bool IsVertical() const { return vertical_; }
     // The enabled group on an object, or nullptr.
@@ -43,12 +49,15 @@ class LayoutGroup : public Component {
     explicit LayoutGroup(bool vertical) : vertical_(vertical) {}
 
   private:
+    // Lays out now: the groups on children first, then the children when anything changed.
+    void Rebuild();
     // Places the children along a stack of this length.
     void Place(float total);
     void TakeSnapshot(std::vector<float>& out) const;
 
     bool vertical_;
     int64_t laidOutFrame_ = -1;
+    bool dirty_ = true;
     std::vector<float> snapshot_;  // what the last layout left
     std::vector<float> scratch_;
 };

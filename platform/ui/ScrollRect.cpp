@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollRect.h"
 
+#include "platform/core/Engine.h"
 #include "platform/ui/LayoutGroup.h"
 
 namespace Platform {
@@ -27,13 +28,50 @@ void ScrollRect::PlaceContent() {
     c->SetWorldPosition(world);
 }
 
+void ScrollRect::SetContent(GameObject* object) {
+    content = object;
+    if (tickIndex[static_cast<int>(TickList::Layout)] < 0) return;
+    WatchContent();
+    PlaceLater();
+}
+
+void ScrollRect::PlaceLater() {
+    if (tickIndex[static_cast<int>(TickList::Layout)] >= 0) engine().RequestLayout(*this);
+}
+
+void ScrollRect::WatchContent() {
+    GameObject* c = content.Get();
+    if (c == &gameObject()) c = nullptr;  // its own object is watched anyway
+    GameObject* old = watched_.Get();
+    if (c == old) return;
+    if (old) old->Unwatch(*this);
+    watched_ = c;
+    if (c) c->Watch(*this);
+}
+
+void ScrollRect::OnEnable() {
+    Subscribe(TickList::Layout);
+    gameObject().Watch(*this);
+    WatchContent();
+    PlaceLater();
+}
+
 void ScrollRect::OnDisable() {
     Unsubscribe(TickList::Layout);
+    gameObject().Unwatch(*this);
+    if (GameObject* old = watched_.Get()) old->Unwatch(*this);
+    watched_ = nullptr;
     dragging_ = false;
 }
 
+void ScrollRect::OnObjectChanged(GameObject&, ObjectChange change) {
+    if (change != ObjectChange::Children) PlaceLater();
+}
+
 void ScrollRect::OnEngineTick(TickList list) {
-    if (list == TickList::Layout && vertical) PlaceContent();
+    if (list != TickList::Layout) return;
+    WatchContent();  // the field may have been written directly
+    if (vertical) PlaceContent();
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& eventData) {

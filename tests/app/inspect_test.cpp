@@ -30,8 +30,8 @@ class InspectTest : public ::testing::Test {
     InspectTest() {
         engine.NewScene("Test");
         canvas = engine.CreateObject("Canvas");
-        canvas->localPosition = {540, 960, 0};
-        canvas->size = {1080, 1920};
+        canvas->SetLocalPosition({540, 960, 0});
+        canvas->SetSize({1080, 1920});
     }
     Engine engine;
     GameObject* canvas = nullptr;
@@ -42,9 +42,9 @@ TEST_F(InspectTest, ObjectStateAndMissing) {
     GameObject* b = engine.CreateObject("B", canvas);
     engine.CreateObject("Child", b)->SetActive(false);
     engine.CreateObject("Other", b);
-    b->localPosition = {-40.25f, 10, 2};
-    b->scale = {2, 0.5f, 1};
-    b->rotation = -450;
+    b->SetLocalPosition({-40.25f, 10, 2});
+    b->SetScale({2, 0.5f, 1});
+    b->SetRotation(-450);
     (void)a;
     EXPECT_EQ(App::InspectText("Canvas/#1", b),
               "Canvas/#1 active=true self=true pos=(499.750,970.000) local=(-40.250,10.000,2.000) "

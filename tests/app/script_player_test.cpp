@@ -81,8 +81,8 @@ class ScriptPlayerTest : public ::testing::Test {
         engine->trace().SetKeepLines(true);
         engine->NewScene("Test");
         canvas = engine->CreateObject("Canvas");
-        canvas->localPosition = {540, 960, 0};
-        canvas->size = {1080, 1920};
+        canvas->SetLocalPosition({540, 960, 0});
+        canvas->SetSize({1080, 1920});
         probe = canvas->AddComponent<InputProbe>();
     }
 
@@ -148,8 +148,8 @@ TEST_F(ScriptPlayerTest, LowLevelTouchesAndQuit) {
 
 TEST_F(ScriptPlayerTest, ClickTypeSelectAndInspect) {
     GameObject* button = engine->CreateObject("Start", canvas);
-    button->localPosition = {100, -200, 0};
-    button->size = {200, 80};
+    button->SetLocalPosition({100, -200, 0});
+    button->SetSize({200, 80});
     button->AddComponent<Image>();
     int clicks = 0;
     button->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });

@@ -25,7 +25,7 @@ struct Clock : Rig {
         clock = Add<ClockController>(o, "Veltrane.ClockController");
         for (char h : {'H', 'M', 'S'}) {
             GameObject* hand = e.CreateObject(std::string(1, h), o);
-            hand->rotation = 1234;
+            hand->SetRotation(1234);
             if (hands.find(h) == std::string::npos) continue;
             (h == 'H'   ? clock->hoursHand
              : h == 'M' ? clock->minutesHand

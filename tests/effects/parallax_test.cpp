@@ -37,11 +37,11 @@ struct Parallax : Rig {
         e.BeginBuild();
         parallax = Add<T>(e.CreateObject("Parallax"), Member<T>::name);
         a = e.CreateObject("A");
-        a->localPosition = {100, 200, 5};
+        a->SetLocalPosition({100, 200, 5});
         b = e.CreateObject("B");
-        b->localPosition = {-50, 0, 0};
+        b->SetLocalPosition({-50, 0, 0});
         still = e.CreateObject("Still");
-        still->localPosition = {7, 8, 9};
+        still->SetLocalPosition({7, 8, 9});
         if (withLayers) {
             parallax->layers.resize(2);
             parallax->layers[0].layerObjects = {a, b};

@@ -173,8 +173,8 @@ struct BranchPage : PanelPage {
                 for (size_t i = 0; i < effects.size(); ++i) {
                     GameObject* o =
                         en.CreateObject("Choice" + std::to_string(i), &branch.gameObject());
-                    o->localPosition = {200.0f + 400.0f * static_cast<float>(i), 200, 0};
-                    o->size = {100, 100};
+                    o->SetLocalPosition({200.0f + 400.0f * static_cast<float>(i), 200, 0});
+                    o->SetSize({100, 100});
                     o->AddComponent<Image>();
                     auto* button = o->AddComponent<Button>();
                     auto* action = o->AddComponent<BranchActionUITap>();

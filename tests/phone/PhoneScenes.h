@@ -87,7 +87,7 @@ inline SpritePtr Picture(const std::string& name) {
 
 inline GameObject* Box(Engine& e, const std::string& name, GameObject* parent, Vec2 size) {
     GameObject* o = e.CreateObject(name, parent);
-    o->size = size;
+    o->SetSize(size);
     return o;
 }
 
@@ -97,7 +97,7 @@ inline TemplatePtr MakeTemplate(std::string rootName,
     t->rootName = rootName;
     t->build = [rootName, fill](Engine& e, GameObject* parent) {
         GameObject* root = Box(e, rootName, parent, {600, 100});
-        root->scale = {0.5f, 0.5f, 0.5f};  // the phone sets it back to 1
+        root->SetScale({0.5f, 0.5f, 0.5f});  // the phone sets it back to 1
         fill(e, *root);
         return root;
     };
@@ -349,7 +349,7 @@ inline void BuildPhone(Engine& e, Phone& p, int chatCount,
     if (withPanel) BuildControlPanel(e);
 
     auto* phone = Box(e, "Phone", nullptr, {1080, 1920});
-    phone->localPosition = {540, 960, 0};
+    phone->SetLocalPosition({540, 960, 0});
     phone->AddComponent<AudioSource>();
     p.controller = phone->AddComponent<PhoneController>();
     p.controller->buttonClickAudio = Clip("click.wav");

@@ -104,8 +104,8 @@ class RenderTest : public ::testing::Test {
     }
     GameObject* Node(const char* name, Vec2 at, Vec2 size, GameObject* parent = nullptr) {
         GameObject* o = e.CreateObject(name, parent);
-        o->localPosition = {at.x, at.y, 0};
-        o->size = size;
+        o->SetLocalPosition({at.x, at.y, 0});
+        o->SetSize(size);
         return o;
     }
     // Runs a frame and draws it.

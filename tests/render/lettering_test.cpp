@@ -65,7 +65,7 @@ TEST_F(NineSliceTest, CornersKeepTheirSizeAtEverySize) {
     Image* balloon = Balloon({1, 1}, ImageType::Sliced);
     for (Vec2 size : {Vec2{60, 60}, Vec2{180, 120}}) {
         SCOPED_TRACE(size.x);
-        balloon->gameObject().size = size;
+        balloon->gameObject().SetSize(size);
         Frame();
         const float x0 = 100 - size.x / 2, y0 = 150 - size.y / 2;
         const float x1 = 100 + size.x / 2, y1 = 150 + size.y / 2;
@@ -223,9 +223,9 @@ TEST_F(LetteringTest, WithoutRichTextTagsAreShownAsWritten) {
 
 TEST_F(LetteringTest, WordsWrapWholeAcrossStylesAndOverlongWordsBreak) {
     Text* styled = Label("Styled", {100, 225}, "one <b>tw</b>o three <i>fo</i>ur", 20);
-    styled->gameObject().size = {120, 100};
+    styled->gameObject().SetSize({120, 100});
     Text* overlong = Label("Overlong", {100, 75}, "Mmmmmmmmmmmmmmmmmmmmmmmm", 20);
-    overlong->gameObject().size = {120, 100};
+    overlong->gameObject().SetSize({120, 100});
     Frame();
     const Ink a = InkIn(0, 150, 200, 300), b = InkIn(0, 0, 200, 150);
     EXPECT_GE(a.x0, 38);
@@ -241,7 +241,7 @@ TEST_F(LetteringTest, LineSpacingSpreadsTheLines) {
     Label("Loose", {150, 150}, "A\nA", 20)->lineSpacing = 2;
     for (Text* t :
          {e.FindByPath("Tight")->GetComponent<Text>(), e.FindByPath("Loose")->GetComponent<Text>()})
-        t->gameObject().size = {90, 200};
+        t->gameObject().SetSize({90, 200});
     Frame();
     const Ink tight = InkIn(0, 0, 100, 300), loose = InkIn(100, 0, 200, 300);
     EXPECT_GT(loose.y1 - loose.y0, tight.y1 - tight.y0 + 15);

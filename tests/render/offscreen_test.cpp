@@ -37,8 +37,8 @@ TEST_P(ShapeTest, CoversItsRectangleAndNothingElse) {
     const ShapeCase& c = GetParam();
     GameObject* parent = Node("Parent", {100, 150}, {200, 300});
     GameObject* box = Box("Box", c.at, c.size, kRed, parent);
-    box->rotation = c.rotation;
-    box->scale = {c.scale.x, c.scale.y, 1};
+    box->SetRotation(c.rotation);
+    box->SetScale({c.scale.x, c.scale.y, 1});
     Frame();
     const Rect& r = c.onScreen;
     EXPECT_TRUE(Near(At(r.center.x, r.center.y), kRed)) << "centre";
@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenderTest, ChildrenOfScaledAndTurnedParentsFollowThem) {
     GameObject* parent = Node("Parent", {100, 150}, {10, 10});
-    parent->rotation = 90;
-    parent->scale = {2, 2, 1};
+    parent->SetRotation(90);
+    parent->SetScale({2, 2, 1});
     Box("Child", {20, 0}, {10, 10}, kBlue, parent);  // 40 px along the turned x axis: up
     Frame();
     EXPECT_TRUE(Near(At(100, 190), kBlue));
@@ -411,11 +411,11 @@ TEST_F(SpriteTest, SpritesAreDrawnTheRightWayUp) {
 
 TEST_F(SpriteTest, MirroringTintPartsAndAspect) {
     Image* image = Picture();
-    image->gameObject().scale = {-1, 1, 1};
+    image->gameObject().SetScale({-1, 1, 1});
     Frame();
     EXPECT_TRUE(Near(At(75, 175), kGreen)) << "mirrored left to right";
 
-    image->gameObject().scale = {1, 1, 1};
+    image->gameObject().SetScale({1, 1, 1});
     image->color = {1, 1, 1, 0.5f};
     Frame();
     EXPECT_TRUE(Near(At(75, 175), {1, 0.5f, 0.5f, 1})) << "tinted half transparent";

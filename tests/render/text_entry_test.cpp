@@ -12,8 +12,8 @@ namespace {
 
 GameObject* Box(Engine& e, const char* name, Vec2 at) {
     GameObject* o = e.CreateObject(name);
-    o->localPosition = {at.x, at.y, 0};
-    o->size = {400, 100};
+    o->SetLocalPosition({at.x, at.y, 0});
+    o->SetSize({400, 100});
     o->AddComponent<Image>();
     return o;
 }

@@ -22,12 +22,12 @@ TEST(WindowFramesTest, UnchangedFramesDrawNothing) {
     Engine e;
     e.NewScene("Test");
     GameObject* box = e.CreateObject("Box");
-    box->localPosition = {90, 160, 0};
-    box->size = {100, 100};
+    box->SetLocalPosition({90, 160, 0});
+    box->SetSize({100, 100});
     Image* image = box->AddComponent<Image>();
     image->color = {1, 0, 0, 1};
     GameObject* label = e.CreateObject("Label");
-    label->size = {100, 40};
+    label->SetSize({100, 40});
     Text* text = label->AddComponent<Text>();
     text->text = "Hi";
     DrawList list;

@@ -116,8 +116,8 @@ void SmokeTestWindow() {
     Engine e;
     e.NewScene("Test");
     GameObject* box = e.CreateObject("Box");
-    box->localPosition = {90, 160, 0};
-    box->size = {100, 100};
+    box->SetLocalPosition({90, 160, 0});
+    box->SetSize({100, 100});
     box->AddComponent<Image>()->color = {1, 0, 0, 1};
     DrawList list;
     for (int i = 0; i < 3; ++i) {

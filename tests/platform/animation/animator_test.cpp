@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -304,6 +305,30 @@ TEST_F(AnimatorTest, RegisteredForStoryEvents) {
                Value{std::string("A")});
     Frames(1);
     EXPECT_TRUE(animator->IsInState("A"));
+}
+
+// An animator held at the end of a state has no turns (the window may sleep) until a
+// trigger or Play gives it work; a looping state keeps it at work.
+TEST_F(AnimatorTest, AHeldAnimatorHasNoTurnsUntilItHasWork) {
+    AnimatorController c;
+    c.defaultState = "Idle";
+    c.states = {State("Idle"), State("Show", 0.3f, "Shown"), State("Shown"),
+                State("Spin", 1, "", true)};
+    c.transitions = {AnyTo("Show", "Show")};
+    Make(std::move(c));
+    Frames(2);
+    EXPECT_TRUE(std::isinf(e.SecondsUntilWork()));
+    animator->SetTrigger("Show");
+    EXPECT_EQ(e.SecondsUntilWork(), 0);
+    Frames(1);
+    EXPECT_TRUE(animator->IsInState("Show"));
+    Frames(5);
+    EXPECT_TRUE(animator->IsInState("Shown"));
+    EXPECT_TRUE(std::isinf(e.SecondsUntilWork()));
+    animator->Play("Spin");
+    Frames(30);
+    EXPECT_EQ(e.SecondsUntilWork(), 0);
+    EXPECT_NEAR(animator->CurrentStateTime(), 0.0f, 1e-4) << "30 frames of 0.1 s: 3 loops";
 }
 
 TEST_F(AnimatorTest, AStateThatMovesOnLeavesItsEndPose) {

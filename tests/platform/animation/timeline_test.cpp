@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,9 +230,11 @@ TEST_F(TimelineTest, PlayPauseResumeAndStop) {
     timeline->Play();
     Frames(3);
     EXPECT_NEAR(timeline->time(), 0.2, 1e-6);
+    EXPECT_EQ(e.SecondsUntilWork(), 0) << "a playing timeline has a turn every frame";
     timeline->Pause();
     Frames(2);
     EXPECT_NEAR(timeline->time(), 0.2, 1e-6);
+    EXPECT_TRUE(std::isinf(e.SecondsUntilWork())) << "a paused one has none";
     timeline->Play();  // on a paused timeline: resumes
     Frames(1);
     EXPECT_NEAR(timeline->time(), 0.3, 1e-6);

@@ -429,14 +429,14 @@ TEST_F(EngineTest, KeepAliveObjectsSurviveALoadAndAreFoundLast) {
 
 TEST_F(EngineTest, TransformsAndSiblingOrder) {
     GameObject* parent = e.CreateObject("P");
-    parent->localPosition = {540, 960, 0};
-    parent->scale = {2, 2, 1};
+    parent->SetLocalPosition({540, 960, 0});
+    parent->SetScale({2, 2, 1});
     GameObject* child = e.CreateObject("C", parent);
-    child->localPosition = {10, -5, 0};
+    child->SetLocalPosition({10, -5, 0});
     EXPECT_EQ(child->WorldPosition(), Vec3(560, 950, 0));
     child->SetWorldPosition({600, 1000, 0});
     EXPECT_EQ(child->AnchoredPosition(), Vec2(30, 20));
-    parent->rotation = 90;
+    parent->SetRotation(90);
     EXPECT_NEAR(child->WorldPosition().x, 540 - 40, 1e-3);
     EXPECT_NEAR(child->WorldPosition().y, 960 + 60, 1e-3);
 
@@ -504,6 +504,62 @@ TEST(FormatTest, NumbersInGeneralForm) {
         EXPECT_EQ(FormatNumber(c.value), c.text);
     EXPECT_EQ(Format3(12.5), "12.500");
     EXPECT_EQ(Format3(-0.0001), "0.000");
+}
+
+namespace {
+
+// A component of a phase list: records its turns, may ask one for another component during
+// its own, or another for itself.
+struct TurnTaker : Component {
+    std::vector<std::string>* log = nullptr;
+    TurnTaker* wakes = nullptr;
+    bool again = false;
+    void OnEnable() override { Subscribe(TickList::Animator); }
+    void OnDisable() override { Unsubscribe(TickList::Animator); }
+    void OnEngineTick(TickList) override {
+        log->push_back(gameObject().Name());
+        if (wakes) engine().RequestTurn(*wakes, TickList::Animator);
+        if (again) engine().RequestTurn(*this, TickList::Animator);
+    }
+};
+
+}  // namespace
+
+// Turns come in the order of the list whatever the order of the requests; one asked for
+// during the phase is served in the same frame when the phase has not reached its place
+// yet, else in the next; a component asking again has one turn a frame.
+TEST_F(EngineTest, TurnsFollowTheListOrderAsIfEveryoneWereWalked) {
+    std::vector<std::string> turns;
+    TurnTaker* t[3];
+    for (int i = 0; i < 3; ++i) {
+        t[i] =
+            e.CreateObject(std::string(1, static_cast<char>('A' + i)))->AddComponent<TurnTaker>();
+        t[i]->log = &turns;
+    }
+    Frames(1);
+    EXPECT_TRUE(turns.empty()) << "no turn unless asked";
+    e.RequestTurn(*t[2], TickList::Animator);
+    e.RequestTurn(*t[0], TickList::Animator);
+    e.RequestTurn(*t[2], TickList::Animator);
+    Frames(1);
+    EXPECT_EQ(turns, (std::vector<std::string>{"A", "C"}));
+    turns.clear();
+    t[1]->wakes = t[0];
+    e.RequestTurn(*t[1], TickList::Animator);
+    Frames(1);
+    EXPECT_EQ(turns, (std::vector<std::string>{"B"}));
+    Frames(1);
+    EXPECT_EQ(turns, (std::vector<std::string>{"B", "A"}));
+    turns.clear();
+    t[1]->wakes = t[2];
+    t[1]->again = true;
+    e.RequestTurn(*t[1], TickList::Animator);
+    Frames(2);
+    EXPECT_EQ(turns, (std::vector<std::string>{"B", "C", "B", "C"}));
+    turns.clear();
+    t[1]->gameObject().SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(turns.empty()) << "leaving the list drops its turns";
 }
 
 // What the window may sleep through: nothing while anything ticks, else until the next timer.

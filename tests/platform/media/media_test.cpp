@@ -201,8 +201,8 @@ TEST_F(MediaTest, BookFlipsWithinItsPagesAndShowsThemThroughItsImage) {
 TEST_F(MediaTest, DraggingACornerPastTheCentreFlipsThePage) {
     // The book spans x 100..500 (centre 300), y 100..300; its quarters end at 200 and 400.
     GameObject* o = e.CreateObject("Book");
-    o->localPosition = {300, 200, 0};
-    o->size = {400, 200};
+    o->SetLocalPosition({300, 200, 0});
+    o->SetSize({400, 200});
     o->AddComponent<Image>();
     auto* book = o->AddComponent<PageCurlBook>();
     book->pages = {Page("a.png"), Page("b.png"), Page("c.png")};

@@ -28,8 +28,8 @@ struct Stage {
     template <class C = BoxCollider2D>
     C* Add(const std::string& name, Vec2 at, Vec2 size, GameObject* parent = nullptr) {
         GameObject* o = engine.CreateObject(name, parent);
-        o->localPosition = {at.x, at.y, 0};
-        o->size = size;
+        o->SetLocalPosition({at.x, at.y, 0});
+        o->SetSize(size);
         return o->AddComponent<C>();
     }
     void Step() { engine.Frame(kStep); }
@@ -133,14 +133,20 @@ TEST(Physics2D, ColliderFollowsItsObjectByTheNextFixedStep) {
         std::function<void(Scene&)> change;
     };
     const Case cases[] = {
-        {"bar moved", [](Scene& s) { s.bar->gameObject().localPosition.x = 40; }},
-        {"holder moved", [](Scene& s) { s.holder->localPosition.x = 240; }},
-        {"bar scaled", [](Scene& s) { s.bar->gameObject().scale = Vec3(30, 1, 1); }},
-        {"bar turned", [](Scene& s) { s.bar->gameObject().rotation = 90; }},
-        {"holder turned", [](Scene& s) { s.holder->rotation = 90; }},  // bar across at y 500
-        {"size set", [](Scene& s) { s.bar->size = Vec2(700, 20); }},
-        {"offset set", [](Scene& s) { s.bar->offset = Vec2(-260, 0); }},
-        {"goal moved", [](Scene& s) { s.goal->gameObject().localPosition = Vec3(800, 500, 0); }},
+        {"bar moved",
+         [](Scene& s) {
+             s.bar->gameObject().SetLocalPosition({40, 300, 0});
+         }},
+        {"holder moved",
+         [](Scene& s) {
+             s.holder->SetLocalPosition({240, 200, 0});
+         }},
+        {"bar scaled", [](Scene& s) { s.bar->gameObject().SetScale(Vec3(30, 1, 1)); }},
+        {"bar turned", [](Scene& s) { s.bar->gameObject().SetRotation(90); }},
+        {"holder turned", [](Scene& s) { s.holder->SetRotation(90); }},  // bar across at y 500
+        {"size set", [](Scene& s) { s.bar->SetSize(Vec2(700, 20)); }},
+        {"offset set", [](Scene& s) { s.bar->SetOffset(Vec2(-260, 0)); }},
+        {"goal moved", [](Scene& s) { s.goal->gameObject().SetLocalPosition(Vec3(800, 500, 0)); }},
     };
     for (bool onBody : {false, true}) {
         for (const Case& c : cases) {
@@ -148,7 +154,7 @@ TEST(Physics2D, ColliderFollowsItsObjectByTheNextFixedStep) {
             Stage s;
             Scene scene;
             scene.holder = s.engine.CreateObject("Holder");
-            scene.holder->localPosition = {500, 200, 0};
+            scene.holder->SetLocalPosition({500, 200, 0});
             scene.bar = s.Add("Bar", {300, 300}, {20, 640}, scene.holder);  // at (800, 500)
             if (onBody) scene.bar->gameObject().AddComponent<Rigidbody2D>();
             scene.goal = s.Add("Goal", {500, 500}, {100, 100});
@@ -233,10 +239,10 @@ TEST(Physics2D, CircleAgainstBox) {
         SCOPED_TRACE(c.name);
         Stage s;
         auto* box = s.Add("Box", {500, 500}, {100, 100});
-        box->gameObject().rotation = c.boxRotation;
+        box->gameObject().SetRotation(c.boxRotation);
         auto* circle = s.Add<CircleCollider2D>("Circle", c.centre, c.rect);
-        circle->radius = c.radius;
-        circle->gameObject().scale = {c.scale, c.scale, 1};
+        circle->SetRadius(c.radius);
+        circle->gameObject().SetScale({c.scale, c.scale, 1});
         s.Step();
         EXPECT_EQ(Overlaps(*box), c.overlaps ? Names{"Circle"} : Names{});
         EXPECT_EQ(Overlaps(*circle), c.overlaps ? Names{"Box"} : Names{});
@@ -276,8 +282,8 @@ TEST(Physics2D, CollidersOnOneBodyDoNotReportEachOther) {
 
     // A body first, then a collider: it joins the body at once.
     auto* carrier = s.engine.CreateObject("Carrier");
-    carrier->size = {100, 100};
-    carrier->localPosition = {500, 500, 0};
+    carrier->SetSize({100, 100});
+    carrier->SetLocalPosition({500, 500, 0});
     carrier->AddComponent<Rigidbody2D>();
     auto* a = carrier->AddComponent<BoxCollider2D>();
     carrier->AddComponent<BoxCollider2D>();
@@ -293,7 +299,7 @@ TEST(Physics2D, TeardownInAnyComponentOrder) {
         GameObject* parent = s.engine.CreateObject("Parent");
         GameObject* child = s.engine.CreateObject("Child", parent);
         for (GameObject* o : {parent, child}) {
-            o->size = {50, 50};
+            o->SetSize({50, 50});
             if (bodyFirst) o->AddComponent<Rigidbody2D>();
             o->AddComponent<BoxCollider2D>();
             o->AddComponent<CircleCollider2D>();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StoryFixture.h"
@@ -100,12 +101,45 @@ TEST(MediaHeadersPng, VerifiesChunksChecksumsAndImageData) {
     EXPECT_FALSE(VerifyPngData(garbage, &why));
     EXPECT_NE(why.find("corrupt PNG image data"), std::string::npos) << why;
 
+    // A stream whose check value does not match what it inflates to (the chunk's checksum
+    // made to match), as a decoder checks it.
+    std::string badCheck = good;
+    const uint32_t idatLength = static_cast<uint32_t>(good.size() - idat - 12 - 12);
+    badCheck[idat + 8 + idatLength - 1] ^= 0x01;  // the last byte of the stream's check value
+    const std::string idatBody = badCheck.substr(idat + 4, 4 + idatLength);
+    std::string crc;
+    PutBig(crc,
+           crc32(0, reinterpret_cast<const Bytef*>(idatBody.data()),
+                 static_cast<uInt>(idatBody.size())),
+           4);
+    badCheck.replace(idat + 8 + idatLength, 4, crc);
+    EXPECT_FALSE(VerifyPngData(badCheck, &why));
+    EXPECT_NE(why.find("incorrect data check"), std::string::npos) << why;
+
     // A palette image without its palette.
     std::string noPalette = story_test::PngBytes(4, 4, 0, 3);
     const size_t plte = noPalette.find("PLTE") - 4;
     noPalette.erase(plte, 12 + 3 * 256);
     EXPECT_FALSE(VerifyPngData(noPalette, &why));
     EXPECT_NE(why.find("needs a PLTE chunk"), std::string::npos) << why;
+}
+
+// The check value of image data is zlib's, for any length and for bytes that make the
+// largest sums.
+TEST(MediaHeadersPng, Adler32IsZlibs) {
+    std::string noise(100003, '\0');
+    uint32_t state = 12345;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    const std::string full(20000, '\xFF');
+    for (const std::string* data : {&std::as_const(noise), &full})
+        for (size_t size : {0, 1, 31, 32, 33, 5535, 5536, 5537, 11073, 20000}) {
+            const auto* p = reinterpret_cast<const unsigned char*>(data->data());
+            EXPECT_EQ(Adler32(1, p, size), adler32(1, p, static_cast<uInt>(size))) << size;
+            // In two parts, as the data comes out of inflate.
+            EXPECT_EQ(Adler32(Adler32(1, p, size / 3), p + size / 3, size - size / 3),
+                      adler32(1, p, static_cast<uInt>(size)))
+                << size;
+        }
 }
 
 // ---- WAV ----

@@ -20,7 +20,7 @@ class VerticalLayoutTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root = e.CreateObject("Group");
-        root->size = {400, 1000};
+        root->SetSize({400, 1000});
         group = root->AddComponent<VerticalLayoutGroup>();
         group->padding = {10, 20, 30, 40};
         group->spacing = 5;
@@ -34,7 +34,7 @@ class VerticalLayoutTest : public ::testing::Test {
     }
     GameObject* Child(const char* name, Vec2 size) {
         GameObject* o = e.CreateObject(name, root);
-        o->size = size;
+        o->SetSize(size);
         return o;
     }
 
@@ -87,14 +87,14 @@ TEST_F(VerticalLayoutTest, FitContentSizesTheGroupToItsChildren) {
 TEST(LayoutTest, HorizontalGroupStacksFromTheLeft) {
     Engine e;
     GameObject* root = e.CreateObject("Row");
-    root->size = {1000, 200};
+    root->SetSize({1000, 200});
     auto* group = root->AddComponent<HorizontalLayoutGroup>();
     group->padding = {10, 0, 20, 0};
     group->spacing = 10;
     GameObject* a = e.CreateObject("A", root);
-    a->size = {100, 40};
+    a->SetSize({100, 40});
     GameObject* b = e.CreateObject("B", root);
-    b->size = {30, 60};
+    b->SetSize({30, 60});
     b->AddComponent<LayoutElement>()->preferredWidth = 200;
     e.Frame(kDt);
     EXPECT_EQ(a->AnchoredPosition(), (Vec2{-440, 60}));
@@ -112,16 +112,16 @@ TEST(LayoutTest, NestedFittedGroupsAreLaidOutInnermostFirst) {
     // inner groups' fitted sizes in the same frame.
     Engine e;
     GameObject* outer = e.CreateObject("Outer");
-    outer->size = {500, 0};
+    outer->SetSize({500, 0});
     outer->AddComponent<VerticalLayoutGroup>()->fitContent = true;
     GameObject* inner = e.CreateObject("Inner", outer);
-    inner->size = {500, 0};
+    inner->SetSize({500, 0});
     auto* innerGroup = inner->AddComponent<VerticalLayoutGroup>();
     innerGroup->fitContent = true;
     innerGroup->spacing = 10;
-    for (int i = 0; i < 3; ++i) e.CreateObject("Line", inner)->size = {500, 30};
+    for (int i = 0; i < 3; ++i) e.CreateObject("Line", inner)->SetSize({500, 30});
     GameObject* footer = e.CreateObject("Footer", outer);
-    footer->size = {500, 50};
+    footer->SetSize({500, 50});
     e.Frame(kDt);
     EXPECT_FLOAT_EQ(inner->size.y, 110);
     EXPECT_FLOAT_EQ(outer->size.y, 160);

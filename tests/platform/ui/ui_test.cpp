@@ -48,19 +48,19 @@ class UiTest : public ::testing::Test {
         e.trace().SetKeepLines(true);
         canvas = Box("Canvas", nullptr, {540, 960}, {1080, 1920});
         panel = e.CreateObject("Panel", canvas);
-        panel->size = {1080, 1920};
+        panel->SetSize({1080, 1920});
         button = Box("Button", panel, {0, 0}, {400, 100});
         buttonComponent = button->AddComponent<Button>();
         buttonComponent->onClick.AddListener([this] { ++clicks; });
         label = e.CreateObject("Label", button);
-        label->size = {300, 60};
+        label->SetSize({300, 60});
         label->AddComponent<Text>()->text = "Go";
         e.Frame(kDt);
     }
     GameObject* Box(const char* name, GameObject* parent, Vec2 local, Vec2 size) {
         GameObject* o = e.CreateObject(name, parent);
         o->SetAnchoredPosition(local);
-        o->size = size;
+        o->SetSize(size);
         o->AddComponent<Image>();
         return o;
     }
@@ -243,7 +243,7 @@ TEST_F(UiTest, ScrollViewClampsAndPlacesItsContent) {
     e.Frame(kDt);
 
     // Content no taller than the view stays top-aligned.
-    content->size.y = 300;
+    content->SetSize({content->size.x, 300});
     scroll->SetVerticalNormalizedPosition(0);
     e.Frame(kDt);
     EXPECT_FLOAT_EQ(content->WorldPosition().y, 1060);
@@ -259,9 +259,9 @@ TEST_F(UiTest, ScrollViewPlacesContentAfterItsLayoutGroupFitsIt) {
     GameObject* view = Box("View", canvas, {0, 0}, {1000, 500});
     auto* scroll = view->AddComponent<ScrollRect>();
     GameObject* content = e.CreateObject("Content", view);
-    content->size = {1000, 0};
+    content->SetSize({1000, 0});
     content->AddComponent<VerticalLayoutGroup>()->fitContent = true;
-    for (int i = 0; i < 3; ++i) e.CreateObject("Row", content)->size = {1000, 400};
+    for (int i = 0; i < 3; ++i) e.CreateObject("Row", content)->SetSize({1000, 400});
     scroll->content = content;
     e.Frame(kDt);
     EXPECT_FLOAT_EQ(content->size.y, 1200);
