@@ -24,6 +24,13 @@ void CameraShake::Shake() {
     written_ = gameObject().AnchoredPosition();
     elapsed_ = 0;
     shaking_ = duration > 0;
+    // The layout phase gives a turn only when asked; a shake asks each frame while it lasts.
+    if (shaking_) engine().RequestLayout(*this);
+}
+
+void CameraShake::OnEnable() {
+    Subscribe(Platform::TickList::Layout);
+    if (shaking_) engine().RequestLayout(*this);
 }
 
 void CameraShake::Stop() {
@@ -58,6 +65,7 @@ void CameraShake::OnEngineTick(Platform::TickList list) {
     const Platform::Vec2 offset = still ? Platform::Vec2{} : OffsetAt(elapsed_);
     written_ = {base_.x + offset.x, base_.y + offset.y};
     gameObject().SetAnchoredPosition(written_);
+    engine().RequestLayout(*this);
 }
 
 }  // namespace Effects

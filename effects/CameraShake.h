@@ -17,7 +17,7 @@ class CameraShake : public Platform::Component {
     float duration = 0.4f;  // seconds
     float frequency = 18;   // swings a second
 
-    void OnEnable() override { Subscribe(Platform::TickList::Layout); }
+    void OnEnable() override;
     void OnDisable() override;
     void OnEngineTick(Platform::TickList list) override;
 

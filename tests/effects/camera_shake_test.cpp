@@ -12,7 +12,11 @@ namespace {
 // Sets its object's x every frame, as an animator or a timeline would.
 struct Mover : Component {
     int frames = 0;
-    void Update() override { gameObject().localPosition.x = 10.0f * static_cast<float>(++frames); }
+    void Update() override {
+        Vec3 p = gameObject().localPosition;
+        p.x = 10.0f * static_cast<float>(++frames);
+        gameObject().SetLocalPosition(p);
+    }
 };
 
 struct Shake : Rig {
@@ -20,7 +24,7 @@ struct Shake : Rig {
     CameraShake* shake = nullptr;
     Shake() {
         camera = e.CreateObject("Camera");
-        camera->localPosition = {3.25f, 100.5f, 0};
+        camera->SetLocalPosition({3.25f, 100.5f, 0});
         shake = Add<CameraShake>(camera, "CameraShake");
         shake->duration = 0.5f;
         driver.Step();
