@@ -143,14 +143,15 @@ TEST_F(MakeKeys, MergesIntoTheFirstLanguagesTable) {
               "{\n    // by hand\n    \"main.Label.text\": \"Other\",\n    \"kept\": \"Kept\",\n"
               "    \"main.Label.text.2\": \"Hi \\\"you\\\"\"\n}\n");
     EXPECT_EQ(Read(story / "strings/fr.json"), fr);
-    EXPECT_EQ(Read(story / "scenes/main.json"),
-              "{ \"objects\": [\n"
-              "  { \"name\": \"Label\", \"components\": [ { \"type\": \"Text\", \"text\": "
-              "{\"key\": \"main.Label.text.2\"} } ] },\n"
-              "  { \"name\": \"Kept\", \"components\": [ { \"type\": \"Text\", \"text\": { "
-              "\"key\": \"kept\" } } ] },\n"
-              "  { \"name\": \"Empty\", \"components\": [ { \"type\": \"Text\", \"text\": \"\" } ] }\n"
-              "] }\n")
+    EXPECT_EQ(
+        Read(story / "scenes/main.json"),
+        "{ \"objects\": [\n"
+        "  { \"name\": \"Label\", \"components\": [ { \"type\": \"Text\", \"text\": "
+        "{\"key\": \"main.Label.text.2\"} } ] },\n"
+        "  { \"name\": \"Kept\", \"components\": [ { \"type\": \"Text\", \"text\": { "
+        "\"key\": \"kept\" } } ] },\n"
+        "  { \"name\": \"Empty\", \"components\": [ { \"type\": \"Text\", \"text\": \"\" } ] }\n"
+        "] }\n")
         << "an empty text is no text to translate";
     EXPECT_EQ(Cli({"check", story.string()}).code, 0);
 }

@@ -215,8 +215,8 @@ TEST(ExploreTest, CoverageOfScriptsIsMeasuredAndHeldToAFigure) {
     const fs::path again = Scratch("continue.txt");
     std::ofstream(again) << "at 0.5 drag 720 1090 360 1090 0.5\nat 1.5 drag 720 1090 360 1090 0.5\n"
                             "at 2.5 tap 540 480\nat 3.5 restart\nat 4 tap 540 300\n";
-    Result run = Program(
-        {"explore", story, "--coverage", full, again.string(), "--min-coverage", "100"});
+    Result run =
+        Program({"explore", story, "--coverage", full, again.string(), "--min-coverage", "100"});
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("(100.0%)"), std::string::npos) << run.out;
     run = Program({"explore", story, "--coverage", partial.string(), "--min-coverage", "50"});
