@@ -377,29 +377,37 @@ std::vector<fs::path> TextFiles(const fs::path& folder) {
     return files;
 }
 
+// Loads the story with every type registered in `registry` (which outlives what it gives);
+// on a load error says each problem and gives nothing.
+std::shared_ptr<const Platform::Story> LoadOrSay(const fs::path& story,
+                                                 Platform::TypeRegistry& registry,
+                                                 std::ostream& err) {
+    RegisterAllTypes(registry);
+    const Platform::StoryLoad load = Platform::LoadStory(StoryFolder(story), registry);
+    if (!load.HasErrors() && load.story) return load.story;
+    for (const Platform::Problem& p : load.problems) err << p.Format() << '\n';
+    return nullptr;
+}
+
 }  // namespace
 
 int WriteStrings(const fs::path& story, std::ostream& out, std::ostream& err) {
     Platform::TypeRegistry registry;
-    RegisterAllTypes(registry);
-    const Platform::StoryLoad load = Platform::LoadStory(StoryFolder(story), registry);
-    if (load.HasErrors() || !load.story) {
-        for (const Platform::Problem& p : load.problems) err << p.Format() << '\n';
-        return kExitBadInput;
-    }
+    const auto loaded = LoadOrSay(story, registry, err);
+    if (!loaded) return kExitBadInput;
     const fs::path folder = StoryFolder(story);
     std::map<std::string, std::map<std::string, std::string>> tables;
-    for (const std::string& lang : load.story->languages) {
+    for (const std::string& lang : loaded->languages) {
         Json t = ReadJson(folder / "strings" / (lang + ".json"));
         if (t.is_object())
             for (const auto& [k, v] : t.items())
                 if (v.is_string()) tables[lang][k] = v.get<std::string>();
     }
     out << "file\tpointer\tkey";
-    if (load.story->languages.empty()) out << "\ttext";
-    for (const std::string& lang : load.story->languages) out << '\t' << lang;
+    if (loaded->languages.empty()) out << "\ttext";
+    for (const std::string& lang : loaded->languages) out << '\t' << lang;
     out << '\n';
-    const std::vector<std::string>& languages = load.story->languages;
+    const std::vector<std::string>& languages = loaded->languages;
     for (const fs::path& f : TextFiles(folder)) {
         const std::string file = f.lexically_relative(folder).generic_string();
         Walker w{registry, [&](const std::string& pointer, const Json& v) {
@@ -428,12 +436,8 @@ int WriteStrings(const fs::path& story, std::ostream& out, std::ostream& err) {
 int MakeKeys(const fs::path& story, const std::string& langOption, std::ostream& out,
              std::ostream& err) {
     Platform::TypeRegistry registry;
-    RegisterAllTypes(registry);
-    const Platform::StoryLoad load = Platform::LoadStory(StoryFolder(story), registry);
-    if (load.HasErrors() || !load.story) {
-        for (const Platform::Problem& p : load.problems) err << p.Format() << '\n';
-        return kExitBadInput;
-    }
+    const auto loaded = LoadOrSay(story, registry, err);
+    if (!loaded) return kExitBadInput;
     auto problem = [&](const std::string& file, const std::string& location,
                        const std::string& message) {
         Platform::Problem p;
@@ -448,7 +452,7 @@ int MakeKeys(const fs::path& story, const std::string& langOption, std::ostream&
     if (ec) return problem("comicstage", "strings", "the story folder cannot be resolved");
 
     // The literal texts are the first language's: its table gets them.
-    const std::vector<std::string>& languages = load.story->languages;
+    const std::vector<std::string>& languages = loaded->languages;
     std::string lang = languages.empty() ? (langOption.empty() ? "en" : langOption) : languages[0];
     if (!languages.empty() && !langOption.empty() && langOption != lang)
         return problem("comicstage", "--lang",
