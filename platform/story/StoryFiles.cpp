@@ -45,8 +45,10 @@ std::optional<std::string> ReadBytes(const fs::path& path, uint64_t limit) {
     if (error) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
+    // Never asks for more than the buffer holds: a file that grew since its size was taken
+    // is read up to that size.
     std::string bytes(static_cast<size_t>(std::min(size, limit)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) return std::nullopt;
     bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
