@@ -397,18 +397,9 @@ bool Clean(const SearchResult& r) {
 int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream& err) {
     TypeRegistry registry;
     RegisterAllTypes(registry);
-    const std::filesystem::path folder = StoryFolder(options.story);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        Problem p;
-        p.file = options.story.string();
-        p.message = "no story here: expected a folder holding story.json";
-        err << p.Format() << '\n';
-        return kExitBadInput;
-    }
-    const StoryLoad load = LoadStory(folder, registry);
-    for (const Problem& p : load.problems) err << p.Format() << '\n';
+    const StoryLoad load = LoadAndSay(options.story, registry, err, true);
     if (load.HasErrors() || !load.story) return kExitBadInput;
+    std::error_code ec;
 
     ReplayContext context;
     context.registry = &registry;

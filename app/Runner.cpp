@@ -53,10 +53,10 @@ std::string Point(Vec2 p) {
     return FormatNumber(p.x) + " " + FormatNumber(p.y);
 }
 
-// Loads and checks the story, printing every problem; a path that is no folder at all is
-// said so, rather than as a missing story.json.
-StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry, std::ostream& err,
-               bool notes = false) {
+}  // namespace
+
+StoryLoad LoadAndSay(const std::filesystem::path& story, const TypeRegistry& registry,
+                     std::ostream& err, bool notes) {
     const std::filesystem::path folder = StoryFolder(story);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -72,8 +72,6 @@ StoryLoad Load(const std::filesystem::path& story, const TypeRegistry& registry,
     Print(err, load.problems, notes);
     return load;
 }
-
-}  // namespace
 
 void SettingsChoice::Apply(Engine& engine) const {
     ReaderSettings& s = engine.app().settings();
@@ -95,7 +93,7 @@ std::filesystem::path StoryFolder(const std::filesystem::path& story) {
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
     TypeRegistry registry;
     RegisterAllTypes(registry);
-    const StoryLoad load = Load(story, registry, err, true);
+    const StoryLoad load = LoadAndSay(story, registry, err, true);
     if (load.HasErrors() || !load.story) return kExitBadInput;
     size_t warnings = 0;
     for (const Problem& p : load.problems) warnings += p.warning && !p.note ? 1 : 0;
@@ -196,7 +194,7 @@ int PlayStory(const PlayRequest& request, std::ostream& out, std::ostream& err) 
     TypeRegistry registry;
 #endif
     RegisterAllTypes(registry);
-    const StoryLoad load = Load(folder, registry, err);
+    const StoryLoad load = LoadAndSay(folder, registry, err);
     if (load.HasErrors() || !load.story) return kExitBadInput;
     // Both files are checked through their close, as every file the program writes.
     FileOutputBuffer traceBuffer, recordBuffer;
@@ -464,7 +462,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RegisterAllTypes(registry);
 
     // Everything outside is checked before the first frame; every problem is reported.
-    const StoryLoad load = Load(options.story, registry, err);
+    const StoryLoad load = LoadAndSay(options.story, registry, err);
     bool bad = load.HasErrors() || !load.story;
     ScriptParse script;
     if (!options.input.empty()) {

@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Trace.h"
 #include "platform/services/LocalDateTime.h"
+#include "platform/story/StoryLoader.h"
 
 namespace Platform {
 class Engine;
@@ -156,5 +157,11 @@ class ScriptPlayer {
 
 // Where a story path points: a folder, or the folder of a story.json given directly.
 std::filesystem::path StoryFolder(const std::filesystem::path& story);
+
+// Loads the story a path points at and writes its problems to `err` (the notes meant for the
+// author only with `notes`); a path that is no story folder gives one problem saying so.
+Platform::StoryLoad LoadAndSay(const std::filesystem::path& story,
+                               const Platform::TypeRegistry& registry, std::ostream& err,
+                               bool notes = false);
 
 }  // namespace App
