@@ -26,10 +26,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-// The loader's limits on a story's JSON files.
-constexpr std::uintmax_t kMaxStoryFileBytes = 16u * 1024 * 1024;
-constexpr int kMaxJsonDepth = 64;
-
 // A table cell: tabs and line breaks written as \t and \n, so each text stays on its row.
 std::string Cell(const std::string& s) {
     std::string out;
@@ -46,10 +42,10 @@ std::string Cell(const std::string& s) {
     return out;
 }
 
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return out;
+// The JSON pointer of the member or element `token` of the value at `pointer`.
+std::string Child(std::string pointer, std::string_view token) {
+    Platform::AppendPointerToken(pointer, token);
+    return pointer;
 }
 
 // Calls `text` for every text a reader reads in a scene or template file: a string or a
@@ -85,7 +81,7 @@ struct Walker {
         for (const auto& [name, value] : v.items())
             if (const Platform::FieldInfo* f = type.FindField(name);
                 f && f->type && (f->type->kind != Platform::ValueKind::String || ReadersText(name)))
-                Value(value, *f->type, pointer + "/" + Escape(name));
+                Value(value, *f->type, Child(pointer, name));
     }
 
     // Objects, their components and children, anywhere in a scene or template file.
@@ -96,7 +92,7 @@ struct Walker {
                     Fields(v, *type, pointer);
                     return;
                 }
-            for (const auto& [name, value] : v.items()) Walk(value, pointer + "/" + Escape(name));
+            for (const auto& [name, value] : v.items()) Walk(value, Child(pointer, name));
         } else if (v.is_array()) {
             for (size_t i = 0; i < v.size(); ++i) Walk(v[i], pointer + "/" + std::to_string(i));
         }
@@ -160,7 +156,7 @@ class Spans {
         return false;
     }
     bool Value(const std::string& pointer, int depth) {
-        if (depth > kMaxJsonDepth || i_ >= t_.size()) return false;
+        if (depth > Platform::kMaxStoryJsonDepth || i_ >= t_.size()) return false;
         const size_t begin = i_;
         if (At('{')) {
             ++i_;
@@ -186,8 +182,7 @@ class Spans {
                 if (!At(':')) return false;
                 ++i_;
                 Skip();
-                if (!Value(pointer + "/" + Escape(name.get<std::string>()), depth + 1))
-                    return false;
+                if (!Value(Child(pointer, name.get<std::string>()), depth + 1)) return false;
                 if (depth == 0) rootLastEnd = i_;
                 Skip();
             }
@@ -332,7 +327,7 @@ bool ReadStoryFile(const fs::path& folder, const std::string& relative, StoryFil
     }
     file.exists = true;
     file.mode = static_cast<unsigned>(status.permissions() & fs::perms::all);
-    if (fs::file_size(file.real, ec) > kMaxStoryFileBytes || ec) {
+    if (fs::file_size(file.real, ec) > Platform::kMaxStoryJsonBytes || ec) {
         why = "is too large (at most 16 MiB) or cannot be read";
         return false;
     }

@@ -12,10 +12,6 @@
 
 namespace Platform {
 
-// Limits on story JSON files: anything larger or deeper is refused before it is parsed.
-inline constexpr std::uintmax_t kMaxStoryJsonBytes = 16u * 1024 * 1024;
-inline constexpr int kMaxStoryJsonDepth = 64;  // nested objects and lists
-
 // A parsed story file: the value, or nothing and the problems that stopped it.
 struct JsonFile {
     std::optional<nlohmann::json> value;
@@ -28,9 +24,6 @@ JsonFile ReadStoryJson(const std::filesystem::path& storyFolder, const std::stri
 
 // Parses the bytes of a story file with the same rules and limits as ReadStoryJson.
 JsonFile ParseStoryJson(std::string_view bytes, const std::string& relative);
-
-// Appends "/" and `token` to a JSON pointer, with '~' written "~0" and '/' written "~1".
-void AppendPointerToken(std::string& pointer, std::string_view token);
 
 // The file `relative` names inside the story folder, with symbolic links resolved; nothing
 // (and the reason in *why, when given) for an empty or absolute path, or one that leads

@@ -16,7 +16,11 @@ namespace Platform {
 class Engine;
 class TypeRegistry;
 
-// Limits on what a story may ask for (besides the JSON file limits of StoryJson.h).
+// Limits on story JSON files: anything larger or deeper is refused before it is parsed.
+inline constexpr std::uintmax_t kMaxStoryJsonBytes = 16u * 1024 * 1024;
+inline constexpr int kMaxStoryJsonDepth = 64;  // nested objects and lists
+
+// Limits on what a story may ask for.
 inline constexpr uint64_t kMaxSceneObjects = 100000;  // objects in one scene, templates placed
 inline constexpr int kMaxObjectDepth = 64;            // levels of objects, templates included
 inline constexpr uint64_t kMaxAudioFileBytes = 64u * 1024 * 1024;
@@ -77,6 +81,9 @@ struct StoryLoad {
     // scenes, templates, assets, controllers, timelines, pictures, sounds, fonts).
     size_t templates = 0, files = 0;
 };
+
+// Appends "/" and `token` to a JSON pointer, with '~' written "~0" and '/' written "~1".
+void AppendPointerToken(std::string& pointer, std::string_view token);
 
 // Loads and checks the whole story: every scene, template, controller, timeline, asset,
 // sprite and clip it names. `check` prints the problems; `run`, `play`, `shot` refuse a story
