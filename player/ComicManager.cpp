@@ -1,6 +1,7 @@
 #include "player/ComicManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/OutOfRange.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/TypeRegistry.h"
 #include "player/SceneChanger.h"
@@ -31,13 +32,8 @@ void ComicManager::OpenChapterAt(int index, bool loadDiscrete) {
 void ComicManager::OpenChapter(int chapterNum, bool loadDiscrete) {
     const int index = chapterNum - 1;
     if (index < 0 || index >= maxBookChapters) {
-        // Nothing opens; say so, or a button that does nothing is a mystery to its author.
-        Platform::Debug::LogError("VEL.Managers.ComicManager on '" + gameObject().Path() +
-                                  "': OpenChapter(" + std::to_string(chapterNum) + ") is outside " +
-                                  (maxBookChapters > 0
-                                       ? "the chapters 1 to " + std::to_string(maxBookChapters)
-                                       : std::string("the chapters (there are none)")) +
-                                  "; nothing opens");
+        Platform::LogOutOfRange(*this, "OpenChapter", chapterNum, "the chapters", 1,
+                                maxBookChapters, "nothing opens");
         return;
     }
     OpenChapterAt(index, loadDiscrete);
