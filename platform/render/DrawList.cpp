@@ -153,7 +153,7 @@ class Builder {
             DrawCommand d = Shape(o, p, DrawKind::Image, Color::White());
             d.sprite = page;
             d.pointFilter = PointFilter(page);
-            WithEffects(d, 1);
+            WithEffects(d, p.alpha);
         }
     }
 
@@ -171,7 +171,7 @@ class Builder {
         d.preserveAspect = image.preserveAspect;
         d.fillCenter = image.fillCenter;
         d.pointFilter = PointFilter(d.sprite);
-        WithEffects(d, color.a);
+        WithEffects(d, p.alpha);
     }
 
     void TextOf(const GameObject& o, const Place& p, const Text& text) {
@@ -180,12 +180,11 @@ class Builder {
         d.text = text.text;
         d.font = text.font.get();
         // The reader's text scale; the painter shrinks what then overflows its rect.
-        d.fontSize = std::max(
-            1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * textScale_)));
+        d.fontSize = ScaledFontSize(text.fontSize);
         d.alignment = text.alignment;
         d.richText = text.richText;
         d.lineSpacing = text.lineSpacing;
-        WithEffects(d, text.color.a);
+        WithEffects(d, p.alpha);
     }
 
     // An outline adds four copies of what is there so far, a shadow one, beneath it.
@@ -212,21 +211,25 @@ class Builder {
                     copies_.end());
     }
 
-    // Records the object's effect copies of d, then d itself. graphicAlpha is the alpha of
-    // the graphic's own colour, which copies take on when they use it.
-    void WithEffects(const DrawCommand& d, float graphicAlpha) {
+    // Records the object's effect copies of d, then d itself. d's alpha holds the groups'
+    // alpha (groupAlpha) over the graphic's own; a copy takes on all of it when it uses the
+    // graphic's alpha, and the groups' alone when it does not.
+    void WithEffects(const DrawCommand& d, float groupAlpha) {
         for (const Copy& c : copies_) {
             DrawCommand& copy = out_.Add(d.kind);
             copy = d;
             const Vec2 local{c.offset.x * d.scale.x, c.offset.y * d.scale.y};
             copy.center = d.center + Rotate(local, d.rotation);
             copy.color = c.color;
-            // d's alpha holds the groups' alpha over the graphic's own.
-            const float groups = graphicAlpha > 0 ? d.color.a / graphicAlpha : 0;
-            copy.color.a *= c.graphicAlpha ? d.color.a : groups;
+            copy.color.a *= c.graphicAlpha ? d.color.a : groupAlpha;
             copy.silhouette = true;
         }
         out_.Add(d.kind) = d;
+    }
+
+    // A font size under the reader's text scale, at least 1.
+    int ScaledFontSize(int size) const {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * textScale_)));
     }
 
     DrawCommand Shape(const GameObject& o, const Place& p, DrawKind kind, Color color) {
@@ -247,10 +250,9 @@ class Builder {
         d.size.x = std::max(0.0f, o.size.x - 2 * kFieldInset);
         d.text = text;
         // The reader's text scale too; the painter shrinks what then overflows the field.
-        d.fontSize = std::max(
-            1, static_cast<int>(std::lround(static_cast<float>(kFieldFontSize) * textScale_)));
+        d.fontSize = ScaledFontSize(kFieldFontSize);
         d.alignment = TextAnchor::MiddleLeft;
-        WithEffects(d, 1);
+        WithEffects(d, p.alpha);
     }
 
     // Particles spread out from the centre over each run (each loop) of the effect, at
