@@ -347,7 +347,7 @@ int MainOnStandardStreams(int argc, const char* const* argv) {
     out.flush();
     if (!stdoutBuffer.Close() && status == 0) {
         std::cerr << "comicstage: " << stdoutBuffer.error() << '\n';
-        return 1;
+        return kExitInternal;
     }
     return status;
 #endif

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
@@ -14,6 +13,7 @@
 #include "app/InputScript.h"
 #include "app/Progress.h"
 #include "app/Runner.h"
+#include "app/render/FileOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
@@ -26,6 +26,11 @@ namespace App {
 using namespace Platform;
 
 namespace {
+
+// Writes a whole file, checked through its close.
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    return WriteWholeFile(path.string(), text, nullptr);
+}
 
 void Complain(std::ostream& err, std::string location, std::string message) {
     Problem p;
@@ -156,9 +161,7 @@ int RunCoverage(const ExploreOptions& options, const ReplayContext& context,
         for (const auto& [key, description] : items)
             j[coverage.covered.count(key) ? "covered" : "missed"].push_back(
                 {{"item", key}, {"what", description}});
-        std::ofstream file(options.json, std::ios::binary | std::ios::trunc);
-        file << j.dump(2) << '\n';
-        if (!file) {
+        if (!WriteFile(options.json, j.dump(2) + "\n")) {
             Complain(err, "--json", "cannot write " + options.json.string());
             return kExitBadInput;
         }
@@ -318,12 +321,6 @@ void TextReport(const ExploreOptions& options, const Story& story, const SearchR
                 << " not followed past --max-depth " << options.maxDepth << ';';
         out << " raise the bounds to explore further\n";
     }
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    return static_cast<bool>(file);
 }
 
 // The --json report: the run's figures, the findings and the dead ends, each with the file

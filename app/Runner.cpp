@@ -49,10 +49,6 @@ std::string Quote(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
-std::string Point(Vec2 p) {
-    return FormatNumber(p.x) + " " + FormatNumber(p.y);
-}
-
 }  // namespace
 
 StoryLoad LoadAndSay(const std::filesystem::path& story, const TypeRegistry& registry,
@@ -611,7 +607,8 @@ void ScriptPlayer::BeginFrame() {
         if (step >= 1 && step <= d.steps) {
             const float t = static_cast<float>(step) / static_cast<float>(d.steps);
             input.Move(0, d.from + (d.to - d.from) * t);
-            if (recorder_) Record("move " + Point(d.from + (d.to - d.from) * t));  // a move a frame
+            if (recorder_)
+                Record("move " + ScriptPoint(d.from + (d.to - d.from) * t));  // a move a frame
         } else if (step > d.steps) {
             input.Release(0);
             Record("release");
@@ -676,7 +673,7 @@ void ScriptPlayer::EndFrame() {
 
 void ScriptPlayer::Tap(Vec2 position) {
     engine_->input().Press(0, position);
-    Record("press " + Point(position));
+    Record("press " + ScriptPoint(position));
     releases_.push_back({engine_->frameCount() + 1, 0});
 }
 
@@ -724,11 +721,11 @@ void ScriptPlayer::RunTouch(const ScriptCommand& c) {
             break;
         case CommandKind::Press:
             input.Press(c.finger, c.from);
-            Record("press " + Point(c.from) + " " + std::to_string(c.finger));
+            Record("press " + ScriptPoint(c.from) + " " + std::to_string(c.finger));
             break;
         case CommandKind::Move:
             input.Move(c.finger, c.from);
-            Record("move " + Point(c.from) + " " + std::to_string(c.finger));
+            Record("move " + ScriptPoint(c.from) + " " + std::to_string(c.finger));
             break;
         case CommandKind::Release:
             input.Release(c.finger);
@@ -739,7 +736,7 @@ void ScriptPlayer::RunTouch(const ScriptCommand& c) {
             const double frames = std::min(std::round(c.seconds * fps_), 1e9);
             const int steps = std::max(1, static_cast<int>(frames));
             input.Press(0, c.from);
-            Record("press " + Point(c.from));
+            Record("press " + ScriptPoint(c.from));
             drags_.push_back({engine_->frameCount(), steps, c.from, c.to});
             break;
         }
@@ -749,7 +746,7 @@ void ScriptPlayer::RunTouch(const ScriptCommand& c) {
             break;
         case CommandKind::Tilt:
             input.SetAcceleration({c.from.x, c.from.y, 0});
-            Record("tilt " + Point(c.from));
+            Record("tilt " + ScriptPoint(c.from));
             break;
         default:
             break;

@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Math.h"
+#include "platform/core/Trace.h"
+
 namespace App {
 
 // A text as a double-quoted input-script word (`type PATH "TEXT"`): \" \\ \n \t escaped.
@@ -19,6 +22,11 @@ inline std::string QuotedScriptWord(std::string_view text) {
             out += c;
     }
     return out + "\"";
+}
+
+// A point as two input-script words (`press X Y`, `move X Y`, `tilt X Y`).
+inline std::string ScriptPoint(Platform::Vec2 p) {
+    return Platform::FormatNumber(p.x) + " " + Platform::FormatNumber(p.y);
 }
 
 }  // namespace App

@@ -373,14 +373,15 @@ std::vector<fs::path> TextFiles(const fs::path& folder) {
 }
 
 // Loads the story with every type registered in `registry` (which outlives what it gives);
-// on a load error says each problem and gives nothing.
+// on a load error says each problem and gives nothing (warnings alone are not said).
 std::shared_ptr<const Platform::Story> LoadOrSay(const fs::path& story,
                                                  Platform::TypeRegistry& registry,
                                                  std::ostream& err) {
     RegisterAllTypes(registry);
-    const Platform::StoryLoad load = Platform::LoadStory(StoryFolder(story), registry);
+    std::ostringstream said;
+    const Platform::StoryLoad load = LoadAndSay(story, registry, said, true);
     if (!load.HasErrors() && load.story) return load.story;
-    for (const Platform::Problem& p : load.problems) err << p.Format() << '\n';
+    err << said.str();
     return nullptr;
 }
 

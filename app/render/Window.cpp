@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #endif
 
+#include "app/ScriptWords.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Trace.h"
@@ -122,12 +123,6 @@ void Window::SetRecorder(std::function<void(const std::string&)> recorder) {
     text_.record = std::move(recorder);
 }
 
-namespace {
-std::string Point(Platform::Vec2 p) {
-    return Platform::FormatNumber(p.x) + " " + Platform::FormatNumber(p.y);
-}
-}  // namespace
-
 bool Window::PumpEvents(Platform::Input& input) {
     return Pump(input, nullptr);
 }
@@ -227,7 +222,7 @@ void Window::Mouse(const SDL_Event& e, Platform::Input& input, Platform::Engine*
                 mouseDown_ = true;
                 const Platform::Vec2 at =
                     CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                if (record_) record_("press " + Point(at));
+                if (record_) record_("press " + ScriptPoint(at));
                 input.Press(0, at);
                 if (engine) {
                     if (text_.Press(*engine, at))
@@ -242,7 +237,7 @@ void Window::Mouse(const SDL_Event& e, Platform::Input& input, Platform::Engine*
             if (mouseDown_) {
                 const Platform::Vec2 at =
                     CanvasPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                if (record_) record_("move " + Point(at));
+                if (record_) record_("move " + ScriptPoint(at));
                 input.Move(0, at);
             }
             break;
@@ -252,7 +247,7 @@ void Window::Mouse(const SDL_Event& e, Platform::Input& input, Platform::Engine*
                 const Platform::Vec2 at =
                     CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 if (record_) {
-                    record_("move " + Point(at));
+                    record_("move " + ScriptPoint(at));
                     record_("release");
                 }
                 input.Move(0, at);
@@ -307,7 +302,7 @@ void Window::Key(const SDL_KeyboardEvent& k, Platform::Input& input) {
 void Window::UpdateTilt(Platform::Input& input) {
     const float x = (right_ ? kTilt : 0.0f) - (left_ ? kTilt : 0.0f);
     const float y = (up_ ? kTilt : 0.0f) - (down_ ? kTilt : 0.0f);
-    if (record_ && !(Platform::Vec2(x, y) == tilt_)) record_("tilt " + Point({x, y}));
+    if (record_ && !(Platform::Vec2(x, y) == tilt_)) record_("tilt " + ScriptPoint({x, y}));
     tilt_ = {x, y};
 #ifdef __EMSCRIPTEN__
     // A device that reports its tilt drives the accelerometer; the arrow keys still add.
