@@ -125,10 +125,9 @@ class GameObject final : public Object {
   private:
     friend class Engine;
     // The world transform, computed from the parent's and kept until this object's local
-    // transform, its parent or the parent's world transform changes. The fields stay plain
-    // members that any code may write, so validity is checked on use: the local values it
-    // was computed from are compared (bit for bit) and the parent's stamp, walking up the
-    // parents without any arithmetic when nothing moved.
+    // transform, its parent or the parent's world transform changes. Validity is checked on
+    // use: the local values it was computed from are compared (bit for bit) and the parent's
+    // stamp, walking up the parents without any arithmetic when nothing moved.
     struct WorldCache {
         uint64_t stamp = 0;        // unique per computation; 0: never computed
         uint64_t parentStamp = 0;  // the parent's stamp it was computed from
