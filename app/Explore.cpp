@@ -394,7 +394,7 @@ bool Clean(const SearchResult& r) {
 int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream& err) {
     TypeRegistry registry;
     RegisterAllTypes(registry);
-    const StoryLoad load = LoadAndSay(options.story, registry, err, true);
+    const StoryLoad load = LoadAndSay(options.story, registry, err, true, ImageCheck::Chunks);
     if (load.HasErrors() || !load.story) return kExitBadInput;
     std::error_code ec;
 

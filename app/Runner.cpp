@@ -52,7 +52,7 @@ std::string Quote(std::string_view s) {
 }  // namespace
 
 StoryLoad LoadAndSay(const std::filesystem::path& story, const TypeRegistry& registry,
-                     std::ostream& err, bool notes) {
+                     std::ostream& err, bool notes, ImageCheck images) {
     const std::filesystem::path folder = StoryFolder(story);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -64,7 +64,7 @@ StoryLoad LoadAndSay(const std::filesystem::path& story, const TypeRegistry& reg
         Print(err, load.problems);
         return load;
     }
-    StoryLoad load = LoadStory(folder, registry);
+    StoryLoad load = LoadStory(folder, registry, images);
     Print(err, load.problems, notes);
     return load;
 }
@@ -457,15 +457,18 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     TypeRegistry registry;
     RegisterAllTypes(registry);
 
-    // Everything outside is checked before the first frame; every problem is reported.
-    const StoryLoad load = LoadAndSay(options.story, registry, err);
-    bool bad = load.HasErrors() || !load.story;
+    // Everything outside is checked before the first frame; every problem is reported, the
+    // story's first. Images are inflated only where a picture will be taken.
     ScriptParse script;
-    if (!options.input.empty()) {
-        script = ReadInputScript(options.input, &registry);
-        Print(err, script.problems);
-        bad = bad || script.HasErrors();
-    }
+    if (!options.input.empty()) script = ReadInputScript(options.input, &registry);
+    const bool pictures =
+        !options.shot.empty() ||
+        std::any_of(script.script.commands.begin(), script.script.commands.end(),
+                    [](const ScriptCommand& c) { return c.kind == CommandKind::Screenshot; });
+    const StoryLoad load = LoadAndSay(options.story, registry, err, false,
+                                      pictures ? ImageCheck::Pixels : ImageCheck::Chunks);
+    Print(err, script.problems);
+    bool bad = load.HasErrors() || !load.story || script.HasErrors();
     if (load.story && !ChoicesFit(options, *load.story, err)) bad = true;
     if (bad) return kExitBadInput;
 

@@ -160,8 +160,10 @@ std::filesystem::path StoryFolder(const std::filesystem::path& story);
 
 // Loads the story a path points at and writes its problems to `err` (the notes meant for the
 // author only with `notes`); a path that is no story folder gives one problem saying so.
+// Commands that never decode a pixel load with `Chunks`.
 Platform::StoryLoad LoadAndSay(const std::filesystem::path& story,
                                const Platform::TypeRegistry& registry, std::ostream& err,
-                               bool notes = false);
+                               bool notes = false,
+                               Platform::ImageCheck images = Platform::ImageCheck::Pixels);
 
 }  // namespace App

@@ -379,7 +379,8 @@ std::shared_ptr<const Platform::Story> LoadOrSay(const fs::path& story,
                                                  std::ostream& err) {
     RegisterAllTypes(registry);
     std::ostringstream said;
-    const Platform::StoryLoad load = LoadAndSay(story, registry, said, true);
+    const Platform::StoryLoad load =
+        LoadAndSay(story, registry, said, true, Platform::ImageCheck::Chunks);
     if (!load.HasErrors() && load.story) return load.story;
     err << said.str();
     return nullptr;

@@ -330,7 +330,7 @@ uint32_t Adler32(uint32_t adler, const unsigned char* data, size_t size) {
     return static_cast<uint32_t>(b << 16 | a);
 }
 
-bool VerifyPngData(std::string_view bytes, std::string* why) {
+bool VerifyPngData(std::string_view bytes, std::string* why, bool inflatePixels) {
     if (!ReadPngSize(bytes, why)) return false;
     const uint64_t width = Big(bytes, 16, 4), height = Big(bytes, 20, 4);
     const uint64_t bitDepth = Byte(bytes, 24), colorType = Byte(bytes, 25);
@@ -369,7 +369,8 @@ bool VerifyPngData(std::string_view bytes, std::string* why) {
     // A large window of output: zlib copies the last 32 KiB of each call's output aside, so
     // fewer calls copy less.
     constexpr uInt outSize = 256 * 1024;
-    const std::unique_ptr<unsigned char[]> outBuffer(new unsigned char[outSize]);  // not zeroed
+    const std::unique_ptr<unsigned char[]> outBuffer(inflatePixels ? new unsigned char[outSize]
+                                                              : nullptr);  // not zeroed
     unsigned char* const out = outBuffer.get();
     bool havePalette = false, haveData = false, dataEnded = false, streamEnded = false;
     uint64_t offset = 8;
@@ -395,7 +396,7 @@ bool VerifyPngData(std::string_view bytes, std::string* why) {
             if (dataEnded) return Fail(why, "invalid PNG file: its IDAT chunks are not together");
             haveData = true;
             z.next_in = const_cast<unsigned char*>(body);
-            z.avail_in = static_cast<uInt>(length);
+            z.avail_in = inflatePixels ? static_cast<uInt>(length) : 0;
             while (z.avail_in > 0 && !streamEnded) {
                 z.next_out = out;
                 z.avail_out = outSize;
@@ -421,6 +422,7 @@ bool VerifyPngData(std::string_view bytes, std::string* why) {
     if (colorType == 3 && !havePalette)
         return Fail(why, "invalid PNG file: colour type 3 needs a PLTE chunk");
     if (!haveData) return Fail(why, "invalid PNG file: expected an IDAT chunk");
+    if (!inflatePixels) return true;
     // What the compressed stream still holds once the input is used up.
     while (!streamEnded && !rows.Done()) {
         z.next_out = out;

@@ -18,8 +18,10 @@ std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes, std::stri
 // Reads a whole PNG file the way a decoder would, without keeping its pixels: every chunk
 // inside the file with a correct checksum, IHDR first and IEND last, a palette where the
 // colour type needs one, and compressed image data that inflates to every row of every
-// pass, each with a known filter. False with the reason in *why otherwise.
-bool VerifyPngData(std::string_view bytes, std::string* why);
+// pass, each with a known filter. False with the reason in *why otherwise. With `inflatePixels`
+// false only the chunks are read (their order, lengths and checksums): the cheap part, for
+// runs that never decode the pixels.
+bool VerifyPngData(std::string_view bytes, std::string* why, bool inflatePixels = true);
 // zlib's Adler-32 check value of `size` bytes following `adler` (1 to start).
 uint32_t Adler32(uint32_t adler, const unsigned char* data, size_t size);
 

@@ -971,7 +971,7 @@ AnimatorControllerPtr Session::ControllerOf(const Json& v, const std::string& fi
 namespace {
 
 // The image file at a story path: found and its PNG header read once per load.
-const ImageFile& ImageOf(StoryData& data, const std::string& path) {
+ImageFile& ImageOf(StoryData& data, const std::string& path) {
     auto img = data.images.find(path);
     if (img == data.images.end()) {
         ImageFile info;
@@ -1000,8 +1000,20 @@ const ImageFile& ImageOf(StoryData& data, const std::string& path) {
             } else if (fileSize > kMaxImageFileBytes) {
                 info.error = "expected an image file of at most 64 MiB, found " + Quoted(path) +
                              " of " + std::to_string(fileSize) + " bytes";
+            } else if (data.imageChecks) {
+                // Inflating is the costly part: a worker does it while the load goes on, and
+                // the image is taken as sound until its result comes (LoadStory's end).
+                info.width = size->first, info.height = size->second;
+                info.pixelCheck = data.imageChecks->Add([located, path] {
+                    std::string problem;
+                    const auto whole = ReadBytes(located, kMaxImageFileBytes);
+                    if (!whole) return "file " + Quoted(path) + " cannot be read";
+                    if (!VerifyPngData(*whole, &problem))
+                        return "expected a PNG image, found " + Quoted(path) + ": " + problem;
+                    return std::string();
+                });
             } else if (!(bytes = ReadBytes(located, kMaxImageFileBytes)) ||
-                       !VerifyPngData(*bytes, &why)) {
+                       !VerifyPngData(*bytes, &why, data.imageCheck == ImageCheck::Pixels)) {
                 info.error = bytes ? "expected a PNG image, found " + Quoted(path) + ": " + why
                                    : "file " + Quoted(path) + " cannot be read";
             } else {
@@ -1014,7 +1026,26 @@ const ImageFile& ImageOf(StoryData& data, const std::string& path) {
     return img->second;
 }
 
+// A place naming an image whose pixels are still being checked: told if the check fails.
+void NamedWhileChecked(ImageFile& image, const std::string& file, const Where& at) {
+    if (image.pixelCheck) image.namedAt.emplace_back(file, at.Pointer());
+}
+
 }  // namespace
+
+void FinishImageChecks(StoryData& data, ProblemList& problems) {
+    if (!data.imageChecks) return;
+    const std::vector<std::string> results = data.imageChecks->Finish();
+    data.imageChecks.reset();
+    for (auto& [path, image] : data.images) {
+        if (!image.pixelCheck) continue;
+        image.error = results[*image.pixelCheck];
+        if (!image.error.empty())
+            for (auto& [file, pointer] : image.namedAt) problems.Add({file, pointer, image.error});
+        image.pixelCheck.reset();
+        image.namedAt.clear();
+    }
+}
 
 namespace {
 
@@ -1165,14 +1196,19 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     auto path = PathOf(*form.image, file, form.imageAt);
     if (!path) return nullptr;
     std::string key = SpriteKey(*path, form);
-    if (auto it = data.sprites.find(key); it != data.sprites.end()) return it->second;
+    if (auto it = data.sprites.find(key); it != data.sprites.end()) {
+        if (auto img = data.images.find(*path); data.imageChecks && img != data.images.end())
+            NamedWhileChecked(img->second, file, form.imageAt);
+        return it->second;
+    }
     if (!Loading()) return nullptr;
 
-    const ImageFile& info = ImageOf(data, *path);
+    ImageFile& info = ImageOf(data, *path);
     if (!info.error.empty()) {
         Error(file, form.imageAt, info.error);
         return nullptr;
     }
+    NamedWhileChecked(info, file, form.imageAt);
     if (!FitsImage(*this, form, info, file, at)) return nullptr;
     SpritePtr sprite = MakeSprite(*path, form, info);
     data.sprites.emplace(std::move(key), sprite);

@@ -466,13 +466,17 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
 
 }  // namespace
 
-StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& registry) {
+StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& registry,
+                    ImageCheck images) {
     StoryLoad out;
     loader::ProblemList problems;
     try {
         auto data = std::make_shared<loader::StoryData>();
         data->registry = &registry;
         data->folder = folder;
+        data->imageCheck = images;
+        if (images == ImageCheck::Pixels)
+            data->imageChecks = std::make_unique<loader::BackgroundChecks>();
         JsonFile storyFile = ReadStoryJson(folder, "story.json");
         for (Problem& p : storyFile.problems) problems.Add(std::move(p));
         if (storyFile.value) {
@@ -483,6 +487,7 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
             loader::Session s(*data, check.state(), &problems);
             ReadStoryFile(s, *story, *storyFile.value);
             CheckBuilds(s, check, story->firstScene);
+            loader::FinishImageChecks(*data, problems);
             out.story = std::move(story);
             std::set<std::string> read{"story.json"};
             auto add = [&](const auto& files) {

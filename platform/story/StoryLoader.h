@@ -85,10 +85,16 @@ struct StoryLoad {
 // Appends "/" and `token` to a JSON pointer, with '~' written "~0" and '/' written "~1".
 void AppendPointerToken(std::string& pointer, std::string_view token);
 
+// How far a load checks the story's images. `Pixels` inflates each image's data as a decoder
+// would (for the commands that draw, and `check`), on worker threads while the load goes on;
+// `Chunks` reads only the chunks and their checksums (headless runs, which decode no pixel).
+enum class ImageCheck { Pixels, Chunks };
+
 // Loads and checks the whole story: every scene, template, controller, timeline, asset,
 // sprite and clip it names. `check` prints the problems; `run`, `play`, `shot` refuse a story
 // with errors.
-StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& registry);
+StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& registry,
+                    ImageCheck images = ImageCheck::Pixels);
 
 // Checks the bytes of one scene file as the only file of a story (scene "Scene", file
 // "scene.json"): every file it names is missing. For fuzzing the loader without a folder.

@@ -18,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Value.h"
+#include "platform/story/BackgroundChecks.h"
 #include "platform/story/StoryLoader.h"
 
 namespace Platform {
@@ -116,6 +117,10 @@ struct ImageFile {
     std::string error;  // why it cannot be used; empty when it can
     int width = 0, height = 0;
     std::string absolutePath;
+    // While its pixels are checked on a worker: the check's number, and every place that
+    // names the image meanwhile (file, JSON pointer), where a failed check is reported.
+    std::optional<size_t> pixelCheck;
+    std::vector<std::pair<std::string, std::string>> namedAt;
 };
 
 // What a file reference came to: the value, or why the reference fails (said at every place
@@ -131,6 +136,9 @@ struct StoryData {
     const TypeRegistry* registry = nullptr;
     std::filesystem::path folder;
     bool noFiles = false;  // a scene checked from bytes: no other file exists
+    ImageCheck imageCheck = ImageCheck::Pixels;
+    // The pixel checks of the load under way (none once it has ended).
+    std::unique_ptr<BackgroundChecks> imageChecks;
     std::vector<std::string> sceneNames;
     std::vector<ObjectFile*> scenes;  // by build index; null when the scene file failed
 
@@ -272,6 +280,9 @@ GameObject* Session::ChildNamed(const void* list, size_t count, Child&& child,
     return found == index.end() ? nullptr : found->second;
 }
 
+// Takes the results of the image pixel checks still running: each image that failed gets its
+// error, reported at every place that named it. Nothing when no checks ran.
+void FinishImageChecks(StoryData& data, ProblemList& problems);
 // "the string 'abc'", "the number 1.5", "a list", ...: what a message says was found.
 std::string Found(const Json& v);
 // 'name' in quotes for a message, cut after 60 characters.

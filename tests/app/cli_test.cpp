@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -126,6 +127,46 @@ TEST(CliTest, ShotTakesSeveralPicturesFromOneRun) {
     EXPECT_EQ(clash.code, 2);
     EXPECT_NE(clash.err.find("comicstage: -o: several --at times need -o to be a folder"),
               std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// An image whose chunks are sound but whose data does not inflate: `check` and the commands
+// that take pictures refuse the story, naming the file; a headless run, which decodes no
+// pixel, plays it.
+TEST(CliTest, ImageDataIsCheckedByTheCommandsThatDecodeIt) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("comicstage-pixels-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(COMICSTAGE_SOURCE_DIR "/stories/hello", dir / "story",
+                          std::filesystem::copy_options::recursive);
+    std::string png = Bytes(dir / "story/art/page2.png");
+    const size_t idat = png.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    size_t length = 0;
+    for (size_t i = idat - 4; i < idat; ++i) length = length * 256 + static_cast<unsigned char>(png[i]);
+    std::fill_n(png.begin() + static_cast<long>(idat) + 4, length, '\xFF');
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + idat),
+                            static_cast<uInt>(length + 4));
+    for (size_t i = 0; i < 4; ++i)
+        png[idat + 4 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
+    std::ofstream(dir / "story/art/page2.png", std::ios::binary) << png;
+    std::ofstream(dir / "screenshot.txt") << "at 0.5 screenshot " << (dir / "s.png").string() << "\n";
+
+    const std::string story = (dir / "story").string(), script = (dir / "screenshot.txt").string(),
+                      picture = (dir / "p.png").string();
+    const std::string said = "art/page2.png': corrupt PNG image data";
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"check", story.c_str()},
+          {"shot", story.c_str(), "--at", "1", "-o", picture.c_str()},
+          {"run", story.c_str(), "--input", script.c_str()}}) {
+        const Outcome o = RunProgram(args);
+        EXPECT_EQ(o.code, 2) << args[0];
+        EXPECT_NE(o.err.find(said), std::string::npos) << args[0] << ": " << o.err;
+    }
+    const Outcome run = RunProgram({"run", story.c_str(), "--until", "1"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     std::filesystem::remove_all(dir);
 }
 

@@ -100,6 +100,9 @@ TEST(MediaHeadersPng, VerifiesChunksChecksumsAndImageData) {
     garbage += good.substr(good.size() - 12);
     EXPECT_FALSE(VerifyPngData(garbage, &why));
     EXPECT_NE(why.find("corrupt PNG image data"), std::string::npos) << why;
+    // Read for its chunks only, it passes; the changed byte still fails.
+    EXPECT_TRUE(VerifyPngData(garbage, &why, false)) << why;
+    EXPECT_FALSE(VerifyPngData(flipped, &why, false));
 
     // A stream whose check value does not match what it inflates to (the chunk's checksum
     // made to match), as a decoder checks it.

@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "TestRegistry.h"
 #include "platform/core/PlatformTypes.h"
@@ -674,6 +677,62 @@ TEST(StoryProblems, EveryProblemIsReportedInFileOrder) {
                          "scenes/main.json /objects/2/name",
                      }));
     ASSERT_NE(load.story, nullptr);  // story.json itself was fine
+}
+
+// An image whose chunks are sound but whose data does not inflate (its checksum made to
+// match): a load that inflates reports it at every place naming it while the other images
+// are checked beside it; a load that reads only the chunks takes it. A changed byte fails its
+// checksum either way.
+TEST(StoryProblems, ImageDataIsCheckedWhereThePixelsAreDecoded) {
+    std::string bad = story_test::PngBytes(16, 16);
+    const size_t idat = bad.find("IDAT");
+    const size_t length = static_cast<unsigned char>(bad[idat - 2]) * 256u +
+                          static_cast<unsigned char>(bad[idat - 1]);
+    std::fill_n(bad.begin() + static_cast<long>(idat) + 4, length, '\xFF');
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bad.data() + idat),
+                            static_cast<uInt>(length + 4));
+    for (int i = 0; i < 4; ++i)
+        bad[idat + 4 + length + static_cast<size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+    std::string flipped = story_test::PngBytes(16, 16);
+    flipped[flipped.find("IDAT") + 6] ^= 0x40;
+
+    TempStory t;
+    t.Write("story.json", kStory);
+    std::string objects;
+    const auto widget = [&](const std::string& image) {
+        objects += std::string(objects.empty() ? "" : ", ") + R"({ "name": "W)" +
+                   std::to_string(objects.size()) + R"(", "components": [)" +
+                   R"({ "type": "Test.Widget", "sprite": ")" + image + R"(" }] })";
+    };
+    for (int i = 0; i < 12; ++i) {
+        const std::string image = "art/i" + std::to_string(i) + ".png";
+        t.Write(image, story_test::PngBytes(8, 8, static_cast<uint8_t>(i)));
+        widget(image);
+    }
+    t.Write("art/bad.png", bad);
+    t.Write("art/flipped.png", flipped);
+    widget("art/bad.png"), widget("art/flipped.png"), widget("art/bad.png");
+    t.Write("scenes/main.json", Scene("[" + objects + "]"));
+
+    const auto said = [&](ImageCheck images) {
+        std::vector<std::string> lines;
+        for (const Problem& p : LoadStory(t.dir(), Registry(), images).problems)
+            lines.push_back(p.location + " " +
+                            p.message.substr(0, p.message.find(':', p.message.find(':') + 1)));
+        return lines;
+    };
+    const std::string flippedLine =
+        "/objects/13/components/0/sprite expected a PNG image, found 'art/flipped.png': corrupt "
+        "PNG file";
+    EXPECT_EQ(said(ImageCheck::Pixels),
+              (std::vector<std::string>{
+                  "/objects/12/components/0/sprite expected a PNG image, found 'art/bad.png': "
+                  "corrupt PNG image data",
+                  flippedLine,
+                  "/objects/14/components/0/sprite expected a PNG image, found 'art/bad.png': "
+                  "corrupt PNG image data",
+              }));
+    EXPECT_EQ(said(ImageCheck::Chunks), (std::vector<std::string>{flippedLine}));
 }
 
 TEST(StoryProblems, Format) {
