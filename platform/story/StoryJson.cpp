@@ -210,17 +210,18 @@ class DomBuilder {
     bool start_array(std::size_t) { return Open(json::array()); }
     bool end_array() { return Close(); }
     bool key(json::string_t& name) {
-        json& object = *open_.back();
+        auto& members = open_.back().node->get_ref<json::object_t&>();
         // A key given twice in one object is a mistake to report, not a value to pick: the
-        // first value stays and the file is refused.
-        if (object.contains(name)) {
+        // first value stays and the file is refused. (A key already there is not moved.)
+        auto [member, fresh] = members.try_emplace(std::move(name));
+        if (!fresh) {
             if (duplicates.size() < kMaxReportedDuplicates)
-                duplicates.push_back({PointerTo(name), name});
+                duplicates.push_back({PointerTo(&name, 0), name});
             slot_ = &discarded_.emplace_back();
             return true;
         }
-        keys_.back() = name;
-        slot_ = &object[name];
+        key_ = &member->first;
+        slot_ = &member->second;
         return true;
     }
     bool parse_error(std::size_t position, const std::string& tokenText,
@@ -246,7 +247,7 @@ class DomBuilder {
             root = std::move(value);
             return &root;
         }
-        json& container = *open_.back();
+        json& container = *open_.back().node;
         if (container.is_array()) {
             container.push_back(std::move(value));
             return &container.back();
@@ -259,33 +260,43 @@ class DomBuilder {
         return true;
     }
     bool Open(json container) {
-        // Where the new container sits in its parent, for the JSON pointer of a problem.
-        std::string token;
-        if (!open_.empty())
-            token = open_.back()->is_array() ? std::to_string(open_.back()->size()) : keys_.back();
-        open_.push_back(Place(std::move(container)));
-        tokens_.push_back(std::move(token));
-        keys_.emplace_back();
+        // Where the new container sits in its parent, for the JSON pointer of a problem: the
+        // key (kept by the parent's map) or the index.
+        Frame frame;
+        if (!open_.empty()) {
+            const json& parent = *open_.back().node;
+            if (parent.is_array())
+                frame.index = parent.size();
+            else
+                frame.key = key_;
+        }
+        frame.node = Place(std::move(container));
+        open_.push_back(frame);
         return true;
     }
     bool Close() {
         open_.pop_back();
-        tokens_.pop_back();
-        keys_.pop_back();
         return true;
     }
-    // The JSON pointer of key `name` in the innermost open object.
-    std::string PointerTo(const std::string& name) const {
+    // The JSON pointer of key `name` (or index) in the innermost open container.
+    std::string PointerTo(const std::string* name, size_t index) const {
         std::string pointer;
-        for (size_t i = 1; i < tokens_.size(); ++i) AppendPointerToken(pointer, tokens_[i]);
-        AppendPointerToken(pointer, name);
+        const auto append = [&pointer](const std::string* key, size_t at) {
+            AppendPointerToken(pointer, key ? *key : std::to_string(at));
+        };
+        for (size_t i = 1; i < open_.size(); ++i) append(open_[i].key, open_[i].index);
+        append(name, index);
         return pointer;
     }
 
+    struct Frame {
+        json* node = nullptr;
+        const std::string* key = nullptr;  // its key in the parent object, or null
+        size_t index = 0;                  // its index in the parent list
+    };
     std::string_view text_;
-    std::vector<json*> open_;          // the containers still open, outermost first
-    std::vector<std::string> tokens_;  // each open container's key or index in its parent
-    std::vector<std::string> keys_;    // the last key read in each open object
+    std::vector<Frame> open_;          // the containers still open, outermost first
+    const std::string* key_ = nullptr;  // the last key read
     json* slot_ = nullptr;             // the value of the last key read
     std::deque<json> discarded_;       // the values of repeated keys (kept in place)
 };
