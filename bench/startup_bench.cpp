@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,5 +62,33 @@ void BM_StartCheckDemo(benchmark::State& state) {
                     std::string(COMICSTAGE_SOURCE_DIR) + "/stories/demo"});
 }
 BENCHMARK(BM_StartCheckDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The three starts taken in turn, round after round, so a change of the machine's load
+// touches each alike; the ratios compare each program's fastest start (what load adds only
+// slows a start down).
+void BM_StartRatios(benchmark::State& state) {
+    const std::string bin = BinDir().string();
+    const std::vector<std::vector<std::string>> programs = {
+        {bin + "/comicstage-bench-trivial"},
+        {bin + "/comicstage", "--help"},
+        {bin + "/comicstage", "check", std::string(COMICSTAGE_SOURCE_DIR) + "/stories/demo"}};
+    std::vector<double> fastest(programs.size(), 1e9);
+    for (auto _ : state) {
+        for (size_t i = 0; i < programs.size(); ++i) {
+            const auto begin = std::chrono::steady_clock::now();
+            if (!Start(programs[i])) {
+                state.SkipWithError(("cannot run " + programs[i][0]).c_str());
+                return;
+            }
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - begin;
+            fastest[i] = std::min(fastest[i], took.count());
+        }
+    }
+    state.counters["trivial_ms"] = fastest[0];
+    state.counters["help_vs_trivial"] = fastest[1] / fastest[0];
+    state.counters["check_vs_trivial"] = fastest[2] / fastest[0];
+}
+BENCHMARK(BM_StartRatios)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 }  // namespace
