@@ -26,6 +26,7 @@ BackgroundChecks::~BackgroundChecks() {
 size_t BackgroundChecks::Add(std::function<std::string()> check) {
 #ifdef __EMSCRIPTEN__
     results_.push_back(Run(check));
+    finished_.push_back(1);
     return results_.size() - 1;
 #else
     bool another = false;
@@ -34,6 +35,7 @@ size_t BackgroundChecks::Add(std::function<std::string()> check) {
         std::lock_guard lock(mutex_);
         index = results_.size();
         results_.emplace_back();
+        finished_.push_back(0);
         queue_.push_back({index, std::move(check)});
         const unsigned most = std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
         another = workers_.size() < most && workers_.size() < queue_.size() + running_;
@@ -62,13 +64,20 @@ std::vector<std::string> BackgroundChecks::Finish() {
         std::string result = Run(next.check);
         lock.lock();
         results_[next.index] = std::move(result);
+        finished_[next.index] = 1;
         --running_;
     }
     done_.wait(lock, [this] { return running_ == 0; });
     lock.unlock();
     Stop();
 #endif
+    finished_.clear();
     return std::exchange(results_, {});
+}
+
+bool BackgroundChecks::Passed(size_t index) {
+    std::lock_guard lock(mutex_);
+    return index < finished_.size() && finished_[index] && results_[index].empty();
 }
 
 void BackgroundChecks::Work() {
@@ -83,6 +92,7 @@ void BackgroundChecks::Work() {
         std::string result = Run(next.check);
         lock.lock();
         results_[next.index] = std::move(result);
+        finished_[next.index] = 1;
         if (--running_ == 0) done_.notify_all();
     }
 }

@@ -24,6 +24,8 @@ class BackgroundChecks {
     // Queues a check; it gives "" when what it checks is sound, else what is wrong. The
     // number returned picks its result out of Finish().
     size_t Add(std::function<std::string()> check);
+    // Whether check `index` has ended and found nothing wrong (without waiting for it).
+    bool Passed(size_t index);
     // Waits for every queued check; their results by number.
     std::vector<std::string> Finish();
     bool Empty() const { return results_.empty(); }
@@ -41,6 +43,7 @@ class BackgroundChecks {
     // Checks are taken out of the queue under the lock; results are written under it.
     std::deque<Queued> queue_;
     std::vector<std::string> results_;
+    std::vector<char> finished_;  // by number: the result is in
     size_t running_ = 0;
     bool closing_ = false;
     std::vector<std::thread> workers_;

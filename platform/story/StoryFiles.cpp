@@ -1027,8 +1027,14 @@ ImageFile& ImageOf(StoryData& data, const std::string& path) {
 }
 
 // A place naming an image whose pixels are still being checked: told if the check fails.
-void NamedWhileChecked(ImageFile& image, const std::string& file, const Where& at) {
-    if (image.pixelCheck) image.namedAt.emplace_back(file, at.Pointer());
+void NamedWhileChecked(StoryData& data, ImageFile& image, const std::string& file,
+                       const Where& at) {
+    if (!image.pixelCheck) return;
+    if (data.imageChecks->Passed(*image.pixelCheck)) {
+        image.pixelCheck.reset(), image.namedAt.clear();  // sound: nothing to tell anyone
+        return;
+    }
+    image.namedAt.emplace_back(file, at.Pointer());
 }
 
 }  // namespace
@@ -1198,7 +1204,7 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
     std::string key = SpriteKey(*path, form);
     if (auto it = data.sprites.find(key); it != data.sprites.end()) {
         if (auto img = data.images.find(*path); data.imageChecks && img != data.images.end())
-            NamedWhileChecked(img->second, file, form.imageAt);
+            NamedWhileChecked(data, img->second, file, form.imageAt);
         return it->second;
     }
     if (!Loading()) return nullptr;
@@ -1208,7 +1214,7 @@ SpritePtr Session::SpriteOf(const Json& v, const std::string& file, const Where&
         Error(file, form.imageAt, info.error);
         return nullptr;
     }
-    NamedWhileChecked(info, file, form.imageAt);
+    NamedWhileChecked(data, info, file, form.imageAt);
     if (!FitsImage(*this, form, info, file, at)) return nullptr;
     SpritePtr sprite = MakeSprite(*path, form, info);
     data.sprites.emplace(std::move(key), sprite);
