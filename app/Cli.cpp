@@ -87,14 +87,26 @@ bool ParseClock(const std::string& text, const char* option, Platform::LocalDate
 }
 
 // `run`: its options, then the checks of the values CLI11 leaves as text.
+// The command a command line names: its first word that is not an option ("" when none).
+std::string_view ChosenCommand(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-') return argv[i];
+    return {};
+}
+
+bool Chosen(const CLI::App& command, std::string_view chosen) {
+    return command.get_name() == chosen;
+}
+
 struct RunCommand {
     RunOptions run;
     std::string untilText, seedText, clockText, format = "text";
     CLI::App* cmd = nullptr;
     CLI::Option *untilOpt = nullptr, *seedOpt = nullptr, *clockOpt = nullptr;
 
-    void Add(CLI::App& app) {
+    void Add(CLI::App& app, std::string_view chosen) {
         cmd = app.add_subcommand("run", "Play a story headless and print its trace");
+        if (!Chosen(*cmd, chosen)) return;
         cmd->add_option("STORY", run.story, "The story folder")->required();
         cmd->add_option("--input", run.input, "Input script: commands at simulated times");
         untilOpt =
@@ -147,8 +159,9 @@ struct PlayCommand {
     std::string size;
     CLI::App* cmd = nullptr;
 
-    void Add(CLI::App& app) {
+    void Add(CLI::App& app, std::string_view chosen) {
         cmd = app.add_subcommand("play", "Play a story in a window");
+        if (!Chosen(*cmd, chosen)) return;
         cmd->add_option("STORY", play.story, "The story folder (default: the bundled demo)");
         cmd->add_option("--record", play.record, "Write the session as an input script");
         cmd->add_option("--trace", play.trace, "Write the trace to this file");
@@ -173,8 +186,9 @@ struct ShotCommand {
     SettingsChoice settings;
     CLI::App* cmd = nullptr;
 
-    void Add(CLI::App& app) {
+    void Add(CLI::App& app, std::string_view chosen) {
         cmd = app.add_subcommand("shot", "Render one frame of a story to a PNG file");
+        if (!Chosen(*cmd, chosen)) return;
         cmd->add_option("STORY", story, "The story folder")->required();
         cmd->add_option("--scene", scene, "The scene to start from (default: the first)");
         cmd->add_option("--input", input, "Input script");
@@ -222,10 +236,11 @@ struct ExploreCommand {
     CLI::App* cmd = nullptr;
     CLI::Option* clockOpt = nullptr;
 
-    void Add(CLI::App& app) {
+    void Add(CLI::App& app, std::string_view chosen) {
         cmd = app.add_subcommand(
             "explore",
             "Play every path through a story and report what it reaches and where it fails");
+        if (!Chosen(*cmd, chosen)) return;
         cmd->add_option("STORY", explore.story, "The story folder")->required();
         cmd->add_option("--max-paths", explore.maxPaths,
                         "Stop after this many runs (default 20000)")
@@ -272,31 +287,37 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     app.name("comicstage");
     app.require_subcommand(1);
 
+    // Only the command named gets its options: the others are only listed (by `--help`).
+    const std::string_view chosen = ChosenCommand(argc, argv);
     RunCommand run;
-    run.Add(app);
+    run.Add(app, chosen);
     std::filesystem::path checkStory;
     CLI::App* checkCmd = app.add_subcommand("check", "Load a whole story and report its problems");
-    checkCmd->add_option("STORY", checkStory, "The story folder")->required();
+    if (Chosen(*checkCmd, chosen))
+        checkCmd->add_option("STORY", checkStory, "The story folder")->required();
     PlayCommand play;
-    play.Add(app);
+    play.Add(app, chosen);
     ShotCommand shot;
-    shot.Add(app);
+    shot.Add(app, chosen);
     TypesOptions types;
-    CLI::App* typesCmd = AddTypesCommand(app, types);
+    CLI::App* typesCmd = AddTypesCommand(app, types, chosen);
     ExploreCommand explore;
-    explore.Add(app);
+    explore.Add(app, chosen);
     std::filesystem::path stringsStory;
-    CLI::App* stringsCmd =
-        app.add_subcommand("strings", "Write every text of a story as a table for translators");
-    stringsCmd->add_option("STORY", stringsStory, "The story folder")->required();
     bool makeKeys = false;
     std::string keysLang;
-    stringsCmd->add_flag("--make-keys", makeKeys,
-                         "Turn the story's literal texts into keys of its first language's table");
-    stringsCmd
-        ->add_option("--lang", keysLang,
-                     "With --make-keys: the language of a story that lists none (default en)")
-        ->needs("--make-keys");
+    CLI::App* stringsCmd =
+        app.add_subcommand("strings", "Write every text of a story as a table for translators");
+    if (Chosen(*stringsCmd, chosen)) {
+        stringsCmd->add_option("STORY", stringsStory, "The story folder")->required();
+        stringsCmd->add_flag(
+            "--make-keys", makeKeys,
+            "Turn the story's literal texts into keys of its first language's table");
+        stringsCmd
+            ->add_option("--lang", keysLang,
+                         "With --make-keys: the language of a story that lists none (default en)")
+            ->needs("--make-keys");
+    }
 
     try {
         app.parse(argc, argv);

@@ -481,9 +481,10 @@ const TypeInfo* Lookup(const TypeRegistry& registry, const std::string& name, st
 
 }  // namespace
 
-CLI::App* AddTypesCommand(CLI::App& app, TypesOptions& options) {
+CLI::App* AddTypesCommand(CLI::App& app, TypesOptions& options, std::string_view chosen) {
     CLI::App* cmd = app.add_subcommand(
         "types", "List the component and data-asset types a story can name, or show one");
+    if (cmd->get_name() != chosen) return cmd;
     cmd->add_option("TYPE", options.type, "The type to show (its full or short name)");
     CLI::Option* jsonFlag = cmd->add_flag("--json", options.json, "Print the same as JSON");
     cmd->add_flag("--markdown", options.markdown, "Print the whole reference as Markdown")

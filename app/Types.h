@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace CLI {
 class App;
@@ -15,8 +16,9 @@ struct TypesOptions {
     bool markdown = false;  // the whole reference as docs/reference.md holds it
 };
 
-// Adds `comicstage types [TYPE] [--json | --markdown]` to the command line.
-CLI::App* AddTypesCommand(CLI::App& app, TypesOptions& options);
+// Adds `comicstage types [TYPE] [--json | --markdown]` to the command line; its options only
+// when it is the `chosen` command.
+CLI::App* AddTypesCommand(CLI::App& app, TypesOptions& options, std::string_view chosen);
 
 // `comicstage types`: what a story can name, from the type registry. Without TYPE, every
 // component and data-asset type grouped by menu path; with TYPE, its fields (JSON kind,
