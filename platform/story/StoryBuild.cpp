@@ -155,14 +155,16 @@ std::vector<std::string> RunCheck(Session& s, const TypeInfo& type, const void* 
                                   const std::string& file, const Where& at) {
     std::vector<std::string> places;
     CheckContext context(s.data.sceneNames);
-    const std::string base = at.Pointer();
     try {
         type.check(self, context);
     } catch (...) {
+        const std::string base = at.Pointer();
         s.problems->Add(
             {file, base,
              "the load-time check of " + type.name + " failed: " + What(std::current_exception())});
     }
+    if (context.Entries().empty()) return places;
+    const std::string base = at.Pointer();
     for (const CheckContext::Entry& e : context.Entries()) {
         places.push_back(e.fieldPath.empty() ? base : base + "/" + e.fieldPath);
         Problem p{file, places.back(), e.message, e.warning};
@@ -195,23 +197,33 @@ struct NeededCheck {
         for (const FieldInfo& f : type.fields) {
             const TypeDesc& d = *f.type;
             void* addr = f.address(self);
+            const bool needed = f.needed || (f.neededIf && f.neededIf(self));
+            if (!needed && !HoldsRecords(d)) continue;  // (most fields: no place to work out)
             const std::string place = base + "/" + f.name;
             const std::string name = path.empty() ? f.name : path + "/" + f.name;
-            if (f.needed || (f.neededIf && f.neededIf(self))) {
-                const std::string why =
-                    ", but " + owner.name +
-                    (f.needed ? " uses it in every run" : " uses it when " + f.neededWhen);
+            if (needed) {
+                const auto why = [&] {
+                    return ", but " + owner.name +
+                           (f.needed ? " uses it in every run" : " uses it when " + f.neededWhen);
+                };
                 if (d.isEmpty && d.isEmpty(addr)) {
-                    Report(place, "'" + name + "' is empty" + why);
+                    Report(place, "'" + name + "' is empty" + why());
                 } else if (d.kind == ValueKind::List && d.element->isEmpty) {
                     for (size_t i = 0; i < d.listSize(addr); ++i)
                         if (d.element->isEmpty(d.listAt(addr, i)))
-                            Report(place + "/" + std::to_string(i),
-                                   "'" + name + "' entry " + std::to_string(i) + " is empty" + why);
+                            Report(place + "/" + std::to_string(i), "'" + name + "' entry " +
+                                                                        std::to_string(i) +
+                                                                        " is empty" + why());
                 }
             }
             Records(d, addr, place, name);
         }
+    }
+
+    static bool HoldsRecords(const TypeDesc& d) {
+        return d.kind == ValueKind::Record ||
+               (d.kind == ValueKind::List &&
+                (d.element->kind == ValueKind::Record || d.element->kind == ValueKind::List));
     }
 
     // A record value, or every record of a list (of lists) of them.
@@ -231,7 +243,11 @@ struct NeededCheck {
 
 void CheckNeeded(Session& s, const TypeInfo& type, void* self, const std::string& file,
                  const Where& at, const std::vector<std::string>& reported) {
-    NeededCheck{s, type, file, reported}.Fields(type, self, at.Pointer(), "");
+    // Most types need nothing and hold no records: no place to work out for them.
+    const bool any = std::any_of(type.fields.begin(), type.fields.end(), [](const FieldInfo& f) {
+        return f.needed || f.neededIf || NeededCheck::HoldsRecords(*f.type);
+    });
+    if (any) NeededCheck{s, type, file, reported}.Fields(type, self, at.Pointer(), "");
 }
 
 // Walk 3 (load time): the needed references, then each component type's own check.

@@ -35,13 +35,17 @@ const OperationInfo* Reached(const TypeInfo& type, const OperationInfo& from) {
 
 void StoryCalls::Add(const TypeInfo& type, Component& component, const std::string& file,
                      const Where& at) {
-    const std::string base = at.Pointer();
     void* self = type.self ? type.self(&component) : nullptr;
     if (!self) return;
-    const std::string path = component.gameObject().Path();
+    // Where the component is, worked out only for a target or a call (most have neither).
+    std::string base, path;
+    const auto place = [&] {
+        if (path.empty()) base = at.Pointer(), path = component.gameObject().Path();
+    };
     bool target = false;
     for (const OperationInfo& op : type.operations) target = target || op.range || op.whenCalled;
     if (target) {
+        place();
         Target t{&type, rank_, file, base, path, {}, {}};
         for (const OperationInfo& op : type.operations) {
             // A check that fails says nothing here: the type's own check reports it.
@@ -64,6 +68,7 @@ void StoryCalls::Add(const TypeInfo& type, Component& component, const std::stri
     ForEachCallOf(
         registry_, type, component, [&](const PersistentCall& call, const std::string& field) {
             if (!call.operation || !ChecksCalls(*call.operation)) return;
+            place();
             Site site;
             site.file = file;
             site.pointer = base + "/" + field;
