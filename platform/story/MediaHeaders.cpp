@@ -370,7 +370,7 @@ bool VerifyPngData(std::string_view bytes, std::string* why, bool inflatePixels)
     // fewer calls copy less.
     constexpr uInt outSize = 256 * 1024;
     const std::unique_ptr<unsigned char[]> outBuffer(inflatePixels ? new unsigned char[outSize]
-                                                              : nullptr);  // not zeroed
+                                                                   : nullptr);  // not zeroed
     unsigned char* const out = outBuffer.get();
     bool havePalette = false, haveData = false, dataEnded = false, streamEnded = false;
     uint64_t offset = 8;

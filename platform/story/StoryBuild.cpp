@@ -211,9 +211,9 @@ struct NeededCheck {
                 } else if (d.kind == ValueKind::List && d.element->isEmpty) {
                     for (size_t i = 0; i < d.listSize(addr); ++i)
                         if (d.element->isEmpty(d.listAt(addr, i)))
-                            Report(place + "/" + std::to_string(i), "'" + name + "' entry " +
-                                                                        std::to_string(i) +
-                                                                        " is empty" + why());
+                            Report(
+                                place + "/" + std::to_string(i),
+                                "'" + name + "' entry " + std::to_string(i) + " is empty" + why());
                 }
             }
             Records(d, addr, place, name);

@@ -295,10 +295,10 @@ class DomBuilder {
         size_t index = 0;                  // its index in the parent list
     };
     std::string_view text_;
-    std::vector<Frame> open_;          // the containers still open, outermost first
+    std::vector<Frame> open_;           // the containers still open, outermost first
     const std::string* key_ = nullptr;  // the last key read
-    json* slot_ = nullptr;             // the value of the last key read
-    std::deque<json> discarded_;       // the values of repeated keys (kept in place)
+    json* slot_ = nullptr;              // the value of the last key read
+    std::deque<json> discarded_;        // the values of repeated keys (kept in place)
 };
 
 bool IsInside(const fs::path& folder, const fs::path& path) {

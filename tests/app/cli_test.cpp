@@ -144,14 +144,16 @@ TEST(CliTest, ImageDataIsCheckedByTheCommandsThatDecodeIt) {
     const size_t idat = png.find("IDAT");
     ASSERT_NE(idat, std::string::npos);
     size_t length = 0;
-    for (size_t i = idat - 4; i < idat; ++i) length = length * 256 + static_cast<unsigned char>(png[i]);
+    for (size_t i = idat - 4; i < idat; ++i)
+        length = length * 256 + static_cast<unsigned char>(png[i]);
     std::fill_n(png.begin() + static_cast<long>(idat) + 4, length, '\xFF');
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + idat),
-                            static_cast<uInt>(length + 4));
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(png.data() + idat), static_cast<uInt>(length + 4));
     for (size_t i = 0; i < 4; ++i)
         png[idat + 4 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
     std::ofstream(dir / "story/art/page2.png", std::ios::binary) << png;
-    std::ofstream(dir / "screenshot.txt") << "at 0.5 screenshot " << (dir / "s.png").string() << "\n";
+    std::ofstream(dir / "screenshot.txt")
+        << "at 0.5 screenshot " << (dir / "s.png").string() << "\n";
 
     const std::string story = (dir / "story").string(), script = (dir / "screenshot.txt").string(),
                       picture = (dir / "p.png").string();

@@ -1,14 +1,13 @@
 // Malformed stories: each case is a small story written to a temp folder, and the problem the
 // loader must report (file, location, a piece of the message).
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 #include "TestRegistry.h"
 #include "platform/core/PlatformTypes.h"
@@ -689,8 +688,8 @@ TEST(StoryProblems, ImageDataIsCheckedWhereThePixelsAreDecoded) {
     const size_t length = static_cast<unsigned char>(bad[idat - 2]) * 256u +
                           static_cast<unsigned char>(bad[idat - 1]);
     std::fill_n(bad.begin() + static_cast<long>(idat) + 4, length, '\xFF');
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bad.data() + idat),
-                            static_cast<uInt>(length + 4));
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(bad.data() + idat), static_cast<uInt>(length + 4));
     for (int i = 0; i < 4; ++i)
         bad[idat + 4 + length + static_cast<size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
     std::string flipped = story_test::PngBytes(16, 16);
