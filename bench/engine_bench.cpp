@@ -2,6 +2,8 @@
 // same work, and routines waiting on time against none.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -81,5 +83,45 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     for (auto _ : state) e.Frame(kDt);
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(0)->Arg(10000);
+
+// The engine's frame and the hand-written loop over the same number of components, taken in
+// turn, 2,000 rounds, comparing each one's fastest round: a change of the machine's load
+// touches both alike (separate runs of the two benchmarks above move by up to 2x on a
+// shared machine).
+void BM_TickingRatio(benchmark::State& state) {
+    struct Base {
+        virtual ~Base() = default;
+        virtual void Tick(float dt) = 0;
+    };
+    struct Impl : Base {
+        Spinner s;
+        void Tick(float dt) override { s.Step(dt); }
+    };
+    const int n = static_cast<int>(state.range(0));
+    Engine e;
+    for (int i = 0; i < n; ++i) e.CreateObject("S")->AddComponent<SpinnerComponent>();
+    for (int i = 0; i < 10; ++i) e.Frame(kDt);
+    std::vector<std::unique_ptr<Base>> items;
+    for (int i = 0; i < n; ++i) items.push_back(std::make_unique<Impl>());
+    const float dt = static_cast<float>(kDt);
+    using Clock = std::chrono::steady_clock;
+    double engineBest = 1e30, loopBest = 1e30;
+    for (auto _ : state) {
+        for (int round = 0; round < 2000; ++round) {
+            const Clock::time_point a = Clock::now();
+            e.Frame(kDt);
+            const Clock::time_point b = Clock::now();
+            for (auto& it : items) it->Tick(dt);
+            benchmark::ClobberMemory();
+            const Clock::time_point c = Clock::now();
+            engineBest = std::min(engineBest, std::chrono::duration<double>(b - a).count());
+            loopBest = std::min(loopBest, std::chrono::duration<double>(c - b).count());
+        }
+    }
+    state.counters["engine_ns_per_component"] = engineBest * 1e9 / n;
+    state.counters["loop_ns_per_component"] = loopBest * 1e9 / n;
+    state.counters["ratio"] = engineBest / loopBest;
+}
+BENCHMARK(BM_TickingRatio)->Arg(200)->Arg(2000)->Arg(20000)->Iterations(1);
 
 }  // namespace
