@@ -150,22 +150,25 @@ class GameObject final : public Object {
     void MarkActiveInHierarchy();
     void SetScene(Scene* s);
 
-    Engine& engine_;
-    std::string name_;
+    // What a frame's work reads and writes most (being active, the local transform, who is
+    // told of a change) comes first, beside the public views of it: an object at work
+    // touches two cache lines rather than five.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
     GameObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    mutable WorldCache world_;
     Vec3 localPosition_;
     Vec2 size_;
     float rotation_ = 0;
     Vec3 scale_{1, 1, 1};
-    std::vector<Component*> watchers_;
     int64_t watchedBelow_ = 0;  // watchers of this object and of its descendants
+    std::vector<Component*> watchers_;
+    Engine& engine_;
+    std::string name_;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    mutable WorldCache world_;
 };
 
 }  // namespace Platform

@@ -28,7 +28,6 @@ class BackgroundChecks {
     bool Passed(size_t index);
     // Waits for every queued check; their results by number.
     std::vector<std::string> Finish();
-    bool Empty() const { return results_.empty(); }
 
   private:
     void Work();
