@@ -461,7 +461,7 @@ void Engine::RunTurns(TickList list) {
             c->turnsRequested_ &= static_cast<uint8_t>(~bit);  // left the list; joining asks anew
             continue;
         }
-        d.turns.push_back({c->tickIndex[l], r});
+        d.turns.push_back({c->tickIndex[l], r, c});
     }
     d.requests.clear();
     // Turns asked for at the end of the last phase's turns come in the list's order already
@@ -471,6 +471,8 @@ void Engine::RunTurns(TickList list) {
         std::sort(d.turns.begin(), d.turns.end(), before);
     const auto later = [](const Turn& x, const Turn& y) { return x.index > y.index; };
     d.late.clear();
+    const HandleTable& handles = HandleTable::Get();
+    const uint64_t releases = handles.Releases();
     d.running = true;
     d.cursor = -1;
     d.end = static_cast<int32_t>(tickLists_[l].items.size());
@@ -488,7 +490,10 @@ void Engine::RunTurns(TickList list) {
         } else {
             break;
         }
-        Component* c = turn.component.Get();
+        // While no object has died since the turns were gathered, the components found then
+        // are alive: no second trip through the handle table (a cache miss a turn at scale).
+        Component* c =
+            turn.resolved && handles.Releases() == releases ? turn.resolved : turn.component.Get();
         if (!c) continue;
         const int32_t index = c->tickIndex[l];
         if (index < 0) {

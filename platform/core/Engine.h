@@ -352,6 +352,7 @@ class Engine {
     struct Turn {
         int32_t index;  // in the list
         Ref<Component> component;
+        Component* resolved = nullptr;  // what it named when the phase began (see RunTurns)
     };
     struct TurnData {
         std::vector<Ref<Component>> requests;  // for the list's next phase

@@ -17,6 +17,7 @@ void HandleTable::Allocate(Object* object, uint32_t& slot, uint32_t& generation)
 
 void HandleTable::Release(uint32_t slot) {
     if (slot == 0 || slot >= slots_.size()) return;
+    ++releases_;
     slots_[slot].object = nullptr;
     ++slots_[slot].generation;
     if (slots_[slot].generation == 0) slots_[slot].generation = 1;

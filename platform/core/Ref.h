@@ -36,11 +36,15 @@ class HandleTable {
         const Slot& s = slots_[slot];
         return s.generation == generation ? s.object : nullptr;
     }
+    // How many objects have died so far: while it stays the same, every object resolved
+    // before is still alive (a caller may keep the pointers instead of resolving again).
+    uint64_t Releases() const { return releases_; }
 
   private:
     HandleTable() { slots_.push_back({nullptr, 0}); }  // slot 0 is the empty handle
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    uint64_t releases_ = 0;
 };
 
 // Base of everything a handle can name: scene objects, components and data assets.
