@@ -369,8 +369,10 @@ bool VerifyPngData(std::string_view bytes, std::string* why, bool inflatePixels)
     // A large window of output: zlib copies the last 32 KiB of each call's output aside, so
     // fewer calls copy less.
     constexpr uInt outSize = 256 * 1024;
-    const std::unique_ptr<unsigned char[]> outBuffer(inflatePixels ? new unsigned char[outSize]
-                                                                   : nullptr);  // not zeroed
+    // Kept for the thread's next image: a fresh buffer each time would be fresh pages, and
+    // touching them costs more than inflating into them.
+    thread_local std::unique_ptr<unsigned char[]> outBuffer;  // not zeroed
+    if (inflatePixels && !outBuffer) outBuffer.reset(new unsigned char[outSize]);
     unsigned char* const out = outBuffer.get();
     bool havePalette = false, haveData = false, dataEnded = false, streamEnded = false;
     uint64_t offset = 8;
