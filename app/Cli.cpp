@@ -86,7 +86,6 @@ bool ParseClock(const std::string& text, const char* option, Platform::LocalDate
     return true;
 }
 
-// `run`: its options, then the checks of the values CLI11 leaves as text.
 // The command a command line names: its first word that is not an option ("" when none).
 std::string_view ChosenCommand(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i)
@@ -98,6 +97,7 @@ bool Chosen(const CLI::App& command, std::string_view chosen) {
     return command.get_name() == chosen;
 }
 
+// `run`: its options, then the checks of the values CLI11 leaves as text.
 struct RunCommand {
     RunOptions run;
     std::string untilText, seedText, clockText, format = "text";

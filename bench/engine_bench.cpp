@@ -36,6 +36,22 @@ struct Sleeper : Component {
     }
 };
 
+// The hand-written loop's items: heap objects (as components are) behind a virtual call.
+struct LoopBase {
+    virtual ~LoopBase() = default;
+    virtual void Tick(float dt) = 0;
+};
+struct LoopItem : LoopBase {
+    Spinner s;
+    void Tick(float dt) override { s.Step(dt); }
+};
+
+std::vector<std::unique_ptr<LoopBase>> LoopItems(int n) {
+    std::vector<std::unique_ptr<LoopBase>> items;
+    for (int i = 0; i < n; ++i) items.push_back(std::make_unique<LoopItem>());
+    return items;
+}
+
 void BM_FrameTicking(benchmark::State& state) {
     Engine e;
     const int n = static_cast<int>(state.range(0));
@@ -51,17 +67,8 @@ BENCHMARK(BM_FrameTicking)->Arg(200)->Arg(2000)->Arg(20000);
 // The same work as a plain loop over heap-allocated objects (as components are), through a
 // virtual call, with no engine around it.
 void BM_HandWrittenLoop(benchmark::State& state) {
-    struct Base {
-        virtual ~Base() = default;
-        virtual void Tick(float dt) = 0;
-    };
-    struct Impl : Base {
-        Spinner s;
-        void Tick(float dt) override { s.Step(dt); }
-    };
     const int n = static_cast<int>(state.range(0));
-    std::vector<std::unique_ptr<Base>> items;
-    for (int i = 0; i < n; ++i) items.push_back(std::make_unique<Impl>());
+    const auto items = LoopItems(n);
     const float dt = static_cast<float>(kDt);
     for (auto _ : state) {
         for (auto& it : items) it->Tick(dt);
@@ -89,20 +96,11 @@ BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(0)->Arg(10000);
 // touches both alike (separate runs of the two benchmarks above move by up to 2x on a
 // shared machine).
 void BM_TickingRatio(benchmark::State& state) {
-    struct Base {
-        virtual ~Base() = default;
-        virtual void Tick(float dt) = 0;
-    };
-    struct Impl : Base {
-        Spinner s;
-        void Tick(float dt) override { s.Step(dt); }
-    };
     const int n = static_cast<int>(state.range(0));
     Engine e;
     for (int i = 0; i < n; ++i) e.CreateObject("S")->AddComponent<SpinnerComponent>();
     for (int i = 0; i < 10; ++i) e.Frame(kDt);
-    std::vector<std::unique_ptr<Base>> items;
-    for (int i = 0; i < n; ++i) items.push_back(std::make_unique<Impl>());
+    const auto items = LoopItems(n);
     const float dt = static_cast<float>(kDt);
     using Clock = std::chrono::steady_clock;
     double engineBest = 1e30, loopBest = 1e30;

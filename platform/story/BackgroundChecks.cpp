@@ -56,17 +56,7 @@ std::vector<std::string> BackgroundChecks::Finish() {
 #ifndef __EMSCRIPTEN__
     std::unique_lock lock(mutex_);
     // The caller takes what is still queued rather than waiting idle.
-    while (!queue_.empty()) {
-        Queued next = std::move(queue_.front());
-        queue_.pop_front();
-        ++running_;
-        lock.unlock();
-        std::string result = Run(next.check);
-        lock.lock();
-        results_[next.index] = std::move(result);
-        finished_[next.index] = 1;
-        --running_;
-    }
+    while (!queue_.empty()) RunNext(lock);
     done_.wait(lock, [this] { return running_ == 0; });
     lock.unlock();
     Stop();
@@ -85,16 +75,20 @@ void BackgroundChecks::Work() {
     while (true) {
         wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
         if (queue_.empty()) return;  // closing
-        Queued next = std::move(queue_.front());
-        queue_.pop_front();
-        ++running_;
-        lock.unlock();
-        std::string result = Run(next.check);
-        lock.lock();
-        results_[next.index] = std::move(result);
-        finished_[next.index] = 1;
-        if (--running_ == 0) done_.notify_all();
+        RunNext(lock);
     }
+}
+
+void BackgroundChecks::RunNext(std::unique_lock<std::mutex>& lock) {
+    Queued next = std::move(queue_.front());
+    queue_.pop_front();
+    ++running_;
+    lock.unlock();
+    std::string result = Run(next.check);
+    lock.lock();
+    results_[next.index] = std::move(result);
+    finished_[next.index] = 1;
+    if (--running_ == 0) done_.notify_all();
 }
 
 void BackgroundChecks::Stop() {

@@ -31,6 +31,8 @@ class BackgroundChecks {
 
   private:
     void Work();
+    // Takes the first queued check and runs it with the lock let go (held on entry and exit).
+    void RunNext(std::unique_lock<std::mutex>& lock);
     void Stop();
 
     std::mutex mutex_;

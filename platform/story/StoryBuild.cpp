@@ -231,8 +231,7 @@ struct NeededCheck {
         if (d.kind == ValueKind::Record) {
             const TypeInfo* r = s.registry().Find(d.target);
             if (r && r->category == TypeCategory::Record) Fields(*r, addr, place, name);
-        } else if (d.kind == ValueKind::List &&
-                   (d.element->kind == ValueKind::Record || d.element->kind == ValueKind::List)) {
+        } else if (HoldsRecords(d)) {  // a list of records, or of lists
             for (size_t i = 0; i < d.listSize(addr); ++i) {
                 const std::string index = "/" + std::to_string(i);
                 Records(*d.element, d.listAt(addr, i), place + index, name + index);

@@ -970,6 +970,17 @@ AnimatorControllerPtr Session::ControllerOf(const Json& v, const std::string& fi
 
 namespace {
 
+// Why an image file's data cannot be used ("" when it can), read whole as a decoder reads
+// it: with its pixels inflated, or (`inflate` false) only its chunks and their checksums.
+std::string ImageDataProblem(const fs::path& located, const std::string& path, bool inflate) {
+    std::string why;
+    const auto bytes = ReadBytes(located, kMaxImageFileBytes);
+    if (!bytes) return "file " + Quoted(path) + " cannot be read";
+    if (!VerifyPngData(*bytes, &why, inflate))
+        return "expected a PNG image, found " + Quoted(path) + ": " + why;
+    return {};
+}
+
 // The image file at a story path: found and its PNG header read once per load.
 ImageFile& ImageOf(StoryData& data, const std::string& path) {
     auto img = data.images.find(path);
@@ -1004,20 +1015,11 @@ ImageFile& ImageOf(StoryData& data, const std::string& path) {
                 // Inflating is the costly part: a worker does it while the load goes on, and
                 // the image is taken as sound until its result comes (LoadStory's end).
                 info.width = size->first, info.height = size->second;
-                info.pixelCheck = data.imageChecks->Add([located, path] {
-                    std::string problem;
-                    const auto whole = ReadBytes(located, kMaxImageFileBytes);
-                    if (!whole) return "file " + Quoted(path) + " cannot be read";
-                    if (!VerifyPngData(*whole, &problem))
-                        return "expected a PNG image, found " + Quoted(path) + ": " + problem;
-                    return std::string();
-                });
-            } else if (!(bytes = ReadBytes(located, kMaxImageFileBytes)) ||
-                       !VerifyPngData(*bytes, &why, data.imageCheck == ImageCheck::Pixels)) {
-                info.error = bytes ? "expected a PNG image, found " + Quoted(path) + ": " + why
-                                   : "file " + Quoted(path) + " cannot be read";
+                info.pixelCheck = data.imageChecks->Add(
+                    [located, path] { return ImageDataProblem(located, path, true); });
             } else {
-                info.width = size->first, info.height = size->second;
+                info.error = ImageDataProblem(located, path, data.imageCheck == ImageCheck::Pixels);
+                if (info.error.empty()) info.width = size->first, info.height = size->second;
             }
             info.absolutePath = located.string();
         }
