@@ -343,6 +343,19 @@ int Dispatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
 
 }  // namespace
 
+namespace {
+// Set while MainOnStandardStreams runs the process's command. The list is never destroyed:
+// the process's end takes it with everything else.
+bool processEndsAfterCommand = false;
+std::vector<std::shared_ptr<const void>>* leftToProcessEnd = nullptr;
+}  // namespace
+
+void LeaveToProcessEnd(std::shared_ptr<const void> owned) {
+    if (!processEndsAfterCommand || !owned) return;
+    if (!leftToProcessEnd) leftToProcessEnd = new std::vector<std::shared_ptr<const void>>;
+    leftToProcessEnd->push_back(std::move(owned));
+}
+
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     try {
         return Dispatch(argc, argv, out, err);
@@ -364,6 +377,7 @@ int MainOnStandardStreams(int argc, const char* const* argv) {
     FileOutputBuffer stdoutBuffer;
     stdoutBuffer.Adopt(STDOUT_FILENO, "standard output");
     std::ostream out(&stdoutBuffer);
+    processEndsAfterCommand = true;
     const int status = Main(argc, argv, out, std::cerr);
     out.flush();
     if (!stdoutBuffer.Close() && status == 0) {

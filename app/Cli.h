@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 
 namespace App {
 
@@ -12,5 +13,11 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 // that keeps the reason of a failed write, so a trace that could not be written is reported
 // (exit 1) rather than lost. What both programs' main functions run.
 int MainOnStandardStreams(int argc, const char* const* argv);
+
+// What a command built and no one looks at any more: when the command is the process's last
+// work (MainOnStandardStreams), it is kept until the process ends, which gives its memory
+// back at once instead of taking it apart object by object; otherwise (Main called in a
+// test) it is released here.
+void LeaveToProcessEnd(std::shared_ptr<const void> owned);
 
 }  // namespace App

@@ -392,9 +392,11 @@ bool Clean(const SearchResult& r) {
 }  // namespace
 
 int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream& err) {
+    auto ahead = ReadAhead(options.story);
     TypeRegistry registry;
     RegisterAllTypes(registry);
-    const StoryLoad load = LoadAndSay(options.story, registry, err, true, ImageCheck::Chunks);
+    const StoryLoad load =
+        LoadAndSay(options.story, registry, err, true, ImageCheck::Chunks, std::move(ahead));
     if (load.HasErrors() || !load.story) return kExitBadInput;
     std::error_code ec;
 

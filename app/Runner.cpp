@@ -4,9 +4,11 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <ostream>
 
 #include "app/AllTypes.h"
+#include "app/Cli.h"
 #include "app/Inspect.h"
 #include "app/Progress.h"
 #include "app/ScriptWords.h"
@@ -51,8 +53,13 @@ std::string Quote(std::string_view s) {
 
 }  // namespace
 
+std::shared_ptr<StoryReadAhead> ReadAhead(const std::filesystem::path& story) {
+    return ReadStoryAhead(StoryFolder(story));
+}
+
 StoryLoad LoadAndSay(const std::filesystem::path& story, const TypeRegistry& registry,
-                     std::ostream& err, bool notes, ImageCheck images) {
+                     std::ostream& err, bool notes, ImageCheck images,
+                     std::shared_ptr<StoryReadAhead> ahead) {
     const std::filesystem::path folder = StoryFolder(story);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -64,7 +71,7 @@ StoryLoad LoadAndSay(const std::filesystem::path& story, const TypeRegistry& reg
         Print(err, load.problems);
         return load;
     }
-    StoryLoad load = LoadStory(folder, registry, images);
+    StoryLoad load = LoadStory(folder, registry, images, std::move(ahead));
     Print(err, load.problems, notes);
     return load;
 }
@@ -87,9 +94,14 @@ std::filesystem::path StoryFolder(const std::filesystem::path& story) {
 }
 
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
-    TypeRegistry registry;
+    auto ahead = ReadAhead(story);
+    const auto types = std::make_shared<TypeRegistry>();
+    TypeRegistry& registry = *types;
     RegisterAllTypes(registry);
-    const StoryLoad load = LoadAndSay(story, registry, err, true);
+    const StoryLoad load =
+        LoadAndSay(story, registry, err, true, ImageCheck::Pixels, std::move(ahead));
+    LeaveToProcessEnd(load.story);
+    LeaveToProcessEnd(types);
     if (load.HasErrors() || !load.story) return kExitBadInput;
     size_t warnings = 0;
     for (const Problem& p : load.problems) warnings += p.warning && !p.note ? 1 : 0;
@@ -454,6 +466,7 @@ std::string TraceError(std::ostream* traceOut, std::ostream& traceFile,
 }  // namespace
 
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    auto ahead = ReadAhead(options.story);
     TypeRegistry registry;
     RegisterAllTypes(registry);
 
@@ -465,8 +478,9 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         !options.shot.empty() ||
         std::any_of(script.script.commands.begin(), script.script.commands.end(),
                     [](const ScriptCommand& c) { return c.kind == CommandKind::Screenshot; });
-    const StoryLoad load = LoadAndSay(options.story, registry, err, false,
-                                      pictures ? ImageCheck::Pixels : ImageCheck::Chunks);
+    const StoryLoad load =
+        LoadAndSay(options.story, registry, err, false,
+                   pictures ? ImageCheck::Pixels : ImageCheck::Chunks, std::move(ahead));
     Print(err, script.problems);
     bool bad = load.HasErrors() || !load.story || script.HasErrors();
     if (load.story && !ChoicesFit(options, *load.story, err)) bad = true;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,10 +161,15 @@ std::filesystem::path StoryFolder(const std::filesystem::path& story);
 
 // Loads the story a path points at and writes its problems to `err` (the notes meant for the
 // author only with `notes`); a path that is no story folder gives one problem saying so.
-// Commands that never decode a pixel load with `Chunks`.
+// Commands that never decode a pixel load with `Chunks`. `ahead`: the story's files as
+// ReadAhead started reading them.
 Platform::StoryLoad LoadAndSay(const std::filesystem::path& story,
                                const Platform::TypeRegistry& registry, std::ostream& err,
                                bool notes = false,
-                               Platform::ImageCheck images = Platform::ImageCheck::Pixels);
+                               Platform::ImageCheck images = Platform::ImageCheck::Pixels,
+                               std::shared_ptr<Platform::StoryReadAhead> ahead = nullptr);
+// Starts reading the story's files on worker threads, for a command to do so before it
+// registers the types it loads them with.
+std::shared_ptr<Platform::StoryReadAhead> ReadAhead(const std::filesystem::path& story);
 
 }  // namespace App

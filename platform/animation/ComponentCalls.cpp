@@ -10,6 +10,21 @@ namespace Platform {
 
 namespace {
 
+// Whether a value of this type can hold a call at all: most fields are plain values, and
+// walking them would only build and drop their paths.
+bool MayHoldCalls(const TypeDesc& type) {
+    switch (type.kind) {
+        case ValueKind::Event:
+        case ValueKind::Record:
+        case ValueKind::TimelineAsset:
+            return true;
+        case ValueKind::List:
+            return type.element && MayHoldCalls(*type.element);
+        default:
+            return false;
+    }
+}
+
 struct CallWalk {
     const TypeRegistry& registry;
     const ComponentCallVisitor& visit;
@@ -57,6 +72,7 @@ struct CallWalk {
 
     void Fields(const TypeInfo& type, void* self) {
         for (const FieldInfo& field : type.fields) {
+            if (!MayHoldCalls(*field.type)) continue;
             const size_t mark = path.size();
             if (!path.empty()) path += "/";
             path += field.name;

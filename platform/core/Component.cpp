@@ -59,7 +59,7 @@ struct ComponentPools {
 };
 
 ComponentPools& Pools() {
-    static ComponentPools pools;
+    static ComponentPools& pools = *new ComponentPools;
     return pools;
 }
 

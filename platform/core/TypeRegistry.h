@@ -515,6 +515,14 @@ class TypeBuilder {
     std::string group_;
 };
 
+// The T in an object: almost always the object is exactly a T (made by T's own entry),
+// which a look at its type tells without walking the class tree.
+template <class T>
+void* SelfOf(Object* o) {
+    if (o && typeid(*o) == typeid(T)) return static_cast<void*>(static_cast<T*>(o));
+    return static_cast<void*>(dynamic_cast<T*>(o));
+}
+
 template <class T>
 TypeBuilder<T> TypeRegistry::Component(std::string qualifiedName) {
     static_assert(std::is_base_of_v<Platform::Component, T>);
@@ -522,7 +530,7 @@ TypeBuilder<T> TypeRegistry::Component(std::string qualifiedName) {
     info.traits = ComponentTraits::Of<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.create = [] { return std::unique_ptr<Object>(new T()); };
-    info.self = [](Object* o) -> void* { return static_cast<void*>(dynamic_cast<T*>(o)); };
+    info.self = &SelfOf<T>;
     return TypeBuilder<T>(*this, info);
 }
 
@@ -532,7 +540,7 @@ TypeBuilder<T> TypeRegistry::Asset(std::string qualifiedName) {
     TypeInfo& info = Add(std::move(qualifiedName), TypeCategory::Asset, typeid(T));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.create = [] { return std::unique_ptr<Object>(new T()); };
-    info.self = [](Object* o) -> void* { return static_cast<void*>(dynamic_cast<T*>(o)); };
+    info.self = &SelfOf<T>;
     return TypeBuilder<T>(*this, info);
 }
 

@@ -264,7 +264,9 @@ std::optional<Json> Session::ReadJson(const std::string& path, const std::string
         Error(file, at, why);
         return std::nullopt;
     }
-    JsonFile read = ReadStoryJson(data.folder, path);
+    std::optional<JsonFile> ahead;
+    if (data.readAhead) ahead = data.readAhead->Take(path);
+    JsonFile read = ahead ? std::move(*ahead) : ReadStoryJson(data.folder, path);
     if (problems)
         for (Problem& p : read.problems) problems->Add(std::move(p));
     return std::move(read.value);

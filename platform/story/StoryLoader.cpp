@@ -466,8 +466,14 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
 
 }  // namespace
 
+std::shared_ptr<StoryReadAhead> ReadStoryAhead(const std::filesystem::path& folder) {
+    auto ahead = std::make_shared<StoryReadAhead>(folder);
+    ahead->Ask("story.json");  // and, once read, the files it names
+    return ahead;
+}
+
 StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& registry,
-                    ImageCheck images) {
+                    ImageCheck images, std::shared_ptr<StoryReadAhead> ahead) {
     StoryLoad out;
     loader::ProblemList problems;
     try {
@@ -477,7 +483,9 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
         data->imageCheck = images;
         if (images == ImageCheck::Pixels)
             data->imageChecks = std::make_unique<loader::BackgroundChecks>();
-        JsonFile storyFile = ReadStoryJson(folder, "story.json");
+        data->readAhead = ahead ? std::move(ahead) : ReadStoryAhead(folder);
+        std::optional<JsonFile> taken = data->readAhead->Take("story.json");
+        JsonFile storyFile = taken ? std::move(*taken) : ReadStoryJson(folder, "story.json");
         for (Problem& p : storyFile.problems) problems.Add(std::move(p));
         if (storyFile.value) {
             auto story = std::make_shared<Story>();
@@ -487,6 +495,7 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
             loader::Session s(*data, check.state(), &problems);
             ReadStoryFile(s, *story, *storyFile.value);
             CheckBuilds(s, check, story->firstScene);
+            data->readAhead.reset();
             loader::FinishImageChecks(*data, problems);
             out.story = std::move(story);
             std::set<std::string> read{"story.json"};

@@ -93,8 +93,15 @@ enum class ImageCheck { Pixels, Chunks };
 // Loads and checks the whole story: every scene, template, controller, timeline, asset,
 // sprite and clip it names. `check` prints the problems; `run`, `play`, `shot` refuse a story
 // with errors.
+// Story files read ahead on worker threads: the load starts reading its folder's files itself,
+// and a caller with other work to do first (registering the types) can start it earlier and
+// hand it over; what the load reports is the same either way.
+class StoryReadAhead;
+std::shared_ptr<StoryReadAhead> ReadStoryAhead(const std::filesystem::path& folder);
+
 StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& registry,
-                    ImageCheck images = ImageCheck::Pixels);
+                    ImageCheck images = ImageCheck::Pixels,
+                    std::shared_ptr<StoryReadAhead> ahead = nullptr);
 
 // Checks the bytes of one scene file as the only file of a story (scene "Scene", file
 // "scene.json"): every file it names is missing. For fuzzing the loader without a folder.

@@ -20,6 +20,7 @@
 #include "platform/core/Value.h"
 #include "platform/story/BackgroundChecks.h"
 #include "platform/story/StoryLoader.h"
+#include "platform/story/StoryReadAhead.h"
 
 namespace Platform {
 
@@ -139,6 +140,8 @@ struct StoryData {
     ImageCheck imageCheck = ImageCheck::Pixels;
     // The pixel checks of the load under way (none once it has ended).
     std::unique_ptr<BackgroundChecks> imageChecks;
+    // The story files read ahead for the load under way (none once it has ended).
+    std::shared_ptr<StoryReadAhead> readAhead;
     std::vector<std::string> sceneNames;
     std::vector<ObjectFile*> scenes;  // by build index; null when the scene file failed
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/story/StoryJson.h"
+#include "platform/story/StoryReadAhead.h"
 
 namespace Platform {
 namespace {
@@ -190,6 +191,33 @@ TEST_F(StoryJsonFiles, ReadsFilesAndNamesProblemsByRelativePath) {
     ASSERT_TRUE(good.value);
     EXPECT_TRUE(good.problems.empty());
     EXPECT_TRUE((*good.value)["objects"].is_array());
+}
+
+// A file read ahead is taken exactly as a read on the spot gives it, problems and all; the
+// files its strings name are read ahead in turn, and a file never asked for is left to the
+// caller.
+TEST_F(StoryJsonFiles, ReadsAheadWhatTheFilesNameAndGivesItAsReadOnTheSpot) {
+    Write(
+        story_ / "story.json",
+        R"({"scenes": {"A": "scenes/a.json", "B": "scenes/b.json"}, "x": ["../outside/secret.json"]})");
+    Write(story_ / "scenes/b.json", "{\n  \"objects\": [{\"template\": \"scenes/bad.json\"}]\n}");
+    Write(story_ / "scenes/bad.json", "{\n  \"objects\": [,]\n}");
+    Write(story_ / "scenes/unnamed.json", "{}");
+    StoryReadAhead ahead(story_);
+    ahead.Ask("story.json");
+    for (const std::string relative : {"story.json", "scenes/a.json", "scenes/b.json",
+                                       "scenes/bad.json", "../outside/secret.json"}) {
+        SCOPED_TRACE(relative);
+        const std::optional<JsonFile> taken = ahead.Take(relative);
+        ASSERT_TRUE(taken);
+        const JsonFile direct = ReadStoryJson(story_, relative);
+        EXPECT_EQ(taken->value, direct.value);
+        ASSERT_EQ(taken->problems.size(), direct.problems.size());
+        for (size_t i = 0; i < direct.problems.size(); ++i)
+            EXPECT_EQ(taken->problems[i].Format(), direct.problems[i].Format());
+        EXPECT_FALSE(ahead.Take(relative)) << "taken once";
+    }
+    EXPECT_FALSE(ahead.Take("scenes/unnamed.json"));
 }
 
 TEST_F(StoryJsonFiles, RefusesFilesOverTheSizeLimitBeforeReadingThem) {
