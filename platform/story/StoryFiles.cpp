@@ -241,7 +241,8 @@ std::string NearbyFile(const fs::path& folder, const std::string& path) {
 std::string Locate(const StoryData& data, const std::string& path, fs::path* out) {
     if (data.noFiles) return "file " + Quoted(path) + " not found";
     std::string why;
-    auto resolved = ResolveStoryPath(data.folder, path, &why);
+    auto resolved = ResolveStoryPath(data.folder, path, &why,
+                                     data.resolvedFolder ? &*data.resolvedFolder : nullptr);
     if (!resolved) return why;
     std::error_code error;
     const fs::file_status status = fs::status(*resolved, error);
@@ -266,7 +267,9 @@ std::optional<Json> Session::ReadJson(const std::string& path, const std::string
     }
     std::optional<JsonFile> ahead;
     if (data.readAhead) ahead = data.readAhead->Take(path);
-    JsonFile read = ahead ? std::move(*ahead) : ReadStoryJson(data.folder, path);
+    JsonFile read = ahead ? std::move(*ahead)
+                          : ReadStoryJson(data.folder, path,
+                                          data.resolvedFolder ? &*data.resolvedFolder : nullptr);
     if (problems)
         for (Problem& p : read.problems) problems->Add(std::move(p));
     return std::move(read.value);

@@ -355,14 +355,15 @@ JsonFile ParseStoryJson(std::string_view bytes, const std::string& relative) {
     return out;
 }
 
-JsonFile ReadStoryJson(const std::filesystem::path& storyFolder, const std::string& relative) {
+JsonFile ReadStoryJson(const std::filesystem::path& storyFolder, const std::string& relative,
+                       const std::filesystem::path* resolvedFolder) {
     JsonFile out;
     auto fail = [&](std::string message) {
         out.problems.push_back({relative, "", std::move(message)});
         return out;
     };
     std::string why;
-    const auto path = ResolveStoryPath(storyFolder, relative, &why);
+    const auto path = ResolveStoryPath(storyFolder, relative, &why, resolvedFolder);
     if (!path) return fail(why);
 
     std::error_code error;
@@ -397,9 +398,16 @@ void AppendPointerToken(std::string& pointer, std::string_view token) {
     }
 }
 
+std::optional<std::filesystem::path> ResolveStoryFolder(const std::filesystem::path& storyFolder) {
+    std::error_code error;
+    fs::path folder = fs::weakly_canonical(storyFolder, error);
+    if (error) return std::nullopt;
+    return folder;
+}
+
 std::optional<std::filesystem::path> ResolveStoryPath(const std::filesystem::path& storyFolder,
-                                                      const std::string& relative,
-                                                      std::string* why) {
+                                                      const std::string& relative, std::string* why,
+                                                      const std::filesystem::path* resolvedFolder) {
     auto refuse = [&](std::string reason) -> std::optional<fs::path> {
         if (why) *why = std::move(reason);
         return std::nullopt;
@@ -426,7 +434,8 @@ std::optional<std::filesystem::path> ResolveStoryPath(const std::filesystem::pat
     }
 
     std::error_code error;
-    const fs::path folder = fs::weakly_canonical(storyFolder, error);
+    const fs::path folder =
+        resolvedFolder ? *resolvedFolder : fs::weakly_canonical(storyFolder, error);
     if (error) return refuse("the story folder cannot be resolved: " + error.message());
     fs::path resolved = fs::weakly_canonical(folder / path, error);
     if (error) return refuse("path " + quoted + " cannot be resolved: " + error.message());

@@ -330,7 +330,8 @@ void ReadLanguages(loader::Session& s, Story& story, const Json& list) {
         story.languages.push_back(lang);
         s.data.languages.push_back(lang);
         const std::string tableFile = "strings/" + lang + ".json";
-        JsonFile table = ReadStoryJson(s.data.folder, tableFile);
+        JsonFile table = ReadStoryJson(s.data.folder, tableFile,
+                                       s.data.resolvedFolder ? &*s.data.resolvedFolder : nullptr);
         for (Problem& p : table.problems)
             if (s.problems) s.problems->Add(std::move(p));
         auto& strings = s.data.strings[lang];
@@ -480,6 +481,7 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
         auto data = std::make_shared<loader::StoryData>();
         data->registry = &registry;
         data->folder = folder;
+        data->resolvedFolder = ResolveStoryFolder(folder);
         data->imageCheck = images;
         if (images == ImageCheck::Pixels)
             data->imageChecks = std::make_unique<loader::BackgroundChecks>();

@@ -28,7 +28,7 @@ void ForEachString(const nlohmann::json& value, const F& f) {
 }  // namespace
 
 StoryReadAhead::StoryReadAhead(std::filesystem::path storyFolder)
-    : folder_(std::move(storyFolder)) {}
+    : folder_(std::move(storyFolder)), resolvedFolder_(ResolveStoryFolder(folder_)) {}
 
 StoryReadAhead::~StoryReadAhead() {
     Stop();
@@ -90,7 +90,7 @@ void StoryReadAhead::Read(std::unique_lock<std::mutex>& lock, const std::string&
     std::optional<JsonFile> file;
     std::vector<std::string> named;
     try {
-        file = ReadStoryJson(folder_, relative);
+        file = ReadStoryJson(folder_, relative, resolvedFolder_ ? &*resolvedFolder_ : nullptr);
         if (file->value)
             ForEachString(*file->value, [&](const std::string& s) {
                 if (NamesJsonFile(s)) named.push_back(s);

@@ -49,6 +49,7 @@ class StoryReadAhead {
     void Stop();
 
     std::filesystem::path folder_;
+    std::optional<std::filesystem::path> resolvedFolder_;
     std::mutex mutex_;
     std::condition_variable wake_, read_;
     std::map<std::string, Entry, std::less<>> entries_;

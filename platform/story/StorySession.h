@@ -136,6 +136,7 @@ struct Loaded {
 struct StoryData {
     const TypeRegistry* registry = nullptr;
     std::filesystem::path folder;
+    std::optional<std::filesystem::path> resolvedFolder;  // its links resolved, once a load
     bool noFiles = false;  // a scene checked from bytes: no other file exists
     ImageCheck imageCheck = ImageCheck::Pixels;
     // The pixel checks of the load under way (none once it has ended).
