@@ -392,7 +392,7 @@ bool Clean(const SearchResult& r) {
 }  // namespace
 
 int ExploreStory(const ExploreOptions& options, std::ostream& out, std::ostream& err) {
-    auto ahead = ReadAhead(options.story);
+    auto ahead = ReadAhead(options.story, ImageCheck::Chunks);
     TypeRegistry registry;
     RegisterAllTypes(registry);
     const StoryLoad load =

@@ -53,8 +53,8 @@ std::string Quote(std::string_view s) {
 
 }  // namespace
 
-std::shared_ptr<StoryReadAhead> ReadAhead(const std::filesystem::path& story) {
-    return ReadStoryAhead(StoryFolder(story));
+std::shared_ptr<StoryReadAhead> ReadAhead(const std::filesystem::path& story, ImageCheck images) {
+    return ReadStoryAhead(StoryFolder(story), images);
 }
 
 StoryLoad LoadAndSay(const std::filesystem::path& story, const TypeRegistry& registry,
@@ -94,7 +94,7 @@ std::filesystem::path StoryFolder(const std::filesystem::path& story) {
 }
 
 int CheckStory(const std::filesystem::path& story, std::ostream& out, std::ostream& err) {
-    auto ahead = ReadAhead(story);
+    auto ahead = ReadAhead(story, ImageCheck::Pixels);
     const auto types = std::make_shared<TypeRegistry>();
     TypeRegistry& registry = *types;
     RegisterAllTypes(registry);
@@ -466,7 +466,10 @@ std::string TraceError(std::ostream* traceOut, std::ostream& traceFile,
 }  // namespace
 
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    auto ahead = ReadAhead(options.story);
+    // Pictures a script asks for are known once it is read; the ahead reads then check
+    // only what a run without pictures needs.
+    auto ahead =
+        ReadAhead(options.story, options.shot.empty() ? ImageCheck::Chunks : ImageCheck::Pixels);
     TypeRegistry registry;
     RegisterAllTypes(registry);
 

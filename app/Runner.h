@@ -169,7 +169,8 @@ Platform::StoryLoad LoadAndSay(const std::filesystem::path& story,
                                Platform::ImageCheck images = Platform::ImageCheck::Pixels,
                                std::shared_ptr<Platform::StoryReadAhead> ahead = nullptr);
 // Starts reading the story's files on worker threads, for a command to do so before it
-// registers the types it loads them with.
-std::shared_ptr<Platform::StoryReadAhead> ReadAhead(const std::filesystem::path& story);
+// registers the types it loads them with (`images`: as it will load them).
+std::shared_ptr<Platform::StoryReadAhead> ReadAhead(const std::filesystem::path& story,
+                                                    Platform::ImageCheck images);
 
 }  // namespace App

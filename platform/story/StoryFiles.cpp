@@ -38,6 +38,8 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
+}  // namespace
+
 // Reads up to `limit` bytes of a file.
 std::optional<std::string> ReadBytes(const fs::path& path, uint64_t limit) {
     std::error_code error;
@@ -53,8 +55,6 @@ std::optional<std::string> ReadBytes(const fs::path& path, uint64_t limit) {
     bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
 }
-
-}  // namespace
 
 // ------------------------------------------------------------------ messages
 
@@ -173,6 +173,22 @@ bool CheckKeys(Session& s, const Json& object, std::initializer_list<std::string
 
 // ------------------------------------------------------------------ paths and JSON files
 
+namespace {
+// "art/a.png": names separated by single slashes, none "." or "..", no slash first or last;
+// such a path is its own normal form, and most paths a story names look like this.
+bool IsPlainRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    size_t begin = 0;
+    while (true) {
+        const size_t end = std::min(path.find('/', begin), path.size());
+        const std::string_view name = path.substr(begin, end - begin);
+        if (name.empty() || name == "." || name == "..") return false;
+        if (end == path.size()) return true;
+        begin = end + 1;
+    }
+}
+}  // namespace
+
 std::optional<std::string> Session::PathOf(const Json& value, const std::string& file,
                                            const Where& at) {
     if (!value.is_string()) {
@@ -190,6 +206,7 @@ std::optional<std::string> Session::PathOf(const Json& value, const std::string&
               "expected a path inside the story folder, found a path with a NUL character");
         return std::nullopt;
     }
+    if (IsPlainRelativePath(raw)) return raw;  // already in normal form
     const fs::path p(raw);
     if (p.has_root_name() || p.has_root_directory()) {
         Error(
@@ -973,8 +990,6 @@ AnimatorControllerPtr Session::ControllerOf(const Json& v, const std::string& fi
 
 // ------------------------------------------------------------------ media
 
-namespace {
-
 // Why an image file's data cannot be used ("" when it can), read whole as a decoder reads
 // it: with its pixels inflated, or (`inflate` false) only its chunks and their checksums.
 std::string ImageDataProblem(const fs::path& located, const std::string& path, bool inflate) {
@@ -986,20 +1001,36 @@ std::string ImageDataProblem(const fs::path& located, const std::string& path, b
     return {};
 }
 
+namespace {
+
 // The image file at a story path: found and its PNG header read once per load.
 ImageFile& ImageOf(StoryData& data, const std::string& path) {
     auto img = data.images.find(path);
     if (img == data.images.end()) {
         ImageFile info;
         fs::path located;
-        info.error = Locate(data, path, &located);
+        // Read ahead on a worker when the story's files name it; else here.
+        std::optional<StoryReadAhead::ImageHead> ahead;
+        if (data.readAhead) ahead = data.readAhead->TakeImage(path);
+        if (ahead)
+            located = ahead->located;
+        else
+            info.error = Locate(data, path, &located);
         if (info.error.empty()) {
             // The header first: an image too large to decode is refused before its data is
             // read; then the whole file is checked as a decoder reads it, so a truncated or
             // corrupt image is found here rather than when it is first drawn.
             std::error_code sizeError;
-            const uint64_t fileSize = fs::file_size(located, sizeError);
-            auto bytes = ReadBytes(located, 4096);
+            uint64_t fileSize = 0;
+            std::optional<std::string> bytes;
+            if (ahead) {
+                if (!ahead->fileSize) sizeError = std::make_error_code(std::errc::io_error);
+                fileSize = ahead->fileSize.value_or(0);
+                bytes = std::move(ahead->head);
+            } else {
+                fileSize = fs::file_size(located, sizeError);
+                bytes = ReadBytes(located, 4096);
+            }
             std::string why;
             auto size = bytes ? ReadPngSize(*bytes, &why) : std::nullopt;
             std::string tooLarge;
@@ -1020,8 +1051,12 @@ ImageFile& ImageOf(StoryData& data, const std::string& path) {
                 // Inflating is the costly part: a worker does it while the load goes on, and
                 // the image is taken as sound until its result comes (LoadStory's end).
                 info.width = size->first, info.height = size->second;
-                info.pixelCheck = data.imageChecks->Add(
-                    [located, path] { return ImageDataProblem(located, path, true); });
+                std::shared_ptr<StoryReadAhead> checking = ahead ? data.readAhead : nullptr;
+                info.pixelCheck = data.imageChecks->Add([located, path, checking] {
+                    if (checking)
+                        if (auto checked = checking->ImageDataProblem(path)) return *checked;
+                    return ImageDataProblem(located, path, true);
+                });
             } else {
                 info.error = ImageDataProblem(located, path, data.imageCheck == ImageCheck::Pixels);
                 if (info.error.empty()) info.width = size->first, info.height = size->second;

@@ -467,8 +467,9 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
 
 }  // namespace
 
-std::shared_ptr<StoryReadAhead> ReadStoryAhead(const std::filesystem::path& folder) {
-    auto ahead = std::make_shared<StoryReadAhead>(folder);
+std::shared_ptr<StoryReadAhead> ReadStoryAhead(const std::filesystem::path& folder,
+                                               ImageCheck images) {
+    auto ahead = std::make_shared<StoryReadAhead>(folder, images == ImageCheck::Pixels);
     ahead->Ask("story.json");  // and, once read, the files it names
     return ahead;
 }
@@ -485,7 +486,7 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
         data->imageCheck = images;
         if (images == ImageCheck::Pixels)
             data->imageChecks = std::make_unique<loader::BackgroundChecks>();
-        data->readAhead = ahead ? std::move(ahead) : ReadStoryAhead(folder);
+        data->readAhead = ahead ? std::move(ahead) : ReadStoryAhead(folder, images);
         std::optional<JsonFile> taken = data->readAhead->Take("story.json");
         JsonFile storyFile = taken ? std::move(*taken) : ReadStoryJson(folder, "story.json");
         for (Problem& p : storyFile.problems) problems.Add(std::move(p));

@@ -96,8 +96,11 @@ enum class ImageCheck { Pixels, Chunks };
 // Story files read ahead on worker threads: the load starts reading its folder's files itself,
 // and a caller with other work to do first (registering the types) can start it earlier and
 // hand it over; what the load reports is the same either way.
+// `images`: how the load will check the images (the data of each is checked ahead too when
+// it inflates their pixels).
 class StoryReadAhead;
-std::shared_ptr<StoryReadAhead> ReadStoryAhead(const std::filesystem::path& folder);
+std::shared_ptr<StoryReadAhead> ReadStoryAhead(const std::filesystem::path& folder,
+                                               ImageCheck images);
 
 StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& registry,
                     ImageCheck images = ImageCheck::Pixels,

@@ -5,16 +5,21 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/story/MediaHeaders.h"
+#include "platform/story/MediaLimits.h"
+#include "platform/story/StorySession.h"
+
 namespace Platform {
+
+namespace fs = std::filesystem;
 
 namespace {
 // A few workers; a story naming more files than this has the rest read on the spot.
 constexpr unsigned kMostWorkers = 3;
 constexpr size_t kMostFiles = 1024;
 
-bool NamesJsonFile(const std::string& s) {
-    constexpr std::string_view kEnd = ".json";
-    return s.size() > kEnd.size() && s.compare(s.size() - kEnd.size(), kEnd.size(), kEnd) == 0;
+bool EndsWith(const std::string& s, std::string_view end) {
+    return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
 template <class F>
@@ -25,10 +30,21 @@ void ForEachString(const nlohmann::json& value, const F& f) {
         for (const auto& item : value) ForEachString(item, f);
     }
 }
+
+// Whether the loader goes on to check the data of an image with this header.
+bool DataChecked(const StoryReadAhead::ImageHead& image) {
+    if (!image.fileSize || !image.head || *image.fileSize > kMaxImageFileBytes) return false;
+    const auto size = ReadPngSize(*image.head, nullptr);
+    return size &&
+           ImageSizeProblem(static_cast<uint64_t>(size->first), static_cast<uint64_t>(size->second))
+               .empty();
+}
 }  // namespace
 
-StoryReadAhead::StoryReadAhead(std::filesystem::path storyFolder)
-    : folder_(std::move(storyFolder)), resolvedFolder_(ResolveStoryFolder(folder_)) {}
+StoryReadAhead::StoryReadAhead(std::filesystem::path storyFolder, bool checkPixels)
+    : folder_(std::move(storyFolder)),
+      resolvedFolder_(ResolveStoryFolder(folder_)),
+      checkPixels_(checkPixels) {}
 
 StoryReadAhead::~StoryReadAhead() {
     Stop();
@@ -37,19 +53,32 @@ StoryReadAhead::~StoryReadAhead() {
 void StoryReadAhead::Ask(const std::string& relative) {
 #ifndef __EMSCRIPTEN__
     std::unique_lock lock(mutex_);
-    AskLocked(relative);
+    AskJson(relative);
 #else
     (void)relative;
 #endif
 }
 
-void StoryReadAhead::AskLocked(const std::string& relative) {
+void StoryReadAhead::AskJson(const std::string& relative) {
     if (closing_ || asked_ >= kMostFiles || entries_.count(relative)) return;
     entries_.emplace(relative, Entry{});
-    queue_.push_back(relative);
     ++asked_;
+    Enqueue(Kind::Json, relative);
+}
+
+void StoryReadAhead::AskImage(const std::string& relative) {
+    if (closing_ || asked_ >= kMostFiles || images_.count(relative)) return;
+    images_.emplace(relative, Image{});
+    ++asked_;
+    Enqueue(Kind::ImageHead, relative);
+}
+
+void StoryReadAhead::Enqueue(Kind kind, const std::string& relative) {
+    queues_[static_cast<int>(kind)].push_back(relative);
+    size_t queued = 0;
+    for (const auto& q : queues_) queued += q.size();
     const unsigned most = std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers + 1) - 1;
-    if (workers_.size() < most && workers_.size() < queue_.size()) {
+    if (!closing_ && workers_.size() < most && workers_.size() < queued) {
         try {
             workers_.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
@@ -59,61 +88,163 @@ void StoryReadAhead::AskLocked(const std::string& relative) {
     wake_.notify_one();
 }
 
+bool StoryReadAhead::Unqueue(Kind kind, const std::string& relative) {
+    auto& queue = queues_[static_cast<int>(kind)];
+    auto it = std::find(queue.begin(), queue.end(), relative);
+    if (it == queue.end()) return false;
+    queue.erase(it);
+    return true;
+}
+
 std::optional<JsonFile> StoryReadAhead::Take(const std::string& relative) {
     std::unique_lock lock(mutex_);
     auto it = entries_.find(relative);
     if (it == entries_.end() || it->second.state == State::Taken) return std::nullopt;
-    if (it->second.state == State::Queued) {
-        // Not begun: read here rather than wait for a worker to come to it.
-        queue_.erase(std::find(queue_.begin(), queue_.end(), relative));
-        Read(lock, relative);
-    }
+    // Not begun: read here rather than wait for a worker to come to it.
+    if (it->second.state == State::Queued && Unqueue(Kind::Json, relative))
+        ReadJson(lock, relative);
     read_.wait(lock, [&] { return it->second.state == State::Read; });
     it->second.state = State::Taken;
     return std::exchange(it->second.file, std::nullopt);
 }
 
+std::optional<StoryReadAhead::ImageHead> StoryReadAhead::TakeImage(const std::string& relative) {
+    std::unique_lock lock(mutex_);
+    auto it = images_.find(relative);
+    if (it == images_.end() || it->second.head == State::Taken) return std::nullopt;
+    if (it->second.head == State::Queued && Unqueue(Kind::ImageHead, relative))
+        ReadImageHead(lock, relative);
+    read_.wait(lock, [&] { return it->second.head == State::Read; });
+    it->second.head = State::Taken;
+    return it->second.found;
+}
+
+std::optional<std::string> StoryReadAhead::ImageDataProblem(const std::string& relative) {
+    std::unique_lock lock(mutex_);
+    auto it = images_.find(relative);
+    if (it == images_.end() || it->second.head != State::Taken) return std::nullopt;
+    if (it->second.data == State::Queued && Unqueue(Kind::ImageData, relative))
+        CheckImageData(lock, relative);
+    if (it->second.data != State::Reading && it->second.data != State::Read)
+        return std::nullopt;  // not checked ahead
+    read_.wait(lock, [&] { return it->second.data == State::Read; });
+    return it->second.problem;
+}
+
 void StoryReadAhead::Work() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        wake_.wait(lock, [this] {
+            return closing_ || std::any_of(std::begin(queues_), std::end(queues_),
+                                           [](const auto& q) { return !q.empty(); });
+        });
         if (closing_) return;
-        const std::string next = std::move(queue_.front());
-        queue_.pop_front();
-        Read(lock, next);
+        for (int k = 0; k < 3; ++k) {
+            if (queues_[k].empty()) continue;
+            const std::string next = std::move(queues_[k].front());
+            queues_[k].pop_front();
+            Run(lock, static_cast<Kind>(k), next);
+            break;
+        }
     }
 }
 
-void StoryReadAhead::Read(std::unique_lock<std::mutex>& lock, const std::string& relative) {
+void StoryReadAhead::Run(std::unique_lock<std::mutex>& lock, Kind kind,
+                         const std::string& relative) {
+    switch (kind) {
+        case Kind::Json:
+            return ReadJson(lock, relative);
+        case Kind::ImageHead:
+            return ReadImageHead(lock, relative);
+        case Kind::ImageData:
+            return CheckImageData(lock, relative);
+    }
+}
+
+void StoryReadAhead::ReadJson(std::unique_lock<std::mutex>& lock, const std::string& relative) {
     entries_.find(relative)->second.state = State::Reading;
     lock.unlock();
     std::optional<JsonFile> file;
-    std::vector<std::string> named;
+    std::vector<std::string> json, images;
     try {
         file = ReadStoryJson(folder_, relative, resolvedFolder_ ? &*resolvedFolder_ : nullptr);
         if (file->value)
             ForEachString(*file->value, [&](const std::string& s) {
-                if (NamesJsonFile(s)) named.push_back(s);
+                if (EndsWith(s, ".json"))
+                    json.push_back(s);
+                else if (EndsWith(s, ".png"))
+                    images.push_back(s);
             });
     } catch (const std::exception&) {
         file.reset();  // read again on the spot, where the failure is reported as it comes
     }
     lock.lock();
-    for (const std::string& s : named) AskLocked(s);
+    for (const std::string& s : json) AskJson(s);
+    for (const std::string& s : images) AskImage(s);
     Entry& entry = entries_.find(relative)->second;
     entry.file = std::move(file);
     entry.state = State::Read;
     read_.notify_all();
 }
 
+void StoryReadAhead::ReadImageHead(std::unique_lock<std::mutex>& lock,
+                                   const std::string& relative) {
+    images_.find(relative)->second.head = State::Reading;
+    lock.unlock();
+    std::optional<ImageHead> found;
+    try {
+        if (auto located = ResolveStoryPath(folder_, relative, nullptr,
+                                            resolvedFolder_ ? &*resolvedFolder_ : nullptr)) {
+            std::error_code error;
+            if (fs::is_regular_file(fs::status(*located, error)) && !error) {
+                found.emplace();
+                found->located = std::move(*located);
+                const uint64_t size = fs::file_size(found->located, error);
+                if (!error) found->fileSize = size;
+                found->head = loader::ReadBytes(found->located, 4096);
+            }
+        }
+    } catch (const std::exception&) {
+        found.reset();  // found out again on the spot
+    }
+    lock.lock();
+    Image& image = images_.find(relative)->second;
+    image.found = std::move(found);
+    if (checkPixels_ && image.found && DataChecked(*image.found))
+        Enqueue(Kind::ImageData, relative);
+    else
+        image.data = State::Taken;  // nothing to check: the load checks what it must itself
+    image.head = State::Read;
+    read_.notify_all();
+}
+
+void StoryReadAhead::CheckImageData(std::unique_lock<std::mutex>& lock,
+                                    const std::string& relative) {
+    Image& image = images_.find(relative)->second;
+    image.data = State::Reading;
+    const fs::path located = image.found->located;
+    lock.unlock();
+    std::optional<std::string> problem;
+    try {
+        problem = loader::ImageDataProblem(located, relative, true);
+    } catch (const std::exception&) {
+        problem.reset();  // checked again by the load
+    }
+    lock.lock();
+    image.problem = std::move(problem);
+    image.data = State::Read;
+    read_.notify_all();
+}
+
 void StoryReadAhead::Stop() {
+    std::vector<std::thread> workers;
     {
         std::lock_guard lock(mutex_);
-        closing_ = true;
+        closing_ = true;  // no worker is started after this
+        workers.swap(workers_);
     }
     wake_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
-    workers_.clear();
+    for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace Platform

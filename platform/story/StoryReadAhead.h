@@ -1,8 +1,9 @@
-// Inside the story loader: story JSON files read and parsed ahead on worker threads.
+// Inside the story loader: story files read ahead on worker threads.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -16,44 +17,77 @@
 
 namespace Platform {
 
-// Reads story files before the load asks for them: each file asked for, and each further
-// ".json" file its strings name, is read and parsed by ReadStoryJson on a few workers, so the
-// load finds it parsed. Reading ahead changes nothing a load reports: a file is taken with its
-// problems exactly as a read on the spot gives them, and one never asked for is read on the
-// spot. Without threads (the browser build) nothing is read ahead.
+// Reads story files before the load asks for them, on a few workers: each JSON file asked
+// for, and each further ".json" file its strings name, is read and parsed by ReadStoryJson;
+// each ".png" file they name has its header read and, when pixels are checked, its data
+// checked as the loader would. Reading ahead changes nothing a load reports: a file is taken
+// exactly as a read on the spot gives it, and what was not read ahead (or could not be) is
+// read on the spot by the load itself. Without threads (the browser build) nothing is read
+// ahead.
 class StoryReadAhead {
   public:
-    explicit StoryReadAhead(std::filesystem::path storyFolder);
+    // `checkPixels`: the load inflates its images' pixels (ImageCheck::Pixels).
+    StoryReadAhead(std::filesystem::path storyFolder, bool checkPixels);
     ~StoryReadAhead();
     StoryReadAhead(const StoryReadAhead&) = delete;
     StoryReadAhead& operator=(const StoryReadAhead&) = delete;
 
-    // Starts reading `relative` (a path inside the story folder) unless it was asked for
-    // before; once read, the ".json" files its strings name are asked for too.
+    // Starts reading the JSON file `relative` (a path inside the story folder) unless it was
+    // asked for before.
     void Ask(const std::string& relative);
     // The read of `relative`: waited for, or done here when no worker has begun it; nothing
     // when it was never asked for or was taken already.
     std::optional<JsonFile> Take(const std::string& relative);
 
+    // An image file found where a load finds one: a regular file inside the folder.
+    struct ImageHead {
+        std::filesystem::path located;
+        std::optional<uint64_t> fileSize;  // none: its size could not be read
+        std::optional<std::string> head;   // its first 4096 bytes; none: they could not be read
+    };
+    // The image `relative` as read ahead: nothing when it was not, or is not such a file
+    // (the load then finds out why itself). Waited for like Take.
+    std::optional<ImageHead> TakeImage(const std::string& relative);
+    // The loader's check of the image's data (its pixels inflated), once the image was taken:
+    // waited for, or done here; nothing when it was not read ahead.
+    std::optional<std::string> ImageDataProblem(const std::string& relative);
+
   private:
     enum class State { Queued, Reading, Read, Taken };
+    enum class Kind { Json, ImageHead, ImageData };
     struct Entry {
         State state = State::Queued;
         std::optional<JsonFile> file;  // none: the read failed, and is done again on the spot
     };
+    struct Image {
+        State head = State::Queued, data = State::Queued;
+        std::optional<ImageHead> found;
+        std::optional<std::string> problem;  // the data check's result
+    };
 
     void Work();
-    // Reads `relative` with the lock let go (held on entry and exit) and asks for what it names.
-    void Read(std::unique_lock<std::mutex>& lock, const std::string& relative);
-    void AskLocked(const std::string& relative);
+    // Does one queued job (its kind's queue, first to last) with the lock let go (held on
+    // entry and exit), and asks for what it names.
+    void Run(std::unique_lock<std::mutex>& lock, Kind kind, const std::string& relative);
+    void ReadJson(std::unique_lock<std::mutex>& lock, const std::string& relative);
+    void ReadImageHead(std::unique_lock<std::mutex>& lock, const std::string& relative);
+    void CheckImageData(std::unique_lock<std::mutex>& lock, const std::string& relative);
+    void Enqueue(Kind kind, const std::string& relative);
+    // Takes a queued job of `kind` for `relative` out of its queue: false when none is queued.
+    bool Unqueue(Kind kind, const std::string& relative);
+    void AskJson(const std::string& relative);
+    void AskImage(const std::string& relative);
     void Stop();
 
     std::filesystem::path folder_;
     std::optional<std::filesystem::path> resolvedFolder_;
+    bool checkPixels_;
     std::mutex mutex_;
     std::condition_variable wake_, read_;
     std::map<std::string, Entry, std::less<>> entries_;
-    std::deque<std::string> queue_;
+    std::map<std::string, Image, std::less<>> images_;
+    // JSON files first (the load waits on them soonest), then image headers, then data.
+    std::deque<std::string> queues_[3];
     size_t asked_ = 0;
     bool closing_ = false;
     std::vector<std::thread> workers_;

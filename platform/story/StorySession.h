@@ -284,6 +284,12 @@ GameObject* Session::ChildNamed(const void* list, size_t count, Child&& child,
     return found == index.end() ? nullptr : found->second;
 }
 
+// Reads up to `limit` bytes of a file.
+std::optional<std::string> ReadBytes(const std::filesystem::path& path, uint64_t limit);
+// Why an image file's data cannot be used ("" when it can), read whole as a decoder reads
+// it: with its pixels inflated, or (`inflate` false) only its chunks and their checksums.
+std::string ImageDataProblem(const std::filesystem::path& located, const std::string& path,
+                             bool inflate);
 // Takes the results of the image pixel checks still running: each image that failed gets its
 // error, reported at every place that named it. Nothing when no checks ran.
 void FinishImageChecks(StoryData& data, ProblemList& problems);

@@ -203,7 +203,7 @@ TEST_F(StoryJsonFiles, ReadsAheadWhatTheFilesNameAndGivesItAsReadOnTheSpot) {
     Write(story_ / "scenes/b.json", "{\n  \"objects\": [{\"template\": \"scenes/bad.json\"}]\n}");
     Write(story_ / "scenes/bad.json", "{\n  \"objects\": [,]\n}");
     Write(story_ / "scenes/unnamed.json", "{}");
-    StoryReadAhead ahead(story_);
+    StoryReadAhead ahead(story_, false);
     ahead.Ask("story.json");
     for (const std::string relative : {"story.json", "scenes/a.json", "scenes/b.json",
                                        "scenes/bad.json", "../outside/secret.json"}) {
