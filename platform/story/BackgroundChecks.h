@@ -4,19 +4,20 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Platform::loader {
 
 // Checks of a load that need nothing from it once queued (inflating an image's pixels is the
-// costly one), done on a few worker threads while the load goes on. Without threads (the
-// browser build) each check is done when it is queued.
+// costly one), done on the loader's workers while the load goes on. Without them (the browser
+// build, one core) each check is done when it is queued or when the load finishes.
 class BackgroundChecks {
   public:
-    BackgroundChecks() = default;
+    BackgroundChecks();
+    // Checks not begun are dropped; one under way is waited for.
     ~BackgroundChecks();
     BackgroundChecks(const BackgroundChecks&) = delete;
     BackgroundChecks& operator=(const BackgroundChecks&) = delete;
@@ -30,24 +31,25 @@ class BackgroundChecks {
     std::vector<std::string> Finish();
 
   private:
-    void Work();
-    // Takes the first queued check and runs it with the lock let go (held on entry and exit).
-    void RunNext(std::unique_lock<std::mutex>& lock);
-    void Stop();
+    // Shared with the jobs given to the workers, which may start after the checks are gone.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable done;
+        struct Queued {
+            size_t index;
+            std::function<std::string()> check;
+        };
+        // Checks are taken out of the queue under the lock; results are written under it.
+        std::deque<Queued> queue;
+        std::vector<std::string> results;
+        std::vector<char> finished;  // by number: the result is in
+        size_t running = 0;
 
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    struct Queued {
-        size_t index;
-        std::function<std::string()> check;
+        // Takes the first queued check and runs it with the lock let go (held on entry and
+        // exit).
+        void RunNext(std::unique_lock<std::mutex>& lock);
     };
-    // Checks are taken out of the queue under the lock; results are written under it.
-    std::deque<Queued> queue_;
-    std::vector<std::string> results_;
-    std::vector<char> finished_;  // by number: the result is in
-    size_t running_ = 0;
-    bool closing_ = false;
-    std::vector<std::thread> workers_;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace Platform::loader

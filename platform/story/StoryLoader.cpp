@@ -498,6 +498,7 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
             loader::Session s(*data, check.state(), &problems);
             ReadStoryFile(s, *story, *storyFile.value);
             CheckBuilds(s, check, story->firstScene);
+            data->readAhead->Close();
             data->readAhead.reset();
             loader::FinishImageChecks(*data, problems);
             out.story = std::move(story);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
+#include "platform/story/LoaderWorkers.h"
 #include "platform/story/MediaHeaders.h"
 #include "platform/story/MediaLimits.h"
 #include "platform/story/StorySession.h"
@@ -14,8 +14,7 @@ namespace Platform {
 namespace fs = std::filesystem;
 
 namespace {
-// A few workers; a story naming more files than this has the rest read on the spot.
-constexpr unsigned kMostWorkers = 3;
+// A story naming more files than this has the rest read on the spot.
 constexpr size_t kMostFiles = 1024;
 
 bool EndsWith(const std::string& s, std::string_view end) {
@@ -46,10 +45,6 @@ StoryReadAhead::StoryReadAhead(std::filesystem::path storyFolder, bool checkPixe
       resolvedFolder_(ResolveStoryFolder(folder_)),
       checkPixels_(checkPixels) {}
 
-StoryReadAhead::~StoryReadAhead() {
-    Stop();
-}
-
 void StoryReadAhead::Ask(const std::string& relative) {
 #ifndef __EMSCRIPTEN__
     std::unique_lock lock(mutex_);
@@ -75,17 +70,9 @@ void StoryReadAhead::AskImage(const std::string& relative) {
 
 void StoryReadAhead::Enqueue(Kind kind, const std::string& relative) {
     queues_[static_cast<int>(kind)].push_back(relative);
-    size_t queued = 0;
-    for (const auto& q : queues_) queued += q.size();
-    const unsigned most = std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers + 1) - 1;
-    if (!closing_ && workers_.size() < most && workers_.size() < queued) {
-        try {
-            workers_.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the file is read when it is taken.
-        }
-    }
-    wake_.notify_one();
+    // One job a file: a worker reads whichever file is first in line by then. With no worker
+    // the file waits to be read when it is taken.
+    loader::RunOnWorker([self = shared_from_this()] { self->RunNext(); });
 }
 
 bool StoryReadAhead::Unqueue(Kind kind, const std::string& relative) {
@@ -131,21 +118,22 @@ std::optional<std::string> StoryReadAhead::ImageDataProblem(const std::string& r
     return it->second.problem;
 }
 
-void StoryReadAhead::Work() {
+void StoryReadAhead::Close() {
     std::unique_lock lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [this] {
-            return closing_ || std::any_of(std::begin(queues_), std::end(queues_),
-                                           [](const auto& q) { return !q.empty(); });
-        });
-        if (closing_) return;
-        for (int k = 0; k < 3; ++k) {
-            if (queues_[k].empty()) continue;
-            const std::string next = std::move(queues_[k].front());
-            queues_[k].pop_front();
-            Run(lock, static_cast<Kind>(k), next);
-            break;
-        }
+    closing_ = true;
+    queues_[static_cast<int>(Kind::Json)].clear();
+    queues_[static_cast<int>(Kind::ImageHead)].clear();
+    read_.wait(lock, [this] { return reading_ == 0; });
+}
+
+void StoryReadAhead::RunNext() {
+    std::unique_lock lock(mutex_);
+    for (int k = 0; k < 3; ++k) {
+        if (queues_[k].empty()) continue;
+        const std::string next = std::move(queues_[k].front());
+        queues_[k].pop_front();
+        Run(lock, static_cast<Kind>(k), next);
+        return;
     }
 }
 
@@ -163,6 +151,7 @@ void StoryReadAhead::Run(std::unique_lock<std::mutex>& lock, Kind kind,
 
 void StoryReadAhead::ReadJson(std::unique_lock<std::mutex>& lock, const std::string& relative) {
     entries_.find(relative)->second.state = State::Reading;
+    ++reading_;
     lock.unlock();
     std::optional<JsonFile> file;
     std::vector<std::string> json, images;
@@ -175,7 +164,7 @@ void StoryReadAhead::ReadJson(std::unique_lock<std::mutex>& lock, const std::str
                 else if (EndsWith(s, ".png"))
                     images.push_back(s);
             });
-    } catch (const std::exception&) {
+    } catch (...) {
         file.reset();  // read again on the spot, where the failure is reported as it comes
     }
     lock.lock();
@@ -184,12 +173,14 @@ void StoryReadAhead::ReadJson(std::unique_lock<std::mutex>& lock, const std::str
     Entry& entry = entries_.find(relative)->second;
     entry.file = std::move(file);
     entry.state = State::Read;
+    --reading_;
     read_.notify_all();
 }
 
 void StoryReadAhead::ReadImageHead(std::unique_lock<std::mutex>& lock,
                                    const std::string& relative) {
     images_.find(relative)->second.head = State::Reading;
+    ++reading_;
     lock.unlock();
     std::optional<ImageHead> found;
     try {
@@ -204,7 +195,7 @@ void StoryReadAhead::ReadImageHead(std::unique_lock<std::mutex>& lock,
                 found->head = loader::ReadBytes(found->located, 4096);
             }
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         found.reset();  // found out again on the spot
     }
     lock.lock();
@@ -215,6 +206,7 @@ void StoryReadAhead::ReadImageHead(std::unique_lock<std::mutex>& lock,
     else
         image.data = State::Taken;  // nothing to check: the load checks what it must itself
     image.head = State::Read;
+    --reading_;
     read_.notify_all();
 }
 
@@ -227,24 +219,13 @@ void StoryReadAhead::CheckImageData(std::unique_lock<std::mutex>& lock,
     std::optional<std::string> problem;
     try {
         problem = loader::ImageDataProblem(located, relative, true);
-    } catch (const std::exception&) {
+    } catch (...) {
         problem.reset();  // checked again by the load
     }
     lock.lock();
     image.problem = std::move(problem);
     image.data = State::Read;
     read_.notify_all();
-}
-
-void StoryReadAhead::Stop() {
-    std::vector<std::thread> workers;
-    {
-        std::lock_guard lock(mutex_);
-        closing_ = true;  // no worker is started after this
-        workers.swap(workers_);
-    }
-    wake_.notify_all();
-    for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace Platform

@@ -7,30 +7,34 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/story/StoryJson.h"
 
 namespace Platform {
 
-// Reads story files before the load asks for them, on a few workers: each JSON file asked
+// Reads story files before the load asks for them, on the loader's workers: each JSON file asked
 // for, and each further ".json" file its strings name, is read and parsed by ReadStoryJson;
 // each ".png" file they name has its header read and, when pixels are checked, its data
 // checked as the loader would. Reading ahead changes nothing a load reports: a file is taken
 // exactly as a read on the spot gives it, and what was not read ahead (or could not be) is
 // read on the spot by the load itself. Without threads (the browser build) nothing is read
 // ahead.
-class StoryReadAhead {
+// Always held by a shared_ptr: the jobs it gives the workers hold it too.
+class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
   public:
     // `checkPixels`: the load inflates its images' pixels (ImageCheck::Pixels).
     StoryReadAhead(std::filesystem::path storyFolder, bool checkPixels);
-    ~StoryReadAhead();
     StoryReadAhead(const StoryReadAhead&) = delete;
     StoryReadAhead& operator=(const StoryReadAhead&) = delete;
+
+    // The load has read what it reads: files not begun are not read, and those under way are
+    // waited for. Image data checks go on for ImageDataProblem.
+    void Close();
 
     // Starts reading the JSON file `relative` (a path inside the story folder) unless it was
     // asked for before.
@@ -65,9 +69,8 @@ class StoryReadAhead {
         std::optional<std::string> problem;  // the data check's result
     };
 
-    void Work();
-    // Does one queued job (its kind's queue, first to last) with the lock let go (held on
-    // entry and exit), and asks for what it names.
+    // A worker's job: the first file queued (JSON files first), read with the lock let go.
+    void RunNext();
     void Run(std::unique_lock<std::mutex>& lock, Kind kind, const std::string& relative);
     void ReadJson(std::unique_lock<std::mutex>& lock, const std::string& relative);
     void ReadImageHead(std::unique_lock<std::mutex>& lock, const std::string& relative);
@@ -77,7 +80,6 @@ class StoryReadAhead {
     bool Unqueue(Kind kind, const std::string& relative);
     void AskJson(const std::string& relative);
     void AskImage(const std::string& relative);
-    void Stop();
 
     std::filesystem::path folder_;
     std::optional<std::filesystem::path> resolvedFolder_;
@@ -89,8 +91,8 @@ class StoryReadAhead {
     // JSON files first (the load waits on them soonest), then image headers, then data.
     std::deque<std::string> queues_[3];
     size_t asked_ = 0;
+    size_t reading_ = 0;  // JSON files and image headers being read
     bool closing_ = false;
-    std::vector<std::thread> workers_;
 };
 
 }  // namespace Platform

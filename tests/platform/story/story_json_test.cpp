@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/story/StoryJson.h"
@@ -203,21 +204,21 @@ TEST_F(StoryJsonFiles, ReadsAheadWhatTheFilesNameAndGivesItAsReadOnTheSpot) {
     Write(story_ / "scenes/b.json", "{\n  \"objects\": [{\"template\": \"scenes/bad.json\"}]\n}");
     Write(story_ / "scenes/bad.json", "{\n  \"objects\": [,]\n}");
     Write(story_ / "scenes/unnamed.json", "{}");
-    StoryReadAhead ahead(story_, false);
-    ahead.Ask("story.json");
+    const auto ahead = std::make_shared<StoryReadAhead>(story_, false);
+    ahead->Ask("story.json");
     for (const std::string relative : {"story.json", "scenes/a.json", "scenes/b.json",
                                        "scenes/bad.json", "../outside/secret.json"}) {
         SCOPED_TRACE(relative);
-        const std::optional<JsonFile> taken = ahead.Take(relative);
+        const std::optional<JsonFile> taken = ahead->Take(relative);
         ASSERT_TRUE(taken);
         const JsonFile direct = ReadStoryJson(story_, relative);
         EXPECT_EQ(taken->value, direct.value);
         ASSERT_EQ(taken->problems.size(), direct.problems.size());
         for (size_t i = 0; i < direct.problems.size(); ++i)
             EXPECT_EQ(taken->problems[i].Format(), direct.problems[i].Format());
-        EXPECT_FALSE(ahead.Take(relative)) << "taken once";
+        EXPECT_FALSE(ahead->Take(relative)) << "taken once";
     }
-    EXPECT_FALSE(ahead.Take("scenes/unnamed.json"));
+    EXPECT_FALSE(ahead->Take("scenes/unnamed.json"));
 }
 
 TEST_F(StoryJsonFiles, RefusesFilesOverTheSizeLimitBeforeReadingThem) {
