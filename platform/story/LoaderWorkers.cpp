@@ -1,7 +1,6 @@
 #include "platform/story/LoaderWorkers.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -13,18 +12,16 @@ namespace Platform::loader {
 namespace {
 constexpr unsigned kMostWorkers = 4;
 
+// Workers that leave once nothing is queued: waking a sleeping thread only to end it (a
+// join, the process's end) costs more than starting a new one for the next burst of jobs.
 struct Workers {
     std::mutex mutex;
-    std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
-    unsigned started = 0, idle = 0;
+    unsigned running = 0;
 
     void Work() {
         std::unique_lock lock(mutex);
-        while (true) {
-            ++idle;
-            wake.wait(lock, [this] { return !jobs.empty(); });
-            --idle;
+        while (!jobs.empty()) {
             std::function<void()> job = std::move(jobs.front());
             jobs.pop_front();
             lock.unlock();
@@ -32,10 +29,11 @@ struct Workers {
             job = nullptr;
             lock.lock();
         }
+        --running;
     }
 };
 
-// Never destroyed: the workers wait on it until the process ends.
+// Never destroyed: a worker may still be on its way out when the process ends.
 Workers& Pool() {
     static Workers& workers = *new Workers;
     return workers;
@@ -52,16 +50,19 @@ bool RunOnWorker(std::function<void()> job) {
     if (most == 0) return false;
     Workers& w = Pool();
     std::lock_guard lock(w.mutex);
-    if (w.idle <= w.jobs.size() && w.started < most) {
+    w.jobs.push_back(std::move(job));
+    if (w.running < most && w.running < w.jobs.size()) {
         try {
             std::thread([&w] { w.Work(); }).detach();
-            ++w.started;
+            ++w.running;
         } catch (const std::system_error&) {
-            if (w.started == 0) return false;  // no thread to be had: the caller does it
+            // No thread to be had: a running worker takes the job, else the caller does it.
+            if (w.running == 0) {
+                w.jobs.pop_back();
+                return false;
+            }
         }
     }
-    w.jobs.push_back(std::move(job));
-    w.wake.notify_one();
     return true;
 #endif
 }

@@ -5,11 +5,10 @@
 
 namespace Platform::loader {
 
-// Runs `job` on one of a few worker threads the process's loads share: they are started as
-// jobs come (up to one fewer than the machine has cores, at most four) and never stopped,
-// since starting and joining a thread costs more than most jobs a load gives it. False when
-// no worker can take it (one core, no threads in the browser build): the caller then does
-// the work itself.
+// Runs `job` on one of a few worker threads: they are started as jobs come (up to one fewer
+// than the machine has cores, at most four), never joined, and each ends once no job is
+// queued. False when no worker can take it (one core, no threads in the browser build): the
+// caller then does the work itself.
 bool RunOnWorker(std::function<void()> job);
 
 }  // namespace Platform::loader
