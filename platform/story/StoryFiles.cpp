@@ -275,15 +275,19 @@ std::string Locate(const StoryData& data, const std::string& path, fs::path* out
 
 std::optional<Json> Session::ReadJson(const std::string& path, const std::string& file,
                                       const Where& at) {
-    fs::path located;
-    std::string why = Locate(data, path, &located);
-    if (!why.empty()) {
-        data.fileErrors[path] = why;
-        Error(file, at, why);
-        return std::nullopt;
-    }
+    // A file read ahead and parsed was there to be found; any other is looked for here, so a
+    // missing file is said at the place that names it.
     std::optional<JsonFile> ahead;
     if (data.readAhead) ahead = data.readAhead->Take(path);
+    if (!ahead || !ahead->value) {
+        fs::path located;
+        std::string why = Locate(data, path, &located);
+        if (!why.empty()) {
+            data.fileErrors[path] = why;
+            Error(file, at, why);
+            return std::nullopt;
+        }
+    }
     JsonFile read = ahead ? std::move(*ahead)
                           : ReadStoryJson(data.folder, path,
                                           data.resolvedFolder ? &*data.resolvedFolder : nullptr);
