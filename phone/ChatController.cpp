@@ -244,7 +244,7 @@ void ChatController::CheckScene(Platform::CheckContext& context) const {
         queue.push_back(static_cast<size_t>(index));
     };
     reach(0);
-    ForEachCallTo(*this, "ContinueChat",
+    ForEachCallTo(context, *this, "ContinueChat",
                   [&](const Platform::PersistentCall& call, const std::string& caller) {
                       const int* index = std::get_if<int>(&call.argument);
                       if (!index) return;

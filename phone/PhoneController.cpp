@@ -266,7 +266,7 @@ void PhoneController::CheckScene(Platform::CheckContext& context) const {
 
     const size_t count = chatScreens.size();
     ForEachCallTo(
-        *this, "OpenChatScreen",
+        context, *this, "OpenChatScreen",
         [&](const Platform::PersistentCall& call, const std::string& caller) {
             const int* index = std::get_if<int>(&call.argument);
             if (!index || (*index >= 0 && static_cast<size_t>(*index) < count)) return;

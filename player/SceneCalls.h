@@ -6,6 +6,7 @@
 #include <string_view>
 
 namespace Platform {
+class CheckContext;
 class Component;
 struct PersistentCall;
 }  // namespace Platform
@@ -19,7 +20,8 @@ using CallVisitor =
 // events of every component (in lists and records too), the signals of its timelines and the
 // markers of its animators.
 // `caller` names where the call sits: "Canvas/Row (Button onClick/0)".
-void ForEachCallTo(const Platform::Component& target, std::string_view operation,
-                   const CallVisitor& visit);
+// The calls of a scene are found once for all the checks of a build (`context` keeps them).
+void ForEachCallTo(Platform::CheckContext& context, const Platform::Component& target,
+                   std::string_view operation, const CallVisitor& visit);
 
 }  // namespace VEL

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +21,24 @@ class CheckContext {
         bool note = false;  // information only (also counted as no error)
     };
 
-    explicit CheckContext(const std::vector<std::string>& sceneNames) : sceneNames_(sceneNames) {}
+    // What the checks of one build share: a check that works something out about the whole
+    // scene keeps it there for the next (the loader gives every check of a build the same
+    // one; without it a context keeps its own).
+    using Shared = std::map<const void*, std::shared_ptr<void>>;
+
+    explicit CheckContext(const std::vector<std::string>& sceneNames, Shared* shared = nullptr)
+        : sceneNames_(sceneNames), shared_(shared ? shared : &own_) {}
+    CheckContext(const CheckContext&) = delete;
+    CheckContext& operator=(const CheckContext&) = delete;
+
+    // The value kept under `key` (the address of something of the caller's own) for this
+    // build, made empty the first time it is asked for.
+    template <class T>
+    T& SharedValue(const void* key) {
+        std::shared_ptr<void>& slot = (*shared_)[key];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     bool HasScene(std::string_view name) const;
     const std::vector<std::string>& SceneNames() const { return sceneNames_; }
@@ -36,6 +55,8 @@ class CheckContext {
   private:
     const std::vector<std::string>& sceneNames_;
     std::vector<Entry> entries_;
+    Shared own_;
+    Shared* shared_;
 };
 
 // Checks that the components of several players share.

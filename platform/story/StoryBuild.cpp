@@ -154,7 +154,7 @@ struct Configurer {
 std::vector<std::string> RunCheck(Session& s, const TypeInfo& type, const void* self,
                                   const std::string& file, const Where& at) {
     std::vector<std::string> places;
-    CheckContext context(s.data.sceneNames);
+    CheckContext context(s.data.sceneNames, &s.checkShared);
     try {
         type.check(self, context);
     } catch (...) {
@@ -290,12 +290,14 @@ GameObject* Session::BuildTemplate(const ObjectFile& templ, GameObject* parent, 
 }
 
 void Session::CheckScene(const ObjectFile& scene, const Instance& in) {
+    checkShared.clear();  // what the checks of the last build worked out
     const Scope scope{&in.roots, nullptr, &scene.path};
     WalkFile(scene, in, scope, Checker{*this});
 }
 
 void Session::CheckTemplate(const ObjectFile& templ, const Instance& in) {
     if (in.objects.empty()) return;
+    checkShared.clear();
     const Scope scope{nullptr, in.objects.front(), &templ.path};
     WalkFile(templ, in, scope, Checker{*this});
 }

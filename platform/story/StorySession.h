@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/CheckContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Value.h"
@@ -195,8 +196,9 @@ class Session {
 
     StoryData& data;
     EngineState& state;
-    ProblemList* problems;        // null: a run-time build
-    StoryCalls* calls = nullptr;  // load time: gathers the calls of every build
+    ProblemList* problems;             // null: a run-time build
+    StoryCalls* calls = nullptr;       // load time: gathers the calls of every build
+    CheckContext::Shared checkShared;  // what the load-time checks of one build share
 
     bool Loading() const { return problems != nullptr; }
     const TypeRegistry& registry() const { return *data.registry; }
