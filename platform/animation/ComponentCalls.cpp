@@ -116,6 +116,9 @@ void ForEachCallOf(const TypeRegistry& registry, const TypeInfo& type, Component
     if (!self) return;
     CallWalk walk{registry, visit, {}};
     walk.Fields(type, self);
+    // Most components are not animators; their type tag says so without a cast.
+    const void* exact = component.TickTraits().exactType;
+    if (exact && exact != &kExactTypeTag<Animator>) return;
     if (const auto* animator = dynamic_cast<const Animator*>(&component)) walk.Markers(*animator);
 }
 

@@ -104,8 +104,10 @@ Component* TypeRegistry::AddComponent(GameObject& object, const TypeInfo& type) 
         if (!present) AddComponent(object, *r);
     }
     if (!type.create) return nullptr;
+    if (type.category != TypeCategory::Component) return nullptr;
     std::unique_ptr<Object> made = type.create();
-    auto* c = dynamic_cast<Platform::Component*>(made.get());
+    // A component entry only ever makes components (TypeRegistry::Component).
+    auto* c = static_cast<Platform::Component*>(made.get());
     if (!c) return nullptr;
     made.release();
     c->SetType(&type);

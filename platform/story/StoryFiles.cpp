@@ -1055,12 +1055,17 @@ ImageFile& ImageOf(StoryData& data, const std::string& path) {
                 // Inflating is the costly part: a worker does it while the load goes on, and
                 // the image is taken as sound until its result comes (LoadStory's end).
                 info.width = size->first, info.height = size->second;
-                std::shared_ptr<StoryReadAhead> checking = ahead ? data.readAhead : nullptr;
-                info.pixelCheck = data.imageChecks->Add([located, path, checking] {
-                    if (checking)
-                        if (auto checked = checking->ImageDataProblem(path)) return *checked;
-                    return ImageDataProblem(located, path, true);
-                });
+                // Found sound ahead already: nothing is left to wait for.
+                std::optional<std::string> checked;
+                if (ahead) checked = data.readAhead->ImageDataProblemIfChecked(path);
+                if (!checked || !checked->empty()) {
+                    std::shared_ptr<StoryReadAhead> checking = ahead ? data.readAhead : nullptr;
+                    info.pixelCheck = data.imageChecks->Add([located, path, checking] {
+                        if (checking)
+                            if (auto result = checking->ImageDataProblem(path)) return *result;
+                        return ImageDataProblem(located, path, true);
+                    });
+                }
             } else {
                 info.error = ImageDataProblem(located, path, data.imageCheck == ImageCheck::Pixels);
                 if (info.error.empty()) info.width = size->first, info.height = size->second;

@@ -118,6 +118,13 @@ std::optional<std::string> StoryReadAhead::ImageDataProblem(const std::string& r
     return it->second.problem;
 }
 
+std::optional<std::string> StoryReadAhead::ImageDataProblemIfChecked(const std::string& relative) {
+    std::lock_guard lock(mutex_);
+    auto it = images_.find(relative);
+    if (it == images_.end() || it->second.data != State::Read) return std::nullopt;
+    return it->second.problem;
+}
+
 void StoryReadAhead::Close() {
     std::unique_lock lock(mutex_);
     closing_ = true;

@@ -55,6 +55,8 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     // The loader's check of the image's data (its pixels inflated), once the image was taken:
     // waited for, or done here; nothing when it was not read ahead.
     std::optional<std::string> ImageDataProblem(const std::string& relative);
+    // The same check's result when it has ended already (without waiting for it).
+    std::optional<std::string> ImageDataProblemIfChecked(const std::string& relative);
 
   private:
     enum class State { Queued, Reading, Read, Taken };
