@@ -87,9 +87,12 @@ std::optional<JsonFile> StoryReadAhead::Take(const std::string& relative) {
     std::unique_lock lock(mutex_);
     auto it = entries_.find(relative);
     if (it == entries_.end() || it->second.state == State::Taken) return std::nullopt;
-    // Not begun: read here rather than wait for a worker to come to it.
-    if (it->second.state == State::Queued && Unqueue(Kind::Json, relative))
+    // Not begun: read here rather than wait for a worker to come to it (and after Close,
+    // the caller reads it).
+    if (it->second.state == State::Queued) {
+        if (!Unqueue(Kind::Json, relative)) return std::nullopt;
         ReadJson(lock, relative);
+    }
     read_.wait(lock, [&] { return it->second.state == State::Read; });
     it->second.state = State::Taken;
     return std::exchange(it->second.file, std::nullopt);
@@ -99,8 +102,10 @@ std::optional<StoryReadAhead::ImageHead> StoryReadAhead::TakeImage(const std::st
     std::unique_lock lock(mutex_);
     auto it = images_.find(relative);
     if (it == images_.end() || it->second.head == State::Taken) return std::nullopt;
-    if (it->second.head == State::Queued && Unqueue(Kind::ImageHead, relative))
+    if (it->second.head == State::Queued) {
+        if (!Unqueue(Kind::ImageHead, relative)) return std::nullopt;
         ReadImageHead(lock, relative);
+    }
     read_.wait(lock, [&] { return it->second.head == State::Read; });
     it->second.head = State::Taken;
     return it->second.found;
