@@ -1285,19 +1285,37 @@ AudioClipPtr Session::ClipOf(const Json& v, const std::string& file, const Where
         if (!Loading()) return nullptr;
         Loaded<AudioClipPtr> entry;
         fs::path located;
-        entry.error = Locate(data, *path, &located);
+        // Read ahead on a worker when the story's files name it; else here.
+        std::optional<StoryReadAhead::SoundHead> ahead;
+        if (data.readAhead) ahead = data.readAhead->TakeSound(*path);
+        if (ahead)
+            located = ahead->located;
+        else
+            entry.error = Locate(data, *path, &located);
         std::error_code error;
-        if (entry.error.empty() && fs::file_size(located, error) > kMaxAudioFileBytes)
+        const uint64_t fileSize = !entry.error.empty() ? 0
+                                  : ahead              ? ahead->fileSize
+                                                       : fs::file_size(located, error);
+        if (entry.error.empty() && fileSize > kMaxAudioFileBytes)
             entry.error = "expected an audio file of at most 64 MiB, found " + Quoted(*path) +
-                          " of " + std::to_string(fs::file_size(located, error)) + " bytes";
+                          " of " + std::to_string(fileSize) + " bytes";
         if (entry.error.empty()) {
-            auto bytes = ReadBytes(located, kMaxAudioFileBytes);
+            bool read = false;
             std::string why;
-            auto format = bytes ? ReadAudioFormat(*bytes, &why) : std::nullopt;
+            std::optional<AudioFormat> format;
+            if (ahead) {
+                read = ahead->read;
+                format = std::move(ahead->format);
+                why = std::move(ahead->why);
+            } else {
+                const auto bytes = ReadBytes(located, kMaxAudioFileBytes);
+                read = bytes.has_value();
+                if (bytes) format = ReadAudioFormat(*bytes, &why);
+            }
             const std::string unplayable =
                 format ? ClipFormatProblem(format->sampleRate, format->channels, format->length)
                        : std::string();
-            if (!bytes) {
+            if (!read) {
                 entry.error = "file " + Quoted(*path) + " cannot be read";
             } else if (!format) {
                 entry.error =

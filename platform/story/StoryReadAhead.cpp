@@ -68,6 +68,13 @@ void StoryReadAhead::AskImage(const std::string& relative) {
     Enqueue(Kind::ImageHead, relative);
 }
 
+void StoryReadAhead::AskSound(const std::string& relative) {
+    if (closing_ || asked_ >= kMostFiles || sounds_.count(relative)) return;
+    sounds_.emplace(relative, Sound{});
+    ++asked_;
+    Enqueue(Kind::SoundHead, relative);
+}
+
 void StoryReadAhead::Enqueue(Kind kind, const std::string& relative) {
     queues_[static_cast<int>(kind)].push_back(relative);
     // One job a file: a worker reads whichever file is first in line by then. With no worker
@@ -111,6 +118,19 @@ std::optional<StoryReadAhead::ImageHead> StoryReadAhead::TakeImage(const std::st
     return it->second.found;
 }
 
+std::optional<StoryReadAhead::SoundHead> StoryReadAhead::TakeSound(const std::string& relative) {
+    std::unique_lock lock(mutex_);
+    auto it = sounds_.find(relative);
+    if (it == sounds_.end() || it->second.state == State::Taken) return std::nullopt;
+    if (it->second.state == State::Queued) {
+        if (!Unqueue(Kind::SoundHead, relative)) return std::nullopt;
+        ReadSoundHead(lock, relative);
+    }
+    read_.wait(lock, [&] { return it->second.state == State::Read; });
+    it->second.state = State::Taken;
+    return std::exchange(it->second.found, std::nullopt);
+}
+
 std::optional<std::string> StoryReadAhead::ImageDataProblem(const std::string& relative) {
     std::unique_lock lock(mutex_);
     auto it = images_.find(relative);
@@ -135,12 +155,13 @@ void StoryReadAhead::Close() {
     closing_ = true;
     queues_[static_cast<int>(Kind::Json)].clear();
     queues_[static_cast<int>(Kind::ImageHead)].clear();
+    queues_[static_cast<int>(Kind::SoundHead)].clear();
     read_.wait(lock, [this] { return reading_ == 0; });
 }
 
 void StoryReadAhead::RunNext() {
     std::unique_lock lock(mutex_);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         if (queues_[k].empty()) continue;
         const std::string next = std::move(queues_[k].front());
         queues_[k].pop_front();
@@ -156,6 +177,8 @@ void StoryReadAhead::Run(std::unique_lock<std::mutex>& lock, Kind kind,
             return ReadJson(lock, relative);
         case Kind::ImageHead:
             return ReadImageHead(lock, relative);
+        case Kind::SoundHead:
+            return ReadSoundHead(lock, relative);
         case Kind::ImageData:
             return CheckImageData(lock, relative);
     }
@@ -166,7 +189,7 @@ void StoryReadAhead::ReadJson(std::unique_lock<std::mutex>& lock, const std::str
     ++reading_;
     lock.unlock();
     std::optional<JsonFile> file;
-    std::vector<std::string> json, images;
+    std::vector<std::string> json, images, sounds;
     try {
         file = ReadStoryJson(folder_, relative, resolvedFolder_ ? &*resolvedFolder_ : nullptr);
         if (file->value)
@@ -175,6 +198,8 @@ void StoryReadAhead::ReadJson(std::unique_lock<std::mutex>& lock, const std::str
                     json.push_back(s);
                 else if (EndsWith(s, ".png"))
                     images.push_back(s);
+                else if (EndsWith(s, ".wav") || EndsWith(s, ".ogg"))
+                    sounds.push_back(s);
             });
     } catch (...) {
         file.reset();  // read again on the spot, where the failure is reported as it comes
@@ -182,6 +207,7 @@ void StoryReadAhead::ReadJson(std::unique_lock<std::mutex>& lock, const std::str
     lock.lock();
     for (const std::string& s : json) AskJson(s);
     for (const std::string& s : images) AskImage(s);
+    for (const std::string& s : sounds) AskSound(s);
     Entry& entry = entries_.find(relative)->second;
     entry.file = std::move(file);
     entry.state = State::Read;
@@ -218,6 +244,40 @@ void StoryReadAhead::ReadImageHead(std::unique_lock<std::mutex>& lock,
     else
         image.data = State::Taken;  // nothing to check: the load checks what it must itself
     image.head = State::Read;
+    --reading_;
+    read_.notify_all();
+}
+
+void StoryReadAhead::ReadSoundHead(std::unique_lock<std::mutex>& lock,
+                                   const std::string& relative) {
+    sounds_.find(relative)->second.state = State::Reading;
+    ++reading_;
+    lock.unlock();
+    std::optional<SoundHead> found;
+    try {
+        if (auto located = ResolveStoryPath(folder_, relative, nullptr,
+                                            resolvedFolder_ ? &*resolvedFolder_ : nullptr)) {
+            std::error_code error;
+            if (fs::is_regular_file(fs::status(*located, error)) && !error) {
+                found.emplace();
+                found->located = std::move(*located);
+                found->fileSize = fs::file_size(found->located, error);
+                if (found->fileSize <= kMaxAudioFileBytes) {
+                    // Read and looked at as the load does, and let go: only what it found is
+                    // kept.
+                    const auto bytes = loader::ReadBytes(found->located, kMaxAudioFileBytes);
+                    found->read = bytes.has_value();
+                    if (bytes) found->format = ReadAudioFormat(*bytes, &found->why);
+                }
+            }
+        }
+    } catch (...) {
+        found.reset();  // found out again on the spot
+    }
+    lock.lock();
+    Sound& sound = sounds_.find(relative)->second;
+    sound.found = std::move(found);
+    sound.state = State::Read;
     --reading_;
     read_.notify_all();
 }

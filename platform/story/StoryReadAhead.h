@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/story/MediaHeaders.h"
 #include "platform/story/StoryJson.h"
 
 namespace Platform {
@@ -20,11 +21,11 @@ namespace Platform {
 // Reads story files before the load asks for them, on the loader's workers: each JSON file asked
 // for, and each further ".json" file its strings name, is read and parsed by ReadStoryJson;
 // each ".png" file they name has its header read and, when pixels are checked, its data
-// checked as the loader would. Reading ahead changes nothing a load reports: a file is taken
-// exactly as a read on the spot gives it, and what was not read ahead (or could not be) is
-// read on the spot by the load itself. Without threads (the browser build) nothing is read
-// ahead.
-// Always held by a shared_ptr: the jobs it gives the workers hold it too.
+// checked as the loader would; each ".wav" and ".ogg" file has its format read. Reading ahead
+// changes nothing a load reports: a file is taken exactly as a read on the spot gives it, and what
+// was not read ahead (or could not be) is read on the spot by the load itself. Without threads (the
+// browser build) nothing is read ahead. Always held by a shared_ptr: the jobs it gives the workers
+// hold it too.
 class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
   public:
     // `checkPixels`: the load inflates its images' pixels (ImageCheck::Pixels).
@@ -58,9 +59,21 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     // The same check's result when it has ended already (without waiting for it).
     std::optional<std::string> ImageDataProblemIfChecked(const std::string& relative);
 
+    // A sound file found where a load finds one, read as the load reads it.
+    struct SoundHead {
+        std::filesystem::path located;
+        uint64_t fileSize = 0;  // as std::filesystem::file_size gives it
+        bool read = false;      // its bytes were read (only when within the size limit)
+        std::optional<AudioFormat> format;
+        std::string why;  // when there is no format
+    };
+    // The sound `relative` as read ahead: nothing when it was not, or is not such a file.
+    // Waited for like Take.
+    std::optional<SoundHead> TakeSound(const std::string& relative);
+
   private:
     enum class State { Queued, Reading, Read, Taken };
-    enum class Kind { Json, ImageHead, ImageData };
+    enum class Kind { Json, ImageHead, SoundHead, ImageData };
     struct Entry {
         State state = State::Queued;
         std::optional<JsonFile> file;  // none: the read failed, and is done again on the spot
@@ -70,6 +83,10 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
         std::optional<ImageHead> found;
         std::optional<std::string> problem;  // the data check's result
     };
+    struct Sound {
+        State state = State::Queued;
+        std::optional<SoundHead> found;
+    };
 
     // A worker's job: the first file queued (JSON files first), read with the lock let go.
     void RunNext();
@@ -77,11 +94,13 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     void ReadJson(std::unique_lock<std::mutex>& lock, const std::string& relative);
     void ReadImageHead(std::unique_lock<std::mutex>& lock, const std::string& relative);
     void CheckImageData(std::unique_lock<std::mutex>& lock, const std::string& relative);
+    void ReadSoundHead(std::unique_lock<std::mutex>& lock, const std::string& relative);
     void Enqueue(Kind kind, const std::string& relative);
     // Takes a queued job of `kind` for `relative` out of its queue: false when none is queued.
     bool Unqueue(Kind kind, const std::string& relative);
     void AskJson(const std::string& relative);
     void AskImage(const std::string& relative);
+    void AskSound(const std::string& relative);
 
     std::filesystem::path folder_;
     std::optional<std::filesystem::path> resolvedFolder_;
@@ -90,10 +109,12 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     std::condition_variable wake_, read_;
     std::map<std::string, Entry, std::less<>> entries_;
     std::map<std::string, Image, std::less<>> images_;
-    // JSON files first (the load waits on them soonest), then image headers, then data.
-    std::deque<std::string> queues_[3];
+    std::map<std::string, Sound, std::less<>> sounds_;
+    // JSON files first (the load waits on them soonest), then image and sound headers, then
+    // image data.
+    std::deque<std::string> queues_[4];
     size_t asked_ = 0;
-    size_t reading_ = 0;  // JSON files and image headers being read
+    size_t reading_ = 0;  // JSON files and image and sound headers being read
     bool closing_ = false;
 };
 
