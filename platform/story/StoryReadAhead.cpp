@@ -156,6 +156,14 @@ void StoryReadAhead::Close() {
     queues_[static_cast<int>(Kind::Json)].clear();
     queues_[static_cast<int>(Kind::ImageHead)].clear();
     queues_[static_cast<int>(Kind::SoundHead)].clear();
+    // Image data the load never asked about is not checked; what it took is, for
+    // ImageDataProblem.
+    auto& data = queues_[static_cast<int>(Kind::ImageData)];
+    data.erase(std::remove_if(data.begin(), data.end(),
+                              [this](const std::string& relative) {
+                                  return images_.find(relative)->second.head != State::Taken;
+                              }),
+               data.end());
     read_.wait(lock, [this] { return reading_ == 0; });
 }
 
@@ -286,6 +294,7 @@ void StoryReadAhead::CheckImageData(std::unique_lock<std::mutex>& lock,
                                     const std::string& relative) {
     Image& image = images_.find(relative)->second;
     image.data = State::Reading;
+    ++reading_;
     const fs::path located = image.found->located;
     lock.unlock();
     std::optional<std::string> problem;
@@ -297,6 +306,7 @@ void StoryReadAhead::CheckImageData(std::unique_lock<std::mutex>& lock,
     lock.lock();
     image.problem = std::move(problem);
     image.data = State::Read;
+    --reading_;
     read_.notify_all();
 }
 

@@ -34,7 +34,7 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     StoryReadAhead& operator=(const StoryReadAhead&) = delete;
 
     // The load has read what it reads: files not begun are not read, and those under way are
-    // waited for. Image data checks go on for ImageDataProblem.
+    // waited for. The data checks of images it took go on for ImageDataProblem.
     void Close();
 
     // Starts reading the JSON file `relative` (a path inside the story folder) unless it was
@@ -114,7 +114,7 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     // image data.
     std::deque<std::string> queues_[4];
     size_t asked_ = 0;
-    size_t reading_ = 0;  // JSON files and image and sound headers being read
+    size_t reading_ = 0;  // files being read or checked
     bool closing_ = false;
 };
 
