@@ -223,6 +223,14 @@ void StoryReadAhead::ReadJson(std::unique_lock<std::mutex>& lock, const std::str
     read_.notify_all();
 }
 
+std::optional<fs::path> StoryReadAhead::LocatedFile(const std::string& relative) const {
+    auto located =
+        ResolveStoryPath(folder_, relative, nullptr, resolvedFolder_ ? &*resolvedFolder_ : nullptr);
+    std::error_code error;
+    if (!located || !fs::is_regular_file(fs::status(*located, error)) || error) return std::nullopt;
+    return located;
+}
+
 void StoryReadAhead::ReadImageHead(std::unique_lock<std::mutex>& lock,
                                    const std::string& relative) {
     images_.find(relative)->second.head = State::Reading;
@@ -230,16 +238,13 @@ void StoryReadAhead::ReadImageHead(std::unique_lock<std::mutex>& lock,
     lock.unlock();
     std::optional<ImageHead> found;
     try {
-        if (auto located = ResolveStoryPath(folder_, relative, nullptr,
-                                            resolvedFolder_ ? &*resolvedFolder_ : nullptr)) {
+        if (auto located = LocatedFile(relative)) {
+            found.emplace();
+            found->located = std::move(*located);
             std::error_code error;
-            if (fs::is_regular_file(fs::status(*located, error)) && !error) {
-                found.emplace();
-                found->located = std::move(*located);
-                const uint64_t size = fs::file_size(found->located, error);
-                if (!error) found->fileSize = size;
-                found->head = loader::ReadBytes(found->located, 4096);
-            }
+            const uint64_t size = fs::file_size(found->located, error);
+            if (!error) found->fileSize = size;
+            found->head = loader::ReadBytes(found->located, 4096);
         }
     } catch (...) {
         found.reset();  // found out again on the spot
@@ -263,20 +268,16 @@ void StoryReadAhead::ReadSoundHead(std::unique_lock<std::mutex>& lock,
     lock.unlock();
     std::optional<SoundHead> found;
     try {
-        if (auto located = ResolveStoryPath(folder_, relative, nullptr,
-                                            resolvedFolder_ ? &*resolvedFolder_ : nullptr)) {
+        if (auto located = LocatedFile(relative)) {
+            found.emplace();
+            found->located = std::move(*located);
             std::error_code error;
-            if (fs::is_regular_file(fs::status(*located, error)) && !error) {
-                found.emplace();
-                found->located = std::move(*located);
-                found->fileSize = fs::file_size(found->located, error);
-                if (found->fileSize <= kMaxAudioFileBytes) {
-                    // Read and looked at as the load does, and let go: only what it found is
-                    // kept.
-                    const auto bytes = loader::ReadBytes(found->located, kMaxAudioFileBytes);
-                    found->read = bytes.has_value();
-                    if (bytes) found->format = ReadAudioFormat(*bytes, &found->why);
-                }
+            found->fileSize = fs::file_size(found->located, error);
+            if (found->fileSize <= kMaxAudioFileBytes) {
+                // Read and looked at as the load does, and let go: only what it found is kept.
+                const auto bytes = loader::ReadBytes(found->located, kMaxAudioFileBytes);
+                found->read = bytes.has_value();
+                if (bytes) found->format = ReadAudioFormat(*bytes, &found->why);
             }
         }
     } catch (...) {

@@ -98,6 +98,8 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     void Enqueue(Kind kind, const std::string& relative);
     // Takes a queued job of `kind` for `relative` out of its queue: false when none is queued.
     bool Unqueue(Kind kind, const std::string& relative);
+    // The file `relative` names where a load finds one: a regular file inside the folder.
+    std::optional<std::filesystem::path> LocatedFile(const std::string& relative) const;
     void AskJson(const std::string& relative);
     void AskImage(const std::string& relative);
     void AskSound(const std::string& relative);
