@@ -18,6 +18,22 @@
 
 namespace Platform {
 
+// An image file found where a load finds one: a regular file inside the folder.
+struct ReadAheadImage {
+    std::filesystem::path located;
+    std::optional<uint64_t> fileSize;  // none: its size could not be read
+    std::optional<std::string> head;   // its first 4096 bytes; none: they could not be read
+};
+
+// A sound file found where a load finds one, read as the load reads it.
+struct ReadAheadSound {
+    std::filesystem::path located;
+    uint64_t fileSize = 0;  // as std::filesystem::file_size gives it
+    bool read = false;      // its bytes were read (only when within the size limit)
+    std::optional<AudioFormat> format;
+    std::string why;  // when there is no format
+};
+
 // Reads story files before the load asks for them, on the loader's workers: each JSON file asked
 // for, and each further ".json" file its strings name, is read and parsed by ReadStoryJson;
 // each ".png" file they name has its header read and, when pixels are checked, its data
@@ -44,12 +60,7 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     // when it was never asked for or was taken already.
     std::optional<JsonFile> Take(const std::string& relative);
 
-    // An image file found where a load finds one: a regular file inside the folder.
-    struct ImageHead {
-        std::filesystem::path located;
-        std::optional<uint64_t> fileSize;  // none: its size could not be read
-        std::optional<std::string> head;   // its first 4096 bytes; none: they could not be read
-    };
+    using ImageHead = ReadAheadImage;
     // The image `relative` as read ahead: nothing when it was not, or is not such a file
     // (the load then finds out why itself). Waited for like Take.
     std::optional<ImageHead> TakeImage(const std::string& relative);
@@ -59,14 +70,7 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     // The same check's result when it has ended already (without waiting for it).
     std::optional<std::string> ImageDataProblemIfChecked(const std::string& relative);
 
-    // A sound file found where a load finds one, read as the load reads it.
-    struct SoundHead {
-        std::filesystem::path located;
-        uint64_t fileSize = 0;  // as std::filesystem::file_size gives it
-        bool read = false;      // its bytes were read (only when within the size limit)
-        std::optional<AudioFormat> format;
-        std::string why;  // when there is no format
-    };
+    using SoundHead = ReadAheadSound;
     // The sound `relative` as read ahead: nothing when it was not, or is not such a file.
     // Waited for like Take.
     std::optional<SoundHead> TakeSound(const std::string& relative);
