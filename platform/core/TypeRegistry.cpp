@@ -67,6 +67,18 @@ TypeInfo& TypeRegistry::Add(std::string name, TypeCategory category, std::type_i
     return *raw;
 }
 
+void TypeRegistry::Absorb(TypeRegistry&& other) {
+    for (size_t i = 1; i < other.types_.size(); ++i) {  // [0] is its own GameObject
+        TypeInfo* raw = other.types_[i].get();
+        types_.push_back(std::move(other.types_[i]));
+        byName_[raw->name] = raw;
+        byType_[raw->cpp] = raw;
+    }
+    other.types_.clear();
+    other.byName_.clear();
+    other.byType_.clear();
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;

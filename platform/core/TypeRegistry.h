@@ -200,6 +200,11 @@ class TypeRegistry {
     std::vector<const TypeInfo*> All() const;
     std::vector<std::string> Names(TypeCategory category) const;
 
+    // Takes over what `other` registered (all but the scene object every registry has) as if
+    // it had been registered here after this registry's own types: a registry can be filled
+    // in parts at once, when no part looks up another's types while it registers.
+    void Absorb(TypeRegistry&& other);
+
     // Create a registered component on an object (with its required components).
     Platform::Component* AddComponent(GameObject& object, const TypeInfo& type) const;
 
