@@ -5,7 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/AllTypes.h"
 #include "app/Cli.h"
+#include "cinematic/CinematicTypes.h"
+#include "effects/EffectsTypes.h"
+#include "frontend/FrontendTypes.h"
+#include "interactions/InteractionsTypes.h"
+#include "page_player/PagePlayerTypes.h"
+#include "phone/PhoneTypes.h"
+#include "platform/core/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "player/PlayerTypes.h"
+#include "zell/ZellTypes.h"
 
 namespace {
 
@@ -90,6 +101,30 @@ TEST(TypesTest, RecordFieldsShowUnderTheFieldThatHoldsThemWithWhatARunNeeds) {
                         if (e["name"] == "chatPic") chatPic = e;
     EXPECT_EQ(chatPic["needed"], false);
     EXPECT_EQ(chatPic["neededWhen"], "bubbleType is Picture");
+}
+
+// The registry filled in two halves at once holds what registering every folder in turn gives,
+// in the same order, each type found by its name and its class.
+TEST(TypesTest, TheTypesRegisteredInHalvesAreThoseRegisteredInTurn) {
+    Platform::TypeRegistry halves, inTurn;
+    App::RegisterAllTypes(halves);
+    Platform::RegisterPlatformTypes(inTurn);
+    RegisterPlayerTypes(inTurn);
+    RegisterInteractionsTypes(inTurn);
+    RegisterPhoneTypes(inTurn);
+    RegisterFrontendTypes(inTurn);
+    RegisterPagePlayerTypes(inTurn);
+    RegisterCinematicTypes(inTurn);
+    RegisterEffectsTypes(inTurn);
+    RegisterZellTypes(inTurn);
+    const auto a = halves.All(), b = inTurn.All();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i]->name, b[i]->name);
+        EXPECT_EQ(a[i]->fields.size(), b[i]->fields.size()) << a[i]->name;
+        EXPECT_EQ(halves.Find(a[i]->name), a[i]);
+        EXPECT_EQ(halves.Find(a[i]->cpp)->name, inTurn.Find(b[i]->cpp)->name) << a[i]->name;
+    }
 }
 
 }  // namespace
