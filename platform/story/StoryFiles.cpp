@@ -1056,10 +1056,11 @@ ImageFile& ImageOf(StoryData& data, const std::string& path) {
                 // the image is taken as sound until its result comes (LoadStory's end).
                 info.width = size->first, info.height = size->second;
                 // Found sound ahead already: nothing is left to wait for.
+                const bool sameCheck = ahead && data.readAhead->ChecksPixels();
                 std::optional<std::string> checked;
-                if (ahead) checked = data.readAhead->ImageDataProblemIfChecked(path);
+                if (sameCheck) checked = data.readAhead->ImageDataProblemIfChecked(path);
                 if (!checked || !checked->empty()) {
-                    std::shared_ptr<StoryReadAhead> checking = ahead ? data.readAhead : nullptr;
+                    std::shared_ptr<StoryReadAhead> checking = sameCheck ? data.readAhead : nullptr;
                     info.pixelCheck = data.imageChecks->Add([located, path, checking] {
                         if (checking)
                             if (auto result = checking->ImageDataProblem(path)) return *result;
@@ -1067,7 +1068,12 @@ ImageFile& ImageOf(StoryData& data, const std::string& path) {
                     });
                 }
             } else {
-                info.error = ImageDataProblem(located, path, data.imageCheck == ImageCheck::Pixels);
+                const bool pixels = data.imageCheck == ImageCheck::Pixels;
+                std::optional<std::string> checked;
+                if (ahead && data.readAhead->ChecksPixels() == pixels)
+                    checked = data.readAhead->ImageDataProblem(path);
+                info.error =
+                    checked ? std::move(*checked) : ImageDataProblem(located, path, pixels);
                 if (info.error.empty()) info.width = size->first, info.height = size->second;
             }
             info.absolutePath = located.string();

@@ -252,7 +252,7 @@ void StoryReadAhead::ReadImageHead(std::unique_lock<std::mutex>& lock,
     lock.lock();
     Image& image = images_.find(relative)->second;
     image.found = std::move(found);
-    if (checkPixels_ && image.found && DataChecked(*image.found))
+    if (image.found && DataChecked(*image.found))
         Enqueue(Kind::ImageData, relative);
     else
         image.data = State::Taken;  // nothing to check: the load checks what it must itself
@@ -300,7 +300,7 @@ void StoryReadAhead::CheckImageData(std::unique_lock<std::mutex>& lock,
     lock.unlock();
     std::optional<std::string> problem;
     try {
-        problem = loader::ImageDataProblem(located, relative, true);
+        problem = loader::ImageDataProblem(located, relative, checkPixels_);
     } catch (...) {
         problem.reset();  // checked again by the load
     }

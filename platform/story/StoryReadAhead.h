@@ -44,8 +44,10 @@ struct ReadAheadSound {
 // hold it too.
 class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
   public:
-    // `checkPixels`: the load inflates its images' pixels (ImageCheck::Pixels).
+    // `checkPixels`: the load inflates its images' pixels (ImageCheck::Pixels); else the data
+    // checks ahead read only chunks and checksums (ImageCheck::Chunks).
     StoryReadAhead(std::filesystem::path storyFolder, bool checkPixels);
+    bool ChecksPixels() const { return checkPixels_; }
     StoryReadAhead(const StoryReadAhead&) = delete;
     StoryReadAhead& operator=(const StoryReadAhead&) = delete;
 
@@ -64,8 +66,8 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     // The image `relative` as read ahead: nothing when it was not, or is not such a file
     // (the load then finds out why itself). Waited for like Take.
     std::optional<ImageHead> TakeImage(const std::string& relative);
-    // The loader's check of the image's data (its pixels inflated), once the image was taken:
-    // waited for, or done here; nothing when it was not read ahead.
+    // The loader's check of the image's data (its pixels inflated as ChecksPixels says), once
+    // the image was taken: waited for, or done here; nothing when it was not read ahead.
     std::optional<std::string> ImageDataProblem(const std::string& relative);
     // The same check's result when it has ended already (without waiting for it).
     std::optional<std::string> ImageDataProblemIfChecked(const std::string& relative);
