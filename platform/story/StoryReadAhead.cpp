@@ -48,34 +48,33 @@ StoryReadAhead::StoryReadAhead(std::filesystem::path storyFolder, bool checkPixe
 void StoryReadAhead::Ask(const std::string& relative) {
 #ifndef __EMSCRIPTEN__
     std::unique_lock lock(mutex_);
-    AskJson(relative);
+    Ask(Kind::Json, relative);
 #else
     (void)relative;
 #endif
 }
 
-void StoryReadAhead::AskJson(const std::string& relative) {
-    if (closing_ || asked_ >= kMostFiles || entries_.count(relative)) return;
-    entries_.emplace(relative, Entry{});
-    ++asked_;
-    Enqueue(Kind::Json, relative);
-}
-
-void StoryReadAhead::AskImage(const std::string& relative) {
-    if (closing_ || asked_ >= kMostFiles || images_.count(relative)) return;
-    images_.emplace(relative, Image{});
-    ++asked_;
-    Enqueue(Kind::ImageHead, relative);
-}
-
-void StoryReadAhead::AskSound(const std::string& relative) {
-    if (closing_ || asked_ >= kMostFiles || sounds_.count(relative)) return;
-    sounds_.emplace(relative, Sound{});
-    ++asked_;
-    Enqueue(Kind::SoundHead, relative);
-}
-
-void StoryReadAhead::Enqueue(Kind kind, const std::string& relative) {
+void StoryReadAhead::Ask(Kind kind, const std::string& relative) {
+    // A data check is asked for by its image's header, not named by a story file.
+    const bool file = kind != Kind::ImageData;
+    if (closing_ || (file && asked_ >= kMostFiles)) return;
+    bool added = false;
+    switch (kind) {
+        case Kind::Json:
+            added = json_.try_emplace(relative).second;
+            break;
+        case Kind::ImageHead:
+            added = images_.try_emplace(relative).second;
+            break;
+        case Kind::SoundHead:
+            added = sounds_.try_emplace(relative).second;
+            break;
+        case Kind::ImageData:
+            added = imageData_.try_emplace(relative).second;
+            break;
+    }
+    if (!added) return;
+    if (file) ++asked_;
     queues_[static_cast<int>(kind)].push_back(relative);
     // One job a file: a worker reads whichever file is first in line by then. With no worker
     // the file waits to be read when it is taken.
@@ -90,64 +89,41 @@ bool StoryReadAhead::Unqueue(Kind kind, const std::string& relative) {
     return true;
 }
 
-std::optional<JsonFile> StoryReadAhead::Take(const std::string& relative) {
+template <class T>
+std::optional<T> StoryReadAhead::TakeSlot(Slots<T>& slots, Kind kind, const std::string& relative) {
     std::unique_lock lock(mutex_);
-    auto it = entries_.find(relative);
-    if (it == entries_.end() || it->second.state == State::Taken) return std::nullopt;
-    // Not begun: read here rather than wait for a worker to come to it (and after Close,
-    // the caller reads it).
+    auto it = slots.find(relative);
+    if (it == slots.end() || it->second.state == State::Taken) return std::nullopt;
     if (it->second.state == State::Queued) {
-        if (!Unqueue(Kind::Json, relative)) return std::nullopt;
-        ReadJson(lock, relative);
+        if (!Unqueue(kind, relative)) return std::nullopt;  // dropped by Close
+        Run(lock, kind, relative);
     }
     read_.wait(lock, [&] { return it->second.state == State::Read; });
     it->second.state = State::Taken;
-    return std::exchange(it->second.file, std::nullopt);
+    return std::exchange(it->second.result, std::nullopt);
+}
+
+std::optional<JsonFile> StoryReadAhead::Take(const std::string& relative) {
+    return TakeSlot(json_, Kind::Json, relative);
 }
 
 std::optional<StoryReadAhead::ImageHead> StoryReadAhead::TakeImage(const std::string& relative) {
-    std::unique_lock lock(mutex_);
-    auto it = images_.find(relative);
-    if (it == images_.end() || it->second.head == State::Taken) return std::nullopt;
-    if (it->second.head == State::Queued) {
-        if (!Unqueue(Kind::ImageHead, relative)) return std::nullopt;
-        ReadImageHead(lock, relative);
-    }
-    read_.wait(lock, [&] { return it->second.head == State::Read; });
-    it->second.head = State::Taken;
-    return it->second.found;
+    return TakeSlot(images_, Kind::ImageHead, relative);
 }
 
 std::optional<StoryReadAhead::SoundHead> StoryReadAhead::TakeSound(const std::string& relative) {
-    std::unique_lock lock(mutex_);
-    auto it = sounds_.find(relative);
-    if (it == sounds_.end() || it->second.state == State::Taken) return std::nullopt;
-    if (it->second.state == State::Queued) {
-        if (!Unqueue(Kind::SoundHead, relative)) return std::nullopt;
-        ReadSoundHead(lock, relative);
-    }
-    read_.wait(lock, [&] { return it->second.state == State::Read; });
-    it->second.state = State::Taken;
-    return std::exchange(it->second.found, std::nullopt);
+    return TakeSlot(sounds_, Kind::SoundHead, relative);
 }
 
 std::optional<std::string> StoryReadAhead::ImageDataProblem(const std::string& relative) {
-    std::unique_lock lock(mutex_);
-    auto it = images_.find(relative);
-    if (it == images_.end() || it->second.head != State::Taken) return std::nullopt;
-    if (it->second.data == State::Queued && Unqueue(Kind::ImageData, relative))
-        CheckImageData(lock, relative);
-    if (it->second.data != State::Reading && it->second.data != State::Read)
-        return std::nullopt;  // not checked ahead
-    read_.wait(lock, [&] { return it->second.data == State::Read; });
-    return it->second.problem;
+    return TakeSlot(imageData_, Kind::ImageData, relative);
 }
 
 std::optional<std::string> StoryReadAhead::ImageDataProblemIfChecked(const std::string& relative) {
     std::lock_guard lock(mutex_);
-    auto it = images_.find(relative);
-    if (it == images_.end() || it->second.data != State::Read) return std::nullopt;
-    return it->second.problem;
+    auto it = imageData_.find(relative);
+    if (it == imageData_.end() || it->second.state != State::Read) return std::nullopt;
+    return it->second.result;
 }
 
 void StoryReadAhead::Close() {
@@ -161,7 +137,7 @@ void StoryReadAhead::Close() {
     auto& data = queues_[static_cast<int>(Kind::ImageData)];
     data.erase(std::remove_if(data.begin(), data.end(),
                               [this](const std::string& relative) {
-                                  return images_.find(relative)->second.head != State::Taken;
+                                  return images_.find(relative)->second.state != State::Taken;
                               }),
                data.end());
     read_.wait(lock, [this] { return reading_ == 0; });
@@ -178,49 +154,59 @@ void StoryReadAhead::RunNext() {
     }
 }
 
+template <class T, class Work>
+void StoryReadAhead::RunSlot(std::unique_lock<std::mutex>& lock, Slots<T>& slots,
+                             const std::string& relative, const Work& work) {
+    slots.find(relative)->second.state = State::Reading;
+    ++reading_;
+    lock.unlock();
+    std::optional<T> result;
+    Asks asks;
+    try {
+        result = work(asks);
+    } catch (...) {
+        result.reset();  // done again on the spot, where a failure is reported as it comes
+    }
+    lock.lock();
+    // What it names is asked for before it is told read, so that a load taking it finds the
+    // data check of an image already asked for.
+    for (const auto& [kind, named] : asks) Ask(kind, named);
+    Slot<T>& slot = slots.find(relative)->second;
+    slot.result = std::move(result);
+    slot.state = State::Read;
+    --reading_;
+    read_.notify_all();
+}
+
 void StoryReadAhead::Run(std::unique_lock<std::mutex>& lock, Kind kind,
                          const std::string& relative) {
     switch (kind) {
         case Kind::Json:
-            return ReadJson(lock, relative);
+            return RunSlot(lock, json_, relative,
+                           [&](Asks& asks) { return ReadJson(relative, asks); });
         case Kind::ImageHead:
-            return ReadImageHead(lock, relative);
+            return RunSlot(lock, images_, relative,
+                           [&](Asks& asks) { return ReadImageHead(relative, asks); });
         case Kind::SoundHead:
-            return ReadSoundHead(lock, relative);
+            return RunSlot(lock, sounds_, relative, [&](Asks&) { return ReadSoundHead(relative); });
         case Kind::ImageData:
-            return CheckImageData(lock, relative);
+            return RunSlot(lock, imageData_, relative,
+                           [&](Asks&) { return CheckImageData(relative); });
     }
 }
 
-void StoryReadAhead::ReadJson(std::unique_lock<std::mutex>& lock, const std::string& relative) {
-    entries_.find(relative)->second.state = State::Reading;
-    ++reading_;
-    lock.unlock();
-    std::optional<JsonFile> file;
-    std::vector<std::string> json, images, sounds;
-    try {
-        file = ReadStoryJson(folder_, relative, resolvedFolder_ ? &*resolvedFolder_ : nullptr);
-        if (file->value)
-            ForEachString(*file->value, [&](const std::string& s) {
-                if (EndsWith(s, ".json"))
-                    json.push_back(s);
-                else if (EndsWith(s, ".png"))
-                    images.push_back(s);
-                else if (EndsWith(s, ".wav") || EndsWith(s, ".ogg"))
-                    sounds.push_back(s);
-            });
-    } catch (...) {
-        file.reset();  // read again on the spot, where the failure is reported as it comes
-    }
-    lock.lock();
-    for (const std::string& s : json) AskJson(s);
-    for (const std::string& s : images) AskImage(s);
-    for (const std::string& s : sounds) AskSound(s);
-    Entry& entry = entries_.find(relative)->second;
-    entry.file = std::move(file);
-    entry.state = State::Read;
-    --reading_;
-    read_.notify_all();
+std::optional<JsonFile> StoryReadAhead::ReadJson(const std::string& relative, Asks& asks) const {
+    JsonFile file = ReadStoryJson(folder_, relative, resolvedFolder_ ? &*resolvedFolder_ : nullptr);
+    if (file.value)
+        ForEachString(*file.value, [&](const std::string& s) {
+            if (EndsWith(s, ".json"))
+                asks.emplace_back(Kind::Json, s);
+            else if (EndsWith(s, ".png"))
+                asks.emplace_back(Kind::ImageHead, s);
+            else if (EndsWith(s, ".wav") || EndsWith(s, ".ogg"))
+                asks.emplace_back(Kind::SoundHead, s);
+        });
+    return file;
 }
 
 std::optional<fs::path> StoryReadAhead::LocatedFile(const std::string& relative) const {
@@ -231,84 +217,42 @@ std::optional<fs::path> StoryReadAhead::LocatedFile(const std::string& relative)
     return located;
 }
 
-void StoryReadAhead::ReadImageHead(std::unique_lock<std::mutex>& lock,
-                                   const std::string& relative) {
-    images_.find(relative)->second.head = State::Reading;
-    ++reading_;
-    lock.unlock();
-    std::optional<ImageHead> found;
-    try {
-        if (auto located = LocatedFile(relative)) {
-            found.emplace();
-            found->located = std::move(*located);
-            std::error_code error;
-            const uint64_t size = fs::file_size(found->located, error);
-            if (!error) found->fileSize = size;
-            found->head = loader::ReadBytes(found->located, 4096);
-        }
-    } catch (...) {
-        found.reset();  // found out again on the spot
-    }
-    lock.lock();
-    Image& image = images_.find(relative)->second;
-    image.found = std::move(found);
-    if (image.found && DataChecked(*image.found))
-        Enqueue(Kind::ImageData, relative);
-    else
-        image.data = State::Taken;  // nothing to check: the load checks what it must itself
-    image.head = State::Read;
-    --reading_;
-    read_.notify_all();
+std::optional<StoryReadAhead::ImageHead> StoryReadAhead::ReadImageHead(const std::string& relative,
+                                                                       Asks& asks) const {
+    auto located = LocatedFile(relative);
+    if (!located) return std::nullopt;
+    ImageHead found;
+    found.located = std::move(*located);
+    std::error_code error;
+    const uint64_t size = fs::file_size(found.located, error);
+    if (!error) found.fileSize = size;
+    found.head = loader::ReadBytes(found.located, 4096);
+    // The load checks the data of an image whose header it accepts.
+    if (DataChecked(found)) asks.emplace_back(Kind::ImageData, relative);
+    return found;
 }
 
-void StoryReadAhead::ReadSoundHead(std::unique_lock<std::mutex>& lock,
-                                   const std::string& relative) {
-    sounds_.find(relative)->second.state = State::Reading;
-    ++reading_;
-    lock.unlock();
-    std::optional<SoundHead> found;
-    try {
-        if (auto located = LocatedFile(relative)) {
-            found.emplace();
-            found->located = std::move(*located);
-            std::error_code error;
-            found->fileSize = fs::file_size(found->located, error);
-            if (found->fileSize <= kMaxAudioFileBytes) {
-                // Read and looked at as the load does, and let go: only what it found is kept.
-                const auto bytes = loader::ReadBytes(found->located, kMaxAudioFileBytes);
-                found->read = bytes.has_value();
-                if (bytes) found->format = ReadAudioFormat(*bytes, &found->why);
-            }
-        }
-    } catch (...) {
-        found.reset();  // found out again on the spot
+std::optional<StoryReadAhead::SoundHead> StoryReadAhead::ReadSoundHead(
+    const std::string& relative) const {
+    auto located = LocatedFile(relative);
+    if (!located) return std::nullopt;
+    SoundHead found;
+    found.located = std::move(*located);
+    std::error_code error;
+    found.fileSize = fs::file_size(found.located, error);
+    if (found.fileSize <= kMaxAudioFileBytes) {
+        // Read and looked at as the load does, and let go: only what it found is kept.
+        const auto bytes = loader::ReadBytes(found.located, kMaxAudioFileBytes);
+        found.read = bytes.has_value();
+        if (bytes) found.format = ReadAudioFormat(*bytes, &found.why);
     }
-    lock.lock();
-    Sound& sound = sounds_.find(relative)->second;
-    sound.found = std::move(found);
-    sound.state = State::Read;
-    --reading_;
-    read_.notify_all();
+    return found;
 }
 
-void StoryReadAhead::CheckImageData(std::unique_lock<std::mutex>& lock,
-                                    const std::string& relative) {
-    Image& image = images_.find(relative)->second;
-    image.data = State::Reading;
-    ++reading_;
-    const fs::path located = image.found->located;
-    lock.unlock();
-    std::optional<std::string> problem;
-    try {
-        problem = loader::ImageDataProblem(located, relative, checkPixels_);
-    } catch (...) {
-        problem.reset();  // checked again by the load
-    }
-    lock.lock();
-    image.problem = std::move(problem);
-    image.data = State::Read;
-    --reading_;
-    read_.notify_all();
+std::optional<std::string> StoryReadAhead::CheckImageData(const std::string& relative) const {
+    auto located = LocatedFile(relative);
+    if (!located) return std::nullopt;
+    return loader::ImageDataProblem(*located, relative, checkPixels_);
 }
 
 }  // namespace Platform

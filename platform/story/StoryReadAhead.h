@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/story/MediaHeaders.h"
@@ -80,44 +81,49 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
   private:
     enum class State { Queued, Reading, Read, Taken };
     enum class Kind { Json, ImageHead, SoundHead, ImageData };
-    struct Entry {
+    // One file of one kind: its result none when the read failed, or found nothing the load
+    // can use, so that the load reads it on the spot.
+    template <class T>
+    struct Slot {
         State state = State::Queued;
-        std::optional<JsonFile> file;  // none: the read failed, and is done again on the spot
+        std::optional<T> result;
     };
-    struct Image {
-        State head = State::Queued, data = State::Queued;
-        std::optional<ImageHead> found;
-        std::optional<std::string> problem;  // the data check's result
-    };
-    struct Sound {
-        State state = State::Queued;
-        std::optional<SoundHead> found;
-    };
+    template <class T>
+    using Slots = std::map<std::string, Slot<T>, std::less<>>;
+    using Asks = std::vector<std::pair<Kind, std::string>>;
 
     // A worker's job: the first file queued (JSON files first), read with the lock let go.
     void RunNext();
+    // Does the job of `kind` for `relative` with the lock let go (held on entry and exit).
     void Run(std::unique_lock<std::mutex>& lock, Kind kind, const std::string& relative);
-    void ReadJson(std::unique_lock<std::mutex>& lock, const std::string& relative);
-    void ReadImageHead(std::unique_lock<std::mutex>& lock, const std::string& relative);
-    void CheckImageData(std::unique_lock<std::mutex>& lock, const std::string& relative);
-    void ReadSoundHead(std::unique_lock<std::mutex>& lock, const std::string& relative);
-    void Enqueue(Kind kind, const std::string& relative);
+    template <class T, class Work>
+    void RunSlot(std::unique_lock<std::mutex>& lock, Slots<T>& slots, const std::string& relative,
+                 const Work& work);
+    // The result of `relative` in `slots`: waited for, or worked out here when no worker has
+    // begun it; nothing when it was never asked for, was taken already, or was dropped by
+    // Close.
+    template <class T>
+    std::optional<T> TakeSlot(Slots<T>& slots, Kind kind, const std::string& relative);
+    // What each kind's job works out, and the files it names that are worth reading next.
+    std::optional<JsonFile> ReadJson(const std::string& relative, Asks& asks) const;
+    std::optional<ImageHead> ReadImageHead(const std::string& relative, Asks& asks) const;
+    std::optional<SoundHead> ReadSoundHead(const std::string& relative) const;
+    std::optional<std::string> CheckImageData(const std::string& relative) const;
+    void Ask(Kind kind, const std::string& relative);
     // Takes a queued job of `kind` for `relative` out of its queue: false when none is queued.
     bool Unqueue(Kind kind, const std::string& relative);
     // The file `relative` names where a load finds one: a regular file inside the folder.
     std::optional<std::filesystem::path> LocatedFile(const std::string& relative) const;
-    void AskJson(const std::string& relative);
-    void AskImage(const std::string& relative);
-    void AskSound(const std::string& relative);
 
     std::filesystem::path folder_;
     std::optional<std::filesystem::path> resolvedFolder_;
     bool checkPixels_;
     std::mutex mutex_;
-    std::condition_variable wake_, read_;
-    std::map<std::string, Entry, std::less<>> entries_;
-    std::map<std::string, Image, std::less<>> images_;
-    std::map<std::string, Sound, std::less<>> sounds_;
+    std::condition_variable read_;
+    Slots<JsonFile> json_;
+    Slots<ImageHead> images_;
+    Slots<SoundHead> sounds_;
+    Slots<std::string> imageData_;  // the data checks' results
     // JSON files first (the load waits on them soonest), then image and sound headers, then
     // image data.
     std::deque<std::string> queues_[4];
