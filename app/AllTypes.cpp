@@ -17,7 +17,13 @@
 namespace App {
 
 namespace {
-void RegisterLaterTypes(Platform::TypeRegistry& registry) {
+// The folders' registrations in three parts of about the same cost, in registration order.
+void RegisterSecondPart(Platform::TypeRegistry& registry) {
+    RegisterPhoneTypes(registry);
+    RegisterFrontendTypes(registry);
+}
+
+void RegisterThirdPart(Platform::TypeRegistry& registry) {
     RegisterPagePlayerTypes(registry);
     RegisterCinematicTypes(registry);
     RegisterEffectsTypes(registry);
@@ -26,27 +32,32 @@ void RegisterLaterTypes(Platform::TypeRegistry& registry) {
 }  // namespace
 
 void RegisterAllTypes(Platform::TypeRegistry& registry) {
-    // The two halves are registered at once, the second on another thread, and joined in
-    // this order: no registration looks up a type another folder registers.
-    Platform::TypeRegistry later;
-    std::future<void> second;
+    // The second and third parts are registered on threads of their own while this one
+    // registers the first, and joined in this order: no registration looks up a type another
+    // folder registers.
+    Platform::TypeRegistry second, third;
+    std::future<void> secondDone, thirdDone;
 #ifndef __EMSCRIPTEN__
     try {
-        second = std::async(std::launch::async, [&later] { RegisterLaterTypes(later); });
+        thirdDone = std::async(std::launch::async, [&third] { RegisterThirdPart(third); });
+        secondDone = std::async(std::launch::async, [&second] { RegisterSecondPart(second); });
     } catch (const std::system_error&) {
-        // No thread to be had: both halves here.
+        // No thread to be had: the parts not started are registered here.
     }
 #endif
     Platform::RegisterPlatformTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterInteractionsTypes(registry);
-    RegisterPhoneTypes(registry);
-    RegisterFrontendTypes(registry);
-    if (second.valid())
-        second.get();
-    else
-        RegisterLaterTypes(later);
-    registry.Absorb(std::move(later));
+    const auto join = [&registry](std::future<void>& done, Platform::TypeRegistry& part,
+                                  void (*registerPart)(Platform::TypeRegistry&)) {
+        if (done.valid())
+            done.get();
+        else
+            registerPart(part);
+        registry.Absorb(std::move(part));
+    };
+    join(secondDone, second, RegisterSecondPart);
+    join(thirdDone, third, RegisterThirdPart);
 }
 
 }  // namespace App

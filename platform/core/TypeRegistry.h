@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -211,7 +212,7 @@ class TypeRegistry {
   private:
     TypeInfo& Add(std::string name, TypeCategory category, std::type_index cpp);
     std::vector<std::unique_ptr<TypeInfo>> types_;
-    std::map<std::string, TypeInfo*, std::less<>> byName_;
+    std::unordered_map<std::string_view, TypeInfo*> byName_;  // keys view the types' names
     std::map<std::type_index, TypeInfo*> byType_;
 };
 

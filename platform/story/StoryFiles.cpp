@@ -417,36 +417,55 @@ struct ObjectCompiler {
     uint64_t count = 0;
     int depth = 0;
 
-    bool Number(const Json& j, std::string_view key, const Where& at, float& out) {
-        auto it = j.find(key);
-        if (it == j.end()) return false;
-        if (!it->is_number()) {
-            s.Error(f.path, at.Key(it.key()), "expected a number, found " + Found(*it));
+    // The keys an object or a template placement may have, found in one walk of its keys.
+    enum Key {
+        kName,
+        kActive,
+        kLayer,
+        kRect,
+        kZ,
+        kRotation,
+        kScale,
+        kComponents,
+        kChildren,
+        kTemplate,
+        kKeyCount
+    };
+    static constexpr std::array<std::string_view, kKeyCount> kObjectKeys = {
+        "name",     "active", "layer",      "rect",     "z",
+        "rotation", "scale",  "components", "children", "template"};
+    using ObjectKeys = KeysFound<kKeyCount>;
+
+    // The number at `key` (v, null when absent).
+    bool Number(const Json* v, std::string_view key, const Where& at, float& out) {
+        if (!v) return false;
+        if (!v->is_number()) {
+            s.Error(f.path, at.Key(key), "expected a number, found " + Found(*v));
             return false;
         }
-        const double v = it->get<double>();
-        if (!std::isfinite(static_cast<float>(v))) {
-            s.Error(f.path, at.Key(it.key()),
-                    "expected a number within the range of a float, found " + NumberText(v));
+        const double d = v->get<double>();
+        if (!std::isfinite(static_cast<float>(d))) {
+            s.Error(f.path, at.Key(key),
+                    "expected a number within the range of a float, found " + NumberText(d));
             return false;
         }
-        out = static_cast<float>(v);
+        out = static_cast<float>(d);
         return true;
     }
 
-    void Rect(const Json& j, const Where& at, ObjectSpec& out) {
-        auto it = j.find("rect");
-        if (it == j.end()) return;
+    void Rect(const Json* v, const Where& at, ObjectSpec& out) {
+        if (!v) return;
         const Where rat = at.Key("rect");
-        if (!it->is_object()) {
+        if (!v->is_object()) {
             s.Error(f.path, rat,
-                    "expected a rect { \"x\", \"y\", \"w\", \"h\" }, found " + Found(*it));
+                    "expected a rect { \"x\", \"y\", \"w\", \"h\" }, found " + Found(*v));
             return;
         }
-        CheckKeys(s, *it, {"x", "y", "w", "h"}, f.path, rat, "a rect");
-        static constexpr const char* kKeys[4] = {"x", "y", "w", "h"};
+        static constexpr std::array<std::string_view, 4> kKeys = {"x", "y", "w", "h"};
+        const auto keys = FindKeys(*v, kKeys);
+        if (keys.others) CheckKeys(s, *v, {"x", "y", "w", "h"}, f.path, rat, "a rect");
         for (int i = 0; i < 4; ++i)
-            if (Number(*it, kKeys[i], rat, out.rect[i])) out.rectGiven |= uint8_t(1u << i);
+            if (Number(keys.at[i], kKeys[i], rat, out.rect[i])) out.rectGiven |= uint8_t(1u << i);
         for (int i = 2; i < 4; ++i)
             if (out.rect[i] < 0) {
                 s.Error(f.path, rat.Key(kKeys[i]),
@@ -455,29 +474,27 @@ struct ObjectCompiler {
             }
     }
 
-    void Active(const Json& j, const Where& at, ObjectSpec& out) {
-        auto it = j.find("active");
-        if (it == j.end()) return;
-        if (!it->is_boolean()) {
-            s.Error(f.path, at.Key("active"), "expected true or false, found " + Found(*it));
+    void Active(const Json* v, const Where& at, ObjectSpec& out) {
+        if (!v) return;
+        if (!v->is_boolean()) {
+            s.Error(f.path, at.Key("active"), "expected true or false, found " + Found(*v));
             return;
         }
-        out.active = it->get<bool>();
+        out.active = v->get<bool>();
         out.activeGiven = true;
     }
 
-    bool Name(const Json& j, const Where& at, ObjectSpec& out, bool required) {
-        auto it = j.find("name");
-        if (it == j.end()) {
+    bool Name(const Json* v, const Where& at, ObjectSpec& out, bool required) {
+        if (!v) {
             if (required) s.Error(f.path, at, "expected a \"name\" for the object, found none");
             return false;
         }
         const Where nat = at.Key("name");
-        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-            s.Error(f.path, nat, "expected a name (a non-empty string), found " + Found(*it));
+        if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
+            s.Error(f.path, nat, "expected a name (a non-empty string), found " + Found(*v));
             return false;
         }
-        const std::string& name = it->get_ref<const std::string&>();
+        const std::string& name = v->get_ref<const std::string&>();
         if (name.find('/') != std::string::npos) {
             s.Error(f.path, nat, "expected a name without '/', found " + Quoted(name));
             return false;
@@ -498,52 +515,60 @@ struct ObjectCompiler {
                         " levels deep (templates included), found more");
             return false;
         }
-        if (j.contains("template")) return Placement(j, at, level, out);
-        CheckKeys(
-            s, j,
-            {"name", "active", "layer", "rect", "z", "rotation", "scale", "components", "children"},
-            f.path, at, "an object");
-        Name(j, at, out, true);
-        Active(j, at, out);
-        if (auto it = j.find("layer"); it != j.end()) {
-            if (!IsWholeNumber(*it) || it->get<double>() < 0 || it->get<double>() > 31)
+        const ObjectKeys keys = FindKeys(j, kObjectKeys);
+        if (keys.at[kTemplate]) return Placement(j, keys, at, level, out);
+        if (keys.others)
+            CheckKeys(s, j,
+                      {"name", "active", "layer", "rect", "z", "rotation", "scale", "components",
+                       "children"},
+                      f.path, at, "an object");
+        Name(keys.at[kName], at, out, true);
+        Active(keys.at[kActive], at, out);
+        if (const Json* v = keys.at[kLayer]) {
+            if (!IsWholeNumber(*v) || v->get<double>() < 0 || v->get<double>() > 31)
                 s.Error(f.path, at.Key("layer"),
-                        "expected a layer number from 0 to 31, found " + Found(*it));
+                        "expected a layer number from 0 to 31, found " + Found(*v));
             else
-                out.layer = it->get<int>();
+                out.layer = v->get<int>();
         }
-        Rect(j, at, out);
-        Number(j, "z", at, out.z);
-        Number(j, "rotation", at, out.rotation);
-        if (auto it = j.find("scale"); it != j.end()) Scale(*it, at.Key("scale"), out);
-        if (auto it = j.find("components"); it != j.end()) {
+        Rect(keys.at[kRect], at, out);
+        Number(keys.at[kZ], "z", at, out.z);
+        Number(keys.at[kRotation], "rotation", at, out.rotation);
+        if (const Json* v = keys.at[kScale]) Scale(*v, at.Key("scale"), out);
+        if (const Json* v = keys.at[kComponents]) {
             const Where cat = at.Key("components");
-            if (!it->is_array()) {
-                s.Error(f.path, cat, "expected a list of components, found " + Found(*it));
+            if (!v->is_array()) {
+                s.Error(f.path, cat, "expected a list of components, found " + Found(*v));
             } else {
-                out.components.reserve(it->size());
-                for (size_t i = 0; i < it->size(); ++i) {
+                out.components.reserve(v->size());
+                for (size_t i = 0; i < v->size(); ++i) {
                     ComponentSpec c;
                     c.index = static_cast<uint32_t>(i);
-                    Component((*it)[i], cat.At(i), c);
+                    Component((*v)[i], cat.At(i), c);
                     out.components.push_back(std::move(c));
                 }
             }
         }
         count = AddCount(count, 1);
         depth = std::max(depth, level);
-        if (auto it = j.find("children"); it != j.end())
-            List(*it, at.Key("children"), level + 1, out.children);
+        if (const Json* v = keys.at[kChildren])
+            List(*v, at.Key("children"), level + 1, out.children);
         return true;
     }
 
-    bool Placement(const Json& j, const Where& at, int level, ObjectSpec& out) {
-        CheckKeys(s, j, {"template", "name", "rect", "active"}, f.path, at, "a template placement");
-        const bool named = Name(j, at, out, false);
-        Rect(j, at, out);
-        Active(j, at, out);
+    bool Placement(const Json& j, const ObjectKeys& keys, const Where& at, int level,
+                   ObjectSpec& out) {
+        const bool onlyPlacementKeys = !keys.others && !keys.at[kLayer] && !keys.at[kZ] &&
+                                       !keys.at[kRotation] && !keys.at[kScale] &&
+                                       !keys.at[kComponents] && !keys.at[kChildren];
+        if (!onlyPlacementKeys)
+            CheckKeys(s, j, {"template", "name", "rect", "active"}, f.path, at,
+                      "a template placement");
+        const bool named = Name(keys.at[kName], at, out, false);
+        Rect(keys.at[kRect], at, out);
+        Active(keys.at[kActive], at, out);
         const Where tat = at.Key("template");
-        auto path = s.PathOf(*j.find("template"), f.path, tat);
+        auto path = s.PathOf(*keys.at[kTemplate], f.path, tat);
         if (!path) return false;
         ObjectFile* t = s.LoadTemplate(*path, f.path, tat);
         if (!t || !t->buildable) return false;

@@ -2,6 +2,7 @@
 // and the session that loads, checks and builds them. Not part of the engine's interface.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -310,6 +311,27 @@ std::string NumberText(double v);
 std::optional<Color> ParseHexColor(const std::string& s);
 // Whether v is a number; integral tells whether it is a whole number.
 bool IsWholeNumber(const Json& v);
+// The values of `names` in a JSON object (null where absent), found in one walk of its keys
+// instead of a lookup each; `others` counts the keys that are none of the names.
+template <size_t N>
+struct KeysFound {
+    std::array<const Json*, N> at{};
+    size_t others = 0;
+};
+template <size_t N>
+KeysFound<N> FindKeys(const Json& object, const std::array<std::string_view, N>& names) {
+    KeysFound<N> out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key();
+        size_t i = 0;
+        while (i < N && names[i] != key) ++i;
+        if (i < N)
+            out.at[i] = &*it;
+        else
+            ++out.others;
+    }
+    return out;
+}
 // Reports keys of an object that are not among `known`; true when there were none.
 bool CheckKeys(Session& s, const Json& object, std::initializer_list<std::string_view> known,
                const std::string& file, const Where& at, std::string_view what);
