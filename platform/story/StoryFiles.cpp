@@ -79,6 +79,10 @@ void ProblemList::Add(Problem problem) {
     problems.push_back(std::move(problem));
 }
 
+std::unique_lock<std::mutex> LockFiles(StoryData& data) {
+    return data.handoff ? std::unique_lock(data.handoff->files) : std::unique_lock<std::mutex>();
+}
+
 void Session::Error(const std::string& file, const Where& at, std::string message) {
     if (problems) problems->Add({file, at.Pointer(), std::move(message), false});
 }
@@ -283,7 +287,10 @@ std::optional<Json> Session::ReadJson(const std::string& path, const std::string
         fs::path located;
         std::string why = Locate(data, path, &located);
         if (!why.empty()) {
-            data.fileErrors[path] = why;
+            {
+                const auto lock = LockFiles(data);
+                data.fileErrors[path] = why;
+            }
             Error(file, at, why);
             return std::nullopt;
         }
@@ -298,18 +305,22 @@ std::optional<Json> Session::ReadJson(const std::string& path, const std::string
 
 namespace {
 // Says at a reference why the file it names could not be used, when that was the path itself.
-template <class Map>
-void ReportCachedFailure(Session& s, const Map& fileErrors, const std::string& path,
-                         const std::string& file, const Where& at) {
-    auto it = fileErrors.find(path);
-    if (it != fileErrors.end() && !it->second.empty()) s.Error(file, at, it->second);
+void ReportCachedFailure(Session& s, const std::string& path, const std::string& file,
+                         const Where& at) {
+    std::string why;
+    {
+        const auto lock = LockFiles(s.data);
+        auto it = s.data.fileErrors.find(path);
+        if (it != s.data.fileErrors.end()) why = it->second;
+    }
+    if (!why.empty()) s.Error(file, at, std::move(why));
 }
 }  // namespace
 
 ObjectFile* Session::LoadScene(const std::string& path, const std::string& file, const Where& at) {
     auto it = data.sceneFiles.find(path);
     if (it != data.sceneFiles.end()) {
-        if (!it->second->readable) ReportCachedFailure(*this, data.fileErrors, path, file, at);
+        if (!it->second->readable) ReportCachedFailure(*this, path, file, at);
         return it->second->readable ? it->second.get() : nullptr;
     }
     if (!Loading()) return nullptr;
@@ -327,9 +338,22 @@ ObjectFile* Session::LoadScene(const std::string& path, const std::string& file,
 
 ObjectFile* Session::LoadTemplate(const std::string& path, const std::string& file,
                                   const Where& at) {
-    auto it = data.templateFiles.find(path);
-    if (it != data.templateFiles.end()) {
-        ObjectFile* t = it->second.get();
+    const auto found = [&]() -> ObjectFile* {
+        const auto lock = LockFiles(data);
+        auto it = data.templateFiles.find(path);
+        return it == data.templateFiles.end() ? nullptr : it->second.get();
+    };
+    // A build while the scenes are still compiled: a template whose load is not over may yet
+    // be placed by a scene still to come, which loads it first; so the build waits.
+    if (buildsWhileCompiled && data.handoff && !data.handoff->Finished()) {
+        bool loaded = false;
+        if (const ObjectFile* t = found()) {
+            const auto lock = LockFiles(data);
+            loaded = t->loaded;
+        }
+        if (!loaded) data.handoff->WaitFinish();
+    }
+    if (ObjectFile* t = found()) {
         if (t->compiling) {
             std::string chain;
             bool on = false;
@@ -340,7 +364,7 @@ ObjectFile* Session::LoadTemplate(const std::string& path, const std::string& fi
             Error(file, at, "template " + Quoted(path) + " contains itself (" + chain + path + ")");
             return nullptr;
         }
-        if (!t->readable) ReportCachedFailure(*this, data.fileErrors, path, file, at);
+        if (!t->readable) ReportCachedFailure(*this, path, file, at);
         return t->readable ? t : nullptr;
     }
     if (!Loading()) return nullptr;
@@ -354,7 +378,10 @@ ObjectFile* Session::LoadTemplate(const std::string& path, const std::string& fi
     ObjectFile* t = owned.get();
     t->path = path;
     t->isTemplate = true;
-    data.templateFiles.emplace(path, std::move(owned));
+    {
+        const auto lock = LockFiles(data);
+        data.templateFiles.emplace(path, std::move(owned));
+    }
     if (auto doc = ReadJson(path, file, at)) {
         t->doc = std::move(*doc);
         t->readable = true;
@@ -364,19 +391,28 @@ ObjectFile* Session::LoadTemplate(const std::string& path, const std::string& fi
         templateStack_.pop_back();
         t->compiling = false;
     }
+    {
+        const auto lock = LockFiles(data);
+        t->loaded = true;
+    }
     return t->readable ? t : nullptr;
 }
 
 AssetFile* Session::LoadAsset(const std::string& path, const std::string& file, const Where& at) {
     auto it = data.assetFiles.find(path);
     if (it != data.assetFiles.end()) return it->second.get();
-    auto failed = data.fileErrors.find(path);
-    if (failed != data.fileErrors.end() || !Loading()) {
-        ReportCachedFailure(*this, data.fileErrors, path, file, at);
+    bool failed = false;
+    {
+        const auto lock = LockFiles(data);
+        failed = data.fileErrors.find(path) != data.fileErrors.end();
+    }
+    if (failed || !Loading()) {
+        ReportCachedFailure(*this, path, file, at);
         return nullptr;
     }
     auto doc = ReadJson(path, file, at);
     if (!doc) {
+        const auto lock = LockFiles(data);
         data.fileErrors.emplace(path, std::string());  // reported in the file itself
         return nullptr;
     }
@@ -386,6 +422,7 @@ AssetFile* Session::LoadAsset(const std::string& path, const std::string& file, 
     a->doc = std::move(*doc);
     CompileAsset(*a);
     if (!a->type) {
+        const auto lock = LockFiles(data);
         data.fileErrors.emplace(path, std::string());
         return nullptr;
     }
@@ -397,7 +434,7 @@ const Json* Session::LoadTimelineFile(const std::string& path, const std::string
                                       const Where& at) {
     auto it = data.timelineFiles.find(path);
     if (it != data.timelineFiles.end()) {
-        if (!it->second) ReportCachedFailure(*this, data.fileErrors, path, file, at);
+        if (!it->second) ReportCachedFailure(*this, path, file, at);
         return it->second.get();
     }
     if (!Loading()) return nullptr;
@@ -1003,7 +1040,7 @@ AnimatorControllerPtr Session::ControllerOf(const Json& v, const std::string& fi
     if (!path) return nullptr;
     auto it = data.controllerFiles.find(*path);
     if (it != data.controllerFiles.end()) {
-        if (!it->second) ReportCachedFailure(*this, data.fileErrors, *path, file, at);
+        if (!it->second) ReportCachedFailure(*this, *path, file, at);
         return it->second;
     }
     if (!Loading()) return nullptr;

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
@@ -180,13 +182,22 @@ void NameObjectPaths(const std::filesystem::path& folder, std::vector<Problem>& 
 
 // Builds every buildable scene for checking, then every template not yet built that way;
 // then the story-wide checks of who calls what (a singleton is taken from the first scene
-// that has one, `firstScene` before the others).
-void CheckBuilds(loader::Session& s, CheckBuild& check, const std::string& firstScene) {
+// that has one, `firstScene` before the others). While the scenes are still compiled
+// (StoryData::handoff), each is built once it is handed over.
+void CheckBuilds(loader::Session& s, CheckBuild& check, std::string firstScene) {
+    loader::CompileHandoff* handoff = s.data.handoff;
+    if (handoff)
+        if (auto first = handoff->WaitStart()) firstScene = std::move(*first);
     loader::StoryCalls calls(s.registry(), s.data.sceneNames);
     s.calls = &calls;
-    const int scenes = static_cast<int>(s.data.scenes.size());
-    for (size_t i = 0; i < s.data.scenes.size(); ++i) {
-        const ObjectFile* scene = s.data.scenes[i];
+    for (size_t i = 0;; ++i) {
+        ObjectFile* scene = nullptr;
+        if (handoff) {
+            if (!handoff->WaitScene(s.data.scenes, i, &scene)) break;
+        } else {
+            if (i >= s.data.scenes.size()) break;
+            scene = s.data.scenes[i];
+        }
         if (!scene || !scene->buildable) continue;
         check.engine().NewScene(s.data.sceneNames[i]);
         calls.BeginBuild(s.data.sceneNames[i] == firstScene ? -1 : static_cast<int>(i));
@@ -195,6 +206,8 @@ void CheckBuilds(loader::Session& s, CheckBuild& check, const std::string& first
         s.CheckScene(*scene, in);
         calls.EndBuild();
     }
+    if (handoff) handoff->WaitFinish();
+    const int scenes = static_cast<int>(s.data.scenes.size());
     // Templates named only by a field or event argument (made at run time) are built here:
     // their files are checked and their media loaded as for placed ones. Building one may
     // name more.
@@ -410,7 +423,7 @@ void ReadPlaySettings(loader::Session& s, Story& story, const Json& doc, const s
 
 // "scenes": their order, and each scene file loaded.
 void ReadScenes(loader::Session& s, Story& story, const Json& doc, const std::string& file,
-                const Where& root) {
+                const Where& root, const std::string& firstScene) {
     auto scenes = doc.find("scenes");
     if (scenes == doc.end()) {
         s.FileError(file, "expected \"scenes\" { NAME: PATH, ... }, found none");
@@ -423,13 +436,17 @@ void ReadScenes(loader::Session& s, Story& story, const Json& doc, const std::st
     }
     story.sceneNames = SceneOrder(s.data.folder, *scenes);
     s.data.sceneNames = story.sceneNames;
+    if (s.data.handoff) s.data.handoff->Start(firstScene);
     const Where at = root.Key("scenes");
     for (const std::string& name : story.sceneNames) {
         auto v = scenes->find(name);
         const Where w = at.Key(v.key());
         ObjectFile* f = nullptr;
         if (auto path = s.PathOf(*v, file, w)) f = s.LoadScene(*path, file, w);
-        s.data.scenes.push_back(f);
+        if (s.data.handoff)
+            s.data.handoff->Add(s.data.scenes, f);
+        else
+            s.data.scenes.push_back(f);
     }
 }
 
@@ -454,7 +471,8 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
         ReadCanvas(s, story, *it, file, root.Key("canvas"));
     ReadPlaySettings(s, story, doc, file, root);
     if (auto it = doc.find("languages"); it != doc.end()) ReadLanguages(s, story, *it);
-    ReadScenes(s, story, doc, file, root);
+    // The first scene as it will stand once read (for the builds that start meanwhile).
+    ReadScenes(s, story, doc, file, root, first ? *first : story.firstScene);
     if (first) {
         story.firstScene = *first;
         if (!story.sceneNames.empty() && std::find(story.sceneNames.begin(), story.sceneNames.end(),
@@ -465,7 +483,102 @@ void ReadStoryFile(loader::Session& s, Story& story, const Json& doc) {
     }
 }
 
+// Reads the story file, compiling its scenes in order, while another thread builds each scene
+// for its checks once it is compiled; the builds' problems are then taken after the
+// compile's, as when one thread does the one and then the other. With no second core or no
+// thread to be had, one thread does the one and then the other.
+void ReadStoryFileAndCheckBuilds(loader::Session& s, CheckBuild& check, Story& story,
+                                 const Json& doc) {
+#ifndef __EMSCRIPTEN__
+    if (std::thread::hardware_concurrency() > 1) {
+        loader::CompileHandoff handoff;
+        loader::ProblemList buildProblems;
+        loader::Session builder(s.data, s.state, &buildProblems);
+        builder.buildsWhileCompiled = true;
+        std::exception_ptr failed;
+        s.data.handoff = &handoff;
+        std::thread thread;
+        try {
+            thread = std::thread([&] {
+                try {
+                    CheckBuilds(builder, check, std::string());
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            s.data.handoff = nullptr;
+        }
+        if (thread.joinable()) {
+            struct Join {
+                loader::CompileHandoff& handoff;
+                std::thread& thread;
+                loader::StoryData& data;
+                ~Join() {
+                    handoff.Finish();
+                    thread.join();
+                    data.handoff = nullptr;
+                }
+            };
+            {
+                const Join join{handoff, thread, s.data};
+                ReadStoryFile(s, story, doc);
+            }
+            if (failed) std::rethrow_exception(failed);
+            for (Problem& p : buildProblems.problems) s.problems->Add(std::move(p));
+            return;
+        }
+    }
+#endif
+    ReadStoryFile(s, story, doc);
+    CheckBuilds(s, check, story.firstScene);
+}
+
 }  // namespace
+
+void loader::CompileHandoff::Start(std::string firstScene) {
+    std::lock_guard lock(mutex_);
+    firstScene_ = std::move(firstScene);
+    changed_.notify_all();
+}
+
+void loader::CompileHandoff::Add(std::vector<ObjectFile*>& scenes, ObjectFile* scene) {
+    std::lock_guard lock(mutex_);
+    scenes.push_back(scene);
+    scenes_ = scenes.size();
+    changed_.notify_all();
+}
+
+void loader::CompileHandoff::Finish() {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    changed_.notify_all();
+}
+
+std::optional<std::string> loader::CompileHandoff::WaitStart() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return firstScene_ || finished_; });
+    return firstScene_;
+}
+
+bool loader::CompileHandoff::WaitScene(const std::vector<ObjectFile*>& scenes, size_t index,
+                                       ObjectFile** scene) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return index < scenes_ || finished_; });
+    if (index >= scenes_) return false;
+    *scene = scenes[index];
+    return true;
+}
+
+void loader::CompileHandoff::WaitFinish() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return finished_; });
+}
+
+bool loader::CompileHandoff::Finished() {
+    std::lock_guard lock(mutex_);
+    return finished_;
+}
 
 std::shared_ptr<StoryReadAhead> ReadStoryAhead(const std::filesystem::path& folder,
                                                ImageCheck images) {
@@ -496,8 +609,7 @@ StoryLoad LoadStory(const std::filesystem::path& folder, const TypeRegistry& reg
             StoryLoaderAccess::Data(*story) = data;
             CheckBuild check(registry, data);
             loader::Session s(*data, check.state(), &problems);
-            ReadStoryFile(s, *story, *storyFile.value);
-            CheckBuilds(s, check, story->firstScene);
+            ReadStoryFileAndCheckBuilds(s, check, *story, *storyFile.value);
             data->readAhead->Close();
             data->readAhead.reset();
             loader::FinishImageChecks(*data, problems);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -104,6 +106,7 @@ struct ObjectFile {
     bool buildable = false;        // within the object and depth limits
     mutable bool checked = false;  // a template: built while loading at least once (its media
                                    // then ready for run-time instances)
+    bool loaded = false;           // a template: its load is over (read and compiled, or failed)
     std::vector<ObjectSpec> roots;
     uint64_t count = 0;  // objects once templates are placed (saturating)
     int depth = 0;       // levels of objects, templates included
@@ -134,6 +137,36 @@ struct Loaded {
     std::string error;
 };
 
+// While a load compiles its scenes on one thread and builds them for its checks on another,
+// each scene as soon as it is compiled: what the two threads share. The compiling thread says
+// when the scene names are known, hands over each scene in order and says when it is done;
+// the building thread waits for each in turn, and for the end of the compile wherever a
+// build needs a file that a scene still to be compiled may load first.
+class CompileHandoff {
+  public:
+    // Compiling thread.
+    void Start(std::string firstScene);
+    void Add(std::vector<ObjectFile*>& scenes, ObjectFile* scene);
+    void Finish();
+    // Building thread. The first scene once the names are known (nothing when the compile
+    // ended before any); the scene at `index` once compiled (false when there is none).
+    std::optional<std::string> WaitStart();
+    bool WaitScene(const std::vector<ObjectFile*>& scenes, size_t index, ObjectFile** scene);
+    void WaitFinish();
+    bool Finished();
+
+    // Held while touching the template files and the files' failures, which both threads
+    // reach (LockFiles).
+    std::mutex files;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<std::string> firstScene_;
+    size_t scenes_ = 0;  // handed over
+    bool finished_ = false;
+};
+
 // Everything loaded for a story; shared by the story and the builders it installs.
 struct StoryData {
     const TypeRegistry* registry = nullptr;
@@ -145,6 +178,8 @@ struct StoryData {
     std::unique_ptr<BackgroundChecks> imageChecks;
     // The story files read ahead for the load under way (none once it has ended).
     std::shared_ptr<StoryReadAhead> readAhead;
+    // While the load's scenes are built for its checks as they are compiled.
+    CompileHandoff* handoff = nullptr;
     std::vector<std::string> sceneNames;
     std::vector<ObjectFile*> scenes;  // by build index; null when the scene file failed
 
@@ -200,6 +235,8 @@ class Session {
     ProblemList* problems;             // null: a run-time build
     StoryCalls* calls = nullptr;       // load time: gathers the calls of every build
     CheckContext::Shared checkShared;  // what the load-time checks of one build share
+    // Builds for the checks while the scenes are still compiled on another thread.
+    bool buildsWhileCompiled = false;
 
     bool Loading() const { return problems != nullptr; }
     const TypeRegistry& registry() const { return *data.registry; }
@@ -287,6 +324,9 @@ GameObject* Session::ChildNamed(const void* list, size_t count, Child&& child,
     return found == index.end() ? nullptr : found->second;
 }
 
+// The lock on what both threads of a load may reach while its scenes are built as they are
+// compiled (StoryData::handoff); no lock otherwise.
+std::unique_lock<std::mutex> LockFiles(StoryData& data);
 // Reads up to `limit` bytes of a file.
 std::optional<std::string> ReadBytes(const std::filesystem::path& path, uint64_t limit);
 // Why an image file's data cannot be used ("" when it can), read whole as a decoder reads
