@@ -203,7 +203,10 @@ class DomBuilder {
     bool number_integer(json::number_integer_t value) { return Put(value); }
     bool number_unsigned(json::number_unsigned_t value) { return Put(value); }
     bool number_float(json::number_float_t value, const json::string_t&) { return Put(value); }
-    bool string(json::string_t& value) { return Put(std::move(value)); }
+    bool string(json::string_t& value) {
+        if (NamesFile(value)) fileNames.push_back(value);
+        return Put(std::move(value));
+    }
     bool binary(json::binary_t& value) { return Put(json::binary(std::move(value))); }
     bool start_object(std::size_t) { return Open(json::object()); }
     bool end_object() { return Close(); }
@@ -240,8 +243,15 @@ class DomBuilder {
     };
     static constexpr size_t kMaxReportedDuplicates = 20;
     std::vector<Duplicate> duplicates;
+    std::vector<std::string> fileNames;
 
   private:
+    static bool NamesFile(std::string_view s) {
+        const auto ends = [s](std::string_view end) {
+            return s.size() > end.size() && s.substr(s.size() - end.size()) == end;
+        };
+        return ends(".json") || ends(".png") || ends(".wav") || ends(".ogg");
+    }
     json* Place(json&& value) {
         if (open_.empty()) {
             root = std::move(value);
@@ -352,6 +362,7 @@ JsonFile ParseStoryJson(std::string_view bytes, const std::string& relative) {
     }
     if (!out.problems.empty()) return out;
     out.value = std::move(builder.root);
+    out.fileNames = std::move(builder.fileNames);
     return out;
 }
 

@@ -16,6 +16,9 @@ namespace Platform {
 struct JsonFile {
     std::optional<nlohmann::json> value;
     std::vector<Problem> problems;
+    // The strings that name story files (".json", ".png", ".wav", ".ogg"), in the order the
+    // file gives them: what a reader ahead reads next.
+    std::vector<std::string> fileNames;
 };
 
 // Reads and parses `relative` (a story-relative path, also used as the problems' file)

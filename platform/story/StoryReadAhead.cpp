@@ -21,15 +21,6 @@ bool EndsWith(const std::string& s, std::string_view end) {
     return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-template <class F>
-void ForEachString(const nlohmann::json& value, const F& f) {
-    if (value.is_string()) {
-        f(value.get_ref<const std::string&>());
-    } else if (value.is_structured()) {
-        for (const auto& item : value) ForEachString(item, f);
-    }
-}
-
 // Whether the loader goes on to check the data of an image with this header.
 bool DataChecked(const StoryReadAhead::ImageHead& image) {
     if (!image.fileSize || !image.head || *image.fileSize > kMaxImageFileBytes) return false;
@@ -197,15 +188,16 @@ void StoryReadAhead::Run(std::unique_lock<std::mutex>& lock, Kind kind,
 
 std::optional<JsonFile> StoryReadAhead::ReadJson(const std::string& relative, Asks& asks) const {
     JsonFile file = ReadStoryJson(folder_, relative, resolvedFolder_ ? &*resolvedFolder_ : nullptr);
+    // In the order the file names them, which is about the order the load comes to them.
     if (file.value)
-        ForEachString(*file.value, [&](const std::string& s) {
+        for (const std::string& s : file.fileNames) {
             if (EndsWith(s, ".json"))
                 asks.emplace_back(Kind::Json, s);
             else if (EndsWith(s, ".png"))
                 asks.emplace_back(Kind::ImageHead, s);
-            else if (EndsWith(s, ".wav") || EndsWith(s, ".ogg"))
+            else
                 asks.emplace_back(Kind::SoundHead, s);
-        });
+        }
     return file;
 }
 
