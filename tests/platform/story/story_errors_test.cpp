@@ -690,6 +690,29 @@ TEST(StoryProblems, EveryProblemIsReportedInFileOrder) {
     ASSERT_NE(load.story, nullptr);  // story.json itself was fine
 }
 
+// Scene A names a template in a field, scene B places it after many objects, scene C comes
+// last: the template is read where B's compile places it even when A is built meanwhile, so
+// its problem is reported between B's and C's, as when every scene is compiled before any is
+// built.
+TEST(StoryProblems, ATemplateIsReadWhereTheCompilePlacesIt) {
+    TempStory t;
+    t.Write("story.json", R"({ "name": "T", "version": "1", "firstScene": "A",
+        "scenes": { "A": "scenes/a.json", "B": "scenes/b.json", "C": "scenes/c.json" } })");
+    t.Write("scenes/a.json", Scene(R"([{ "name": "W", "components": [
+        { "type": "Test.Widget", "prefab": "templates/t.json" }] }])"));
+    std::string objects = R"({ "name": "First", "nmae": 1 })";
+    for (int i = 0; i < 3000; ++i) objects += R"(, { "name": "O)" + std::to_string(i) + R"(" })";
+    t.Write("scenes/b.json", Scene("[" + objects + R"(, { "template": "templates/t.json" }])"));
+    t.Write("scenes/c.json", Scene(R"([{ "name": "C", "actve": true }])"));
+    t.Write("templates/t.json", R"({ "name": "T", "bad": true })");
+    StoryLoad load = LoadStory(t.dir(), Registry());
+    std::vector<std::string> lines;
+    for (const Problem& p : load.problems) lines.push_back(p.file + " " + p.location);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"scenes/b.json /objects/0/nmae", "templates/t.json /bad",
+                                        "scenes/c.json /objects/0/actve"}));
+}
+
 // An image whose chunks are sound but whose data does not inflate (its checksum made to
 // match): a load that inflates reports it at every place naming it while the other images
 // are checked beside it; a load that reads only the chunks takes it. A changed byte fails its
