@@ -65,7 +65,8 @@ BENCHMARK(BM_StartCheckDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The three starts taken in turn, round after round, so a change of the machine's load
 // touches each alike; the ratios compare each program's fastest start (what load adds only
-// slows a start down).
+// slows a start down) and, since on a shared machine the fastest starts come at random, also
+// their medians.
 void BM_StartRatios(benchmark::State& state) {
     const std::string bin = BinDir().string();
     const std::vector<std::vector<std::string>> programs = {
@@ -73,6 +74,7 @@ void BM_StartRatios(benchmark::State& state) {
         {bin + "/comicstage", "--help"},
         {bin + "/comicstage", "check", std::string(COMICSTAGE_SOURCE_DIR) + "/stories/demo"}};
     std::vector<double> fastest(programs.size(), 1e9);
+    std::vector<std::vector<double>> took(programs.size());
     for (auto _ : state) {
         for (size_t i = 0; i < programs.size(); ++i) {
             const auto begin = std::chrono::steady_clock::now();
@@ -80,14 +82,21 @@ void BM_StartRatios(benchmark::State& state) {
                 state.SkipWithError(("cannot run " + programs[i][0]).c_str());
                 return;
             }
-            const std::chrono::duration<double, std::milli> took =
+            const std::chrono::duration<double, std::milli> start =
                 std::chrono::steady_clock::now() - begin;
-            fastest[i] = std::min(fastest[i], took.count());
+            fastest[i] = std::min(fastest[i], start.count());
+            took[i].push_back(start.count());
         }
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     state.counters["trivial_ms"] = fastest[0];
     state.counters["help_vs_trivial"] = fastest[1] / fastest[0];
     state.counters["check_vs_trivial"] = fastest[2] / fastest[0];
+    state.counters["help_vs_trivial_median"] = median(took[1]) / median(took[0]);
+    state.counters["check_vs_trivial_median"] = median(took[2]) / median(took[0]);
 }
 BENCHMARK(BM_StartRatios)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
