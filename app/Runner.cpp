@@ -162,7 +162,7 @@ void KeepProgress(const PlayRequest& request, const Story& story, const TypeRegi
                   PlayOptions& options, ProgressKeeper& keeper) {
     keeper.Load();
     keeper.SetSettingsChoice([&request](Engine& e) { request.settings.Apply(e); });
-    options.start = [&request, &story, &keeper, &options](Engine& e, const std::string& scene) {
+    options.start = [&story, &keeper, &options](Engine& e, const std::string& scene) {
         // The replay of the kept place is not traced again: the trace goes on after it.
         e.trace().SetStream(nullptr);
         keeper.Start(e, scene, story.resumeAtLaunch, 0, 0, true,
