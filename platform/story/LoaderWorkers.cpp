@@ -9,6 +9,7 @@
 
 namespace Platform::loader {
 
+#ifndef __EMSCRIPTEN__  // the browser build runs its loader's jobs on the spot
 namespace {
 constexpr unsigned kMostWorkers = 4;
 
@@ -39,6 +40,7 @@ Workers& Pool() {
     return workers;
 }
 }  // namespace
+#endif
 
 bool RunOnWorker(std::function<void()> job) {
 #ifdef __EMSCRIPTEN__
