@@ -595,10 +595,9 @@ struct ObjectCompiler {
 
     bool Placement(const Json& j, const ObjectKeys& keys, const Where& at, int level,
                    ObjectSpec& out) {
-        const bool onlyPlacementKeys = !keys.others && !keys.at[kLayer] && !keys.at[kZ] &&
-                                       !keys.at[kRotation] && !keys.at[kScale] &&
-                                       !keys.at[kComponents] && !keys.at[kChildren];
-        if (!onlyPlacementKeys)
+        const size_t placementKeys = 1 + (keys.at[kName] ? 1 : 0) + (keys.at[kRect] ? 1 : 0) +
+                                     (keys.at[kActive] ? 1 : 0);  // "template" is there
+        if (placementKeys != j.size())
             CheckKeys(s, j, {"template", "name", "rect", "active"}, f.path, at,
                       "a template placement");
         const bool named = Name(keys.at[kName], at, out, false);

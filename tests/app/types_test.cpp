@@ -103,11 +103,11 @@ TEST(TypesTest, RecordFieldsShowUnderTheFieldThatHoldsThemWithWhatARunNeeds) {
     EXPECT_EQ(chatPic["neededWhen"], "bubbleType is Picture");
 }
 
-// The registry filled in two halves at once holds what registering every folder in turn gives,
-// in the same order, each type found by its name and its class.
-TEST(TypesTest, TheTypesRegisteredInHalvesAreThoseRegisteredInTurn) {
-    Platform::TypeRegistry halves, inTurn;
-    App::RegisterAllTypes(halves);
+// The registry filled in parts at once holds what registering every folder in turn gives, in
+// the same order, each type found by its name and its class.
+TEST(TypesTest, TheTypesRegisteredInPartsAreThoseRegisteredInTurn) {
+    Platform::TypeRegistry parts, inTurn;
+    App::RegisterAllTypes(parts);
     Platform::RegisterPlatformTypes(inTurn);
     RegisterPlayerTypes(inTurn);
     RegisterInteractionsTypes(inTurn);
@@ -117,13 +117,13 @@ TEST(TypesTest, TheTypesRegisteredInHalvesAreThoseRegisteredInTurn) {
     RegisterCinematicTypes(inTurn);
     RegisterEffectsTypes(inTurn);
     RegisterZellTypes(inTurn);
-    const auto a = halves.All(), b = inTurn.All();
+    const auto a = parts.All(), b = inTurn.All();
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         ASSERT_EQ(a[i]->name, b[i]->name);
         EXPECT_EQ(a[i]->fields.size(), b[i]->fields.size()) << a[i]->name;
-        EXPECT_EQ(halves.Find(a[i]->name), a[i]);
-        EXPECT_EQ(halves.Find(a[i]->cpp)->name, inTurn.Find(b[i]->cpp)->name) << a[i]->name;
+        EXPECT_EQ(parts.Find(a[i]->name), a[i]);
+        EXPECT_EQ(parts.Find(a[i]->cpp)->name, inTurn.Find(b[i]->cpp)->name) << a[i]->name;
     }
 }
 
