@@ -1,6 +1,7 @@
 #include "app/AllTypes.h"
 
-#include <future>
+#include <exception>
+#include <optional>
 #include <system_error>
 
 #include "cinematic/CinematicTypes.h"
@@ -11,6 +12,7 @@
 #include "phone/PhoneTypes.h"
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/story/LoaderWorkers.h"
 #include "player/PlayerTypes.h"
 #include "zell/ZellTypes.h"
 
@@ -36,11 +38,11 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
     // registers the first, and joined in this order: no registration looks up a type another
     // folder registers.
     Platform::TypeRegistry second, third;
-    std::future<void> secondDone, thirdDone;
+    std::optional<Platform::loader::HelperThread> secondDone, thirdDone;
 #ifndef __EMSCRIPTEN__
     try {
-        thirdDone = std::async(std::launch::async, [&third] { RegisterThirdPart(third); });
-        secondDone = std::async(std::launch::async, [&second] { RegisterSecondPart(second); });
+        thirdDone.emplace([&third] { RegisterThirdPart(third); });
+        secondDone.emplace([&second] { RegisterSecondPart(second); });
     } catch (const std::system_error&) {
         // No thread to be had: the parts not started are registered here.
     }
@@ -48,12 +50,13 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
     Platform::RegisterPlatformTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterInteractionsTypes(registry);
-    const auto join = [&registry](std::future<void>& done, Platform::TypeRegistry& part,
+    const auto join = [&registry](std::optional<Platform::loader::HelperThread>& done,
+                                  Platform::TypeRegistry& part,
                                   void (*registerPart)(Platform::TypeRegistry&)) {
-        if (done.valid())
-            done.get();
-        else
+        if (!done)
             registerPart(part);
+        else if (const std::exception_ptr failed = done->Wait())
+            std::rethrow_exception(failed);
         registry.Absorb(std::move(part));
     };
     join(secondDone, second, RegisterSecondPart);

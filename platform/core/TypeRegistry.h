@@ -213,7 +213,7 @@ class TypeRegistry {
     TypeInfo& Add(std::string name, TypeCategory category, std::type_index cpp);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string_view, TypeInfo*> byName_;  // keys view the types' names
-    std::map<std::type_index, TypeInfo*> byType_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
 // The closest candidate by edit distance, for "did you mean" hints; empty when none is close.

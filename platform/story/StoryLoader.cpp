@@ -13,6 +13,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
+#include "platform/story/LoaderWorkers.h"
 #include "platform/story/StoryCalls.h"
 #include "platform/story/StoryJson.h"
 #include "platform/story/StorySession.h"
@@ -497,31 +498,26 @@ void ReadStoryFileAndCheckBuilds(loader::Session& s, CheckBuild& check, Story& s
         builder.buildsWhileCompiled = true;
         std::exception_ptr failed;
         s.data.handoff = &handoff;
-        std::thread thread;
+        std::optional<loader::HelperThread> thread;
         try {
-            thread = std::thread([&] {
-                try {
-                    CheckBuilds(builder, check, std::string());
-                } catch (...) {
-                    failed = std::current_exception();
-                }
-            });
+            thread.emplace([&] { CheckBuilds(builder, check, std::string()); });
         } catch (const std::system_error&) {
             s.data.handoff = nullptr;
         }
-        if (thread.joinable()) {
+        if (thread) {
             struct Join {
                 loader::CompileHandoff& handoff;
-                std::thread& thread;
+                loader::HelperThread& thread;
+                std::exception_ptr& failed;
                 loader::StoryData& data;
                 ~Join() {
                     handoff.Finish();
-                    thread.join();
+                    failed = thread.Wait();
                     data.handoff = nullptr;
                 }
             };
             {
-                const Join join{handoff, thread, s.data};
+                const Join join{handoff, *thread, failed, s.data};
                 ReadStoryFile(s, story, doc);
             }
             if (failed) std::rethrow_exception(failed);

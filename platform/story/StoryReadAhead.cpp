@@ -21,13 +21,15 @@ bool EndsWith(const std::string& s, std::string_view end) {
     return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// Whether the loader goes on to check the data of an image with this header.
-bool DataChecked(const StoryReadAhead::ImageHead& image) {
-    if (!image.fileSize || !image.head || *image.fileSize > kMaxImageFileBytes) return false;
+// The pixels of an image with this header when the loader goes on to check its data.
+std::optional<uint64_t> CheckedPixels(const StoryReadAhead::ImageHead& image) {
+    if (!image.fileSize || !image.head || *image.fileSize > kMaxImageFileBytes) return std::nullopt;
     const auto size = ReadPngSize(*image.head, nullptr);
-    return size &&
-           ImageSizeProblem(static_cast<uint64_t>(size->first), static_cast<uint64_t>(size->second))
-               .empty();
+    if (!size) return std::nullopt;
+    const auto width = static_cast<uint64_t>(size->first);
+    const auto height = static_cast<uint64_t>(size->second);
+    if (!ImageSizeProblem(width, height).empty()) return std::nullopt;
+    return width * height;
 }
 }  // namespace
 
@@ -38,17 +40,21 @@ StoryReadAhead::StoryReadAhead(std::filesystem::path storyFolder, bool checkPixe
 
 void StoryReadAhead::Ask(const std::string& relative) {
 #ifndef __EMSCRIPTEN__
-    std::unique_lock lock(mutex_);
-    Ask(Kind::Json, relative);
+    bool queued = false;
+    {
+        std::lock_guard lock(mutex_);
+        queued = Queue(Kind::Json, relative);
+    }
+    StartJobs(queued ? 1 : 0);
 #else
     (void)relative;
 #endif
 }
 
-void StoryReadAhead::Ask(Kind kind, const std::string& relative) {
+bool StoryReadAhead::Queue(Kind kind, const std::string& relative, uint64_t weight) {
     // A data check is asked for by its image's header, not named by a story file.
     const bool file = kind != Kind::ImageData;
-    if (closing_ || (file && asked_ >= kMostFiles)) return;
+    if (closing_ || (file && asked_ >= kMostFiles)) return false;
     bool added = false;
     switch (kind) {
         case Kind::Json:
@@ -60,16 +66,30 @@ void StoryReadAhead::Ask(Kind kind, const std::string& relative) {
         case Kind::SoundHead:
             added = sounds_.try_emplace(relative).second;
             break;
-        case Kind::ImageData:
-            added = imageData_.try_emplace(relative).second;
-            break;
+        case Kind::ImageData: {
+            const auto [slot, isNew] = imageData_.try_emplace(relative);
+            if (!isNew) return false;
+            slot->second.weight = weight;
+            // Behind every larger image queued, ahead of every smaller one.
+            auto& queue = queues_[static_cast<int>(kind)];
+            const auto before = std::find_if(queue.begin(), queue.end(), [&](const auto& queued) {
+                return imageData_.find(queued)->second.weight < weight;
+            });
+            queue.insert(before, relative);
+            return true;
+        }
     }
-    if (!added) return;
+    if (!added) return false;
     if (file) ++asked_;
     queues_[static_cast<int>(kind)].push_back(relative);
+    return true;
+}
+
+void StoryReadAhead::StartJobs(size_t count) {
     // One job a file: a worker reads whichever file is first in line by then. With no worker
     // the file waits to be read when it is taken.
-    loader::RunOnWorker([self = shared_from_this()] { self->RunNext(); });
+    for (size_t i = 0; i < count; ++i)
+        loader::RunOnWorker([self = shared_from_this()] { self->RunNext(); });
 }
 
 bool StoryReadAhead::Unqueue(Kind kind, const std::string& relative) {
@@ -124,13 +144,18 @@ void StoryReadAhead::Close() {
     queues_[static_cast<int>(Kind::ImageHead)].clear();
     queues_[static_cast<int>(Kind::SoundHead)].clear();
     // Image data the load never asked about is not checked; what it took is, for
-    // ImageDataProblem.
+    // ImageDataProblem, here when no worker has begun it.
     auto& data = queues_[static_cast<int>(Kind::ImageData)];
     data.erase(std::remove_if(data.begin(), data.end(),
                               [this](const std::string& relative) {
                                   return images_.find(relative)->second.state != State::Taken;
                               }),
                data.end());
+    while (!data.empty()) {
+        const std::string next = std::move(data.front());
+        data.pop_front();
+        Run(lock, Kind::ImageData, next);
+    }
     read_.wait(lock, [this] { return reading_ == 0; });
 }
 
@@ -161,12 +186,18 @@ void StoryReadAhead::RunSlot(std::unique_lock<std::mutex>& lock, Slots<T>& slots
     lock.lock();
     // What it names is asked for before it is told read, so that a load taking it finds the
     // data check of an image already asked for.
-    for (const auto& [kind, named] : asks) Ask(kind, named);
+    size_t queued = 0;
+    for (const Asked& ask : asks) queued += Queue(ask.kind, ask.relative, ask.weight) ? 1 : 0;
     Slot<T>& slot = slots.find(relative)->second;
     slot.result = std::move(result);
     slot.state = State::Read;
     --reading_;
     read_.notify_all();
+    if (queued > 0) {
+        lock.unlock();
+        StartJobs(queued);
+        lock.lock();
+    }
 }
 
 void StoryReadAhead::Run(std::unique_lock<std::mutex>& lock, Kind kind,
@@ -192,11 +223,11 @@ std::optional<JsonFile> StoryReadAhead::ReadJson(const std::string& relative, As
     if (file.value)
         for (const std::string& s : file.fileNames) {
             if (EndsWith(s, ".json"))
-                asks.emplace_back(Kind::Json, s);
+                asks.push_back({Kind::Json, s});
             else if (EndsWith(s, ".png"))
-                asks.emplace_back(Kind::ImageHead, s);
+                asks.push_back({Kind::ImageHead, s});
             else
-                asks.emplace_back(Kind::SoundHead, s);
+                asks.push_back({Kind::SoundHead, s});
         }
     return file;
 }
@@ -220,7 +251,8 @@ std::optional<StoryReadAhead::ImageHead> StoryReadAhead::ReadImageHead(const std
     if (!error) found.fileSize = size;
     found.head = loader::ReadBytes(found.located, 4096);
     // The load checks the data of an image whose header it accepts.
-    if (DataChecked(found)) asks.emplace_back(Kind::ImageData, relative);
+    if (const auto pixels = CheckedPixels(found))
+        asks.push_back({Kind::ImageData, relative, *pixels});
     return found;
 }
 

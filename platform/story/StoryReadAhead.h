@@ -53,7 +53,8 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     StoryReadAhead& operator=(const StoryReadAhead&) = delete;
 
     // The load has read what it reads: files not begun are not read, and those under way are
-    // waited for. The data checks of images it took go on for ImageDataProblem.
+    // waited for. The data checks of images it took are done: those still queued here, by
+    // the caller, rather than waiting idle for the workers.
     void Close();
 
     // Starts reading the JSON file `relative` (a path inside the story folder) unless it was
@@ -87,10 +88,16 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     struct Slot {
         State state = State::Queued;
         std::optional<T> result;
+        uint64_t weight = 0;  // image data: the pixels it inflates
     };
     template <class T>
     using Slots = std::map<std::string, Slot<T>, std::less<>>;
-    using Asks = std::vector<std::pair<Kind, std::string>>;
+    struct Asked {
+        Kind kind;
+        std::string relative;
+        uint64_t weight = 0;  // image data: the pixels it inflates
+    };
+    using Asks = std::vector<Asked>;
 
     // A worker's job: the first file queued (JSON files first), read with the lock let go.
     void RunNext();
@@ -109,7 +116,11 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     std::optional<ImageHead> ReadImageHead(const std::string& relative, Asks& asks) const;
     std::optional<SoundHead> ReadSoundHead(const std::string& relative) const;
     std::optional<std::string> CheckImageData(const std::string& relative) const;
-    void Ask(Kind kind, const std::string& relative);
+    // Queues the job of `kind` for `relative` (lock held); whether it was queued. Its worker is
+    // started by StartJobs once the lock is let go: starting a thread takes long enough to
+    // hold up the load, which takes what it needs under the same lock.
+    bool Queue(Kind kind, const std::string& relative, uint64_t weight = 0);
+    void StartJobs(size_t count);
     // Takes a queued job of `kind` for `relative` out of its queue: false when none is queued.
     bool Unqueue(Kind kind, const std::string& relative);
     // The file `relative` names where a load finds one: a regular file inside the folder.
@@ -125,7 +136,8 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     Slots<SoundHead> sounds_;
     Slots<std::string> imageData_;  // the data checks' results
     // JSON files first (the load waits on them soonest), then image and sound headers, then
-    // image data.
+    // image data, the largest images first: the last check to end is what the load waits for,
+    // and one large image checked last would hold it up alone.
     std::deque<std::string> queues_[4];
     size_t asked_ = 0;
     size_t reading_ = 0;  // files being read or checked

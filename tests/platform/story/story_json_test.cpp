@@ -7,6 +7,7 @@
 
 #include "platform/story/StoryJson.h"
 #include "platform/story/StoryReadAhead.h"
+#include "tests/platform/story/StoryFixture.h"
 
 namespace Platform {
 namespace {
@@ -219,6 +220,29 @@ TEST_F(StoryJsonFiles, ReadsAheadWhatTheFilesNameAndGivesItAsReadOnTheSpot) {
         EXPECT_FALSE(ahead->Take(relative)) << "taken once";
     }
     EXPECT_FALSE(ahead->Take("scenes/unnamed.json"));
+}
+
+// By the time the read-ahead is closed, the data of every image the load took has been
+// checked (whatever no worker had begun, by the caller).
+TEST_F(StoryJsonFiles, ChecksTheDataOfEveryTakenImageByTheTimeItIsClosed) {
+    Write(story_ / "story.json", R"({"art": ["art/small.png", "art/large.png", "art/cut.png"]})");
+    fs::create_directories(story_ / "art");
+    std::string cut = story_test::PngBytes(48, 48, 0x22);
+    cut[cut.size() - 20] ^= 0x5A;  // inside the IDAT chunk: its checksum no longer matches
+    Write(story_ / "art/small.png", story_test::PngBytes(4, 4));
+    Write(story_ / "art/large.png", story_test::PngBytes(300, 200, 0x33));
+    Write(story_ / "art/cut.png", cut);
+    const auto ahead = std::make_shared<StoryReadAhead>(story_, true);
+    ahead->Ask("story.json");
+    ASSERT_TRUE(ahead->Take("story.json"));
+    for (const char* taken : {"art/small.png", "art/large.png", "art/cut.png"})
+        ASSERT_TRUE(ahead->TakeImage(taken)) << taken;
+    ahead->Close();
+    EXPECT_EQ(ahead->ImageDataProblemIfChecked("art/small.png"), "");
+    EXPECT_EQ(ahead->ImageDataProblemIfChecked("art/large.png"), "");
+    const auto cutProblem = ahead->ImageDataProblemIfChecked("art/cut.png");
+    ASSERT_TRUE(cutProblem);
+    EXPECT_NE(cutProblem->find("checksum does not match"), std::string::npos) << *cutProblem;
 }
 
 TEST_F(StoryJsonFiles, RefusesFilesOverTheSizeLimitBeforeReadingThem) {
