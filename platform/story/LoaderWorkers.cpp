@@ -78,7 +78,7 @@ bool RunOnWorker(std::function<void()> job) {
 
 #ifndef __EMSCRIPTEN__  // the browser build starts no thread of its own
 HelperThread::HelperThread(std::function<void()> work) : state_(std::make_shared<State>()) {
-    std::thread([state = state_, work = std::move(work), core = CurrentCore()] {
+    std::thread([state = state_, work = std::move(work), core = CurrentCore()]() mutable {
         LeaveCore(core);
         std::exception_ptr failed;
         try {
@@ -86,6 +86,7 @@ HelperThread::HelperThread(std::function<void()> work) : state_(std::make_shared
         } catch (...) {
             failed = std::current_exception();
         }
+        work = nullptr;  // what it holds goes before the waiter is told the work is done
         std::lock_guard lock(state->mutex);
         state->failed = std::move(failed);
         state->done = true;
