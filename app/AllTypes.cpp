@@ -12,7 +12,7 @@
 #include "phone/PhoneTypes.h"
 #include "platform/core/PlatformTypes.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/story/LoaderWorkers.h"
+#include "platform/story/HelperThread.h"
 #include "player/PlayerTypes.h"
 #include "zell/ZellTypes.h"
 
@@ -38,7 +38,7 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
     // registers the first, and joined in this order: no registration looks up a type another
     // folder registers.
     Platform::TypeRegistry second, third;
-    std::optional<Platform::loader::HelperThread> secondDone, thirdDone;
+    std::optional<Platform::HelperThread> secondDone, thirdDone;
 #ifndef __EMSCRIPTEN__
     try {
         thirdDone.emplace([&third] { RegisterThirdPart(third); });
@@ -50,7 +50,7 @@ void RegisterAllTypes(Platform::TypeRegistry& registry) {
     Platform::RegisterPlatformTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterInteractionsTypes(registry);
-    const auto join = [&registry](std::optional<Platform::loader::HelperThread>& done,
+    const auto join = [&registry](std::optional<Platform::HelperThread>& done,
                                   Platform::TypeRegistry& part,
                                   void (*registerPart)(Platform::TypeRegistry&)) {
         if (!done)

@@ -13,7 +13,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/services/AppServices.h"
-#include "platform/story/LoaderWorkers.h"
+#include "platform/story/HelperThread.h"
 #include "platform/story/StoryCalls.h"
 #include "platform/story/StoryJson.h"
 #include "platform/story/StorySession.h"
@@ -498,7 +498,7 @@ void ReadStoryFileAndCheckBuilds(loader::Session& s, CheckBuild& check, Story& s
         builder.buildsWhileCompiled = true;
         std::exception_ptr failed;
         s.data.handoff = &handoff;
-        std::optional<loader::HelperThread> thread;
+        std::optional<HelperThread> thread;
         try {
             thread.emplace([&] { CheckBuilds(builder, check, std::string()); });
         } catch (const std::system_error&) {
@@ -507,7 +507,7 @@ void ReadStoryFileAndCheckBuilds(loader::Session& s, CheckBuild& check, Story& s
         if (thread) {
             struct Join {
                 loader::CompileHandoff& handoff;
-                loader::HelperThread& thread;
+                HelperThread& thread;
                 std::exception_ptr& failed;
                 loader::StoryData& data;
                 ~Join() {
@@ -519,6 +519,12 @@ void ReadStoryFileAndCheckBuilds(loader::Session& s, CheckBuild& check, Story& s
             {
                 const Join join{handoff, *thread, failed, s.data};
                 ReadStoryFile(s, story, doc);
+                // The builds go on a while after the compile: rather than wait idle, this
+                // thread checks image data the read-ahead still has queued.
+                handoff.Finish();
+                if (s.data.readAhead)
+                    while (!thread->Done() && s.data.readAhead->CheckQueuedImage()) {
+                    }
             }
             if (failed) std::rethrow_exception(failed);
             for (Problem& p : buildProblems.problems) s.problems->Add(std::move(p));

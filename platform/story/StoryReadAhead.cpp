@@ -151,12 +151,23 @@ void StoryReadAhead::Close() {
                                   return images_.find(relative)->second.state != State::Taken;
                               }),
                data.end());
-    while (!data.empty()) {
-        const std::string next = std::move(data.front());
-        data.pop_front();
-        Run(lock, Kind::ImageData, next);
+    while (RunQueuedImage(lock)) {
     }
     read_.wait(lock, [this] { return reading_ == 0; });
+}
+
+bool StoryReadAhead::CheckQueuedImage() {
+    std::unique_lock lock(mutex_);
+    return RunQueuedImage(lock);
+}
+
+bool StoryReadAhead::RunQueuedImage(std::unique_lock<std::mutex>& lock) {
+    auto& data = queues_[static_cast<int>(Kind::ImageData)];
+    if (data.empty()) return false;
+    const std::string next = std::move(data.front());
+    data.pop_front();
+    Run(lock, Kind::ImageData, next);
+    return true;
 }
 
 void StoryReadAhead::RunNext() {

@@ -56,6 +56,9 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     // waited for. The data checks of images it took are done: those still queued here, by
     // the caller, rather than waiting idle for the workers.
     void Close();
+    // Checks the data of the first image queued (the largest), here: for a thread of the load
+    // that would otherwise wait idle. False when none is queued.
+    bool CheckQueuedImage();
 
     // Starts reading the JSON file `relative` (a path inside the story folder) unless it was
     // asked for before.
@@ -121,6 +124,9 @@ class StoryReadAhead : public std::enable_shared_from_this<StoryReadAhead> {
     // hold up the load, which takes what it needs under the same lock.
     bool Queue(Kind kind, const std::string& relative, uint64_t weight = 0);
     void StartJobs(size_t count);
+    // Checks the first image data queued with the lock let go (held on entry and exit); false
+    // when none is queued.
+    bool RunQueuedImage(std::unique_lock<std::mutex>& lock);
     // Takes a queued job of `kind` for `relative` out of its queue: false when none is queued.
     bool Unqueue(Kind kind, const std::string& relative);
     // The file `relative` names where a load finds one: a regular file inside the folder.

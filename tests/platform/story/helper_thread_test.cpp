@@ -7,13 +7,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/story/LoaderWorkers.h"
+#include "platform/story/HelperThread.h"
 
 #if defined(__linux__)
 #include <sched.h>
 #endif
 
-namespace Platform::loader {
+namespace Platform {
 namespace {
 
 // The wait ends with the work: what the work did is seen, what it threw is given back, and a
@@ -65,4 +65,4 @@ TEST(HelperThread, LeavingTheCreatorsCoreKeepsTheCoresAThreadMayUse) {
 #endif
 
 }  // namespace
-}  // namespace Platform::loader
+}  // namespace Platform
