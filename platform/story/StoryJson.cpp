@@ -247,10 +247,8 @@ class DomBuilder {
 
   private:
     static bool NamesFile(std::string_view s) {
-        const auto ends = [s](std::string_view end) {
-            return s.size() > end.size() && s.substr(s.size() - end.size()) == end;
-        };
-        return ends(".json") || ends(".png") || ends(".wav") || ends(".ogg");
+        return HasSuffix(s, ".json") || HasSuffix(s, ".png") || HasSuffix(s, ".wav") ||
+               HasSuffix(s, ".ogg");
     }
     json* Place(json&& value) {
         if (open_.empty()) {
@@ -325,6 +323,10 @@ bool IsInside(const fs::path& folder, const fs::path& path) {
 }
 
 }  // namespace
+
+bool HasSuffix(std::string_view name, std::string_view suffix) {
+    return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+}
 
 JsonFile ParseStoryJson(std::string_view bytes, const std::string& relative) {
     JsonFile out;

@@ -30,6 +30,8 @@ JsonFile ReadStoryJson(const std::filesystem::path& storyFolder, const std::stri
 
 // Parses the bytes of a story file with the same rules and limits as ReadStoryJson.
 JsonFile ParseStoryJson(std::string_view bytes, const std::string& relative);
+// Whether `name` ends with `suffix` (".png") and has more before it.
+bool HasSuffix(std::string_view name, std::string_view suffix);
 
 // The file `relative` names inside the story folder, with symbolic links resolved; nothing
 // (and the reason in *why, when given) for an empty or absolute path, or one that leads

@@ -511,7 +511,7 @@ void ReadStoryFileAndCheckBuilds(loader::Session& s, CheckBuild& check, Story& s
                 std::exception_ptr& failed;
                 loader::StoryData& data;
                 ~Join() {
-                    handoff.Finish();
+                    handoff.Finish();  // said already unless the compile threw
                     failed = thread.Wait();
                     data.handoff = nullptr;
                 }

@@ -17,10 +17,6 @@ namespace {
 // A story naming more files than this has the rest read on the spot.
 constexpr size_t kMostFiles = 1024;
 
-bool EndsWith(const std::string& s, std::string_view end) {
-    return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 // The pixels of an image with this header when the loader goes on to check its data.
 std::optional<uint64_t> CheckedPixels(const StoryReadAhead::ImageHead& image) {
     if (!image.fileSize || !image.head || *image.fileSize > kMaxImageFileBytes) return std::nullopt;
@@ -233,9 +229,9 @@ std::optional<JsonFile> StoryReadAhead::ReadJson(const std::string& relative, As
     // In the order the file names them, which is about the order the load comes to them.
     if (file.value)
         for (const std::string& s : file.fileNames) {
-            if (EndsWith(s, ".json"))
+            if (HasSuffix(s, ".json"))
                 asks.push_back({Kind::Json, s});
-            else if (EndsWith(s, ".png"))
+            else if (HasSuffix(s, ".png"))
                 asks.push_back({Kind::ImageHead, s});
             else
                 asks.push_back({Kind::SoundHead, s});
